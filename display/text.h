@@ -1,0 +1,13 @@
+// Small string routines whose exact behaviour other units rely on.
+#pragma once
+#include <string>
+
+char upperChar(char c);
+void upperString(char *s);
+void trimRight(char *s);
+void copyPad(char *dest, const char *src, int n);  // no terminator written
+bool allEqual(const char *s, char c, int n);
+int visibleLength(const char *s);                  // characters other than '|'
+// A name without a directory part is searched in the ';'-separated
+// directories of the environment variable; otherwise it is returned unchanged.
+std::string findAlongPath(const char *name, const char *envVar);
