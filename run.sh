@@ -10,7 +10,7 @@ home="${ORVATA_HOME:-$HOME/Orvata1040}"
 mkdir -p "$home"
 # Delivered files go in only when missing; the user's own are never replaced.
 if [ -d "$src/build-run/data" ]; then
-  for f in "$src"/build/data/*; do
+  for f in "$src"/build-run/data/*; do
     [ -e "$f" ] || continue
     [ -e "$home/$(basename "$f")" ] || cp "$f" "$home/"
   done

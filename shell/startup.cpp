@@ -1,5 +1,5 @@
 // Start-up after the command line: display, mouse, options, colours, cursor,
-// today's date, preparer file; then the main loop over the current screen.
+// today's date, preparer file.
 #include "shell/startup.h"
 
 #include <ctime>
@@ -27,30 +27,4 @@ void startProgram(const CommandLine &cl) {
     CurrentScreen = 0;
     ReturnOpen = 0;
     CurrentSelector = ' ';
-}
-
-// The exit question; Yes ends the program.
-static void exitRoutine() {
-    ReturnOpen = 0;
-    if (askYesNo(13, "Exit to Operating System")) quitProgram(1);
-}
-
-static void drawSignOn() {
-    fillBlanks(0, 0, ScreenCols * ScreenRows);
-    selectNormal();
-    putPadded(70, 1, "1993 v2.0", 0);
-    putPadded(22, 6, "Orvata/1040  -  Tax Year 1993", 0);
-    putPadded(14, 8, "Preparation of the U.S. Individual Income Tax Return", 0);
-}
-
-void mainLoop() {
-    for (;;) {
-        drawSignOn();
-        showHintText("ESC=EXIT");
-        uint16_t k = readEvent();
-        if (k == K_ESC)
-            exitRoutine();
-        else
-            beep();
-    }
 }
