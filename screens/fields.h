@@ -1,0 +1,52 @@
+// Field descriptors (5 bytes each, the stored form of a screen's field table)
+// and the field editor's state shared with handlers. Columns 0-79, rows 0-23;
+// numeric offsets are slot indexes, text offsets 1-based character positions.
+#pragma once
+#include <cstdint>
+
+// Stored descriptor: word 0 = column (bits 0-6), row (7-11), special (12-15);
+// word 1 = offset (bits 0-9), upper (10), type (11-15); byte 4 = width
+// (bits 0-6), input (7). Words are little-endian. This layout must not change.
+struct FieldDesc {
+    uint8_t bytes[5];
+};
+static_assert(sizeof(FieldDesc) == 5, "a field descriptor is 5 bytes");
+
+constexpr FieldDesc makeFieldDesc(int col, int row, int special, int offset, bool upper, int type, int width,
+                                  bool input) {
+    unsigned w0 = static_cast<unsigned>((col & 0x7F) | ((row & 0x1F) << 7) | ((special & 0x0F) << 12));
+    unsigned w1 = static_cast<unsigned>((offset & 0x3FF) | (upper ? 0x400 : 0) | ((type & 0x1F) << 11));
+    return FieldDesc{{static_cast<uint8_t>(w0 & 0xFF), static_cast<uint8_t>(w0 >> 8), static_cast<uint8_t>(w1 & 0xFF),
+                      static_cast<uint8_t>(w1 >> 8),
+                      static_cast<uint8_t>((width & 0x7F) | (input ? 0x80 : 0))}};
+}
+
+struct DecodedFieldT {
+    int column, row, width, type, special, offset;
+    bool upper, input;
+};
+
+constexpr DecodedFieldT decodeFieldDesc(const FieldDesc &f) {
+    unsigned w0 = f.bytes[0] | (f.bytes[1] << 8), w1 = f.bytes[2] | (f.bytes[3] << 8);
+    int type = static_cast<int>((w1 >> 11) & 0x1F);
+    return DecodedFieldT{static_cast<int>(w0 & 0x7F),
+                         static_cast<int>((w0 >> 7) & 0x1F),
+                         f.bytes[4] & 0x7F,
+                         type,
+                         static_cast<int>((w0 >> 12) & 0x0F),
+                         static_cast<int>(w1 & 0x3FF),
+                         ((w1 & 0x400) != 0) || type == 7 || type == 8 || type == 9,
+                         (f.bytes[4] & 0x80) != 0};
+}
+
+// Editor state shared with handlers.
+extern const FieldDesc *FieldTable;  // the current screen's descriptors
+extern int16_t FieldCount;
+extern int16_t CurField;
+extern DecodedFieldT DecodedField;
+extern int16_t CursorField;
+extern int16_t SkipLeading;
+extern char FieldText[128];
+extern int32_t EnteredValue;
+extern int16_t LastInputLength;
+extern int16_t PreferredColumn;
