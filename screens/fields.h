@@ -50,3 +50,13 @@ extern char FieldText[128];
 extern int32_t EnteredValue;
 extern int16_t LastInputLength;
 extern int16_t PreferredColumn;
+
+// The record the fields show and edit: set by the shell when a data screen
+// opens (the current record's numeric slots and its text area, position 1 at
+// FieldTextArea[0]). The editor never reads or writes outside these bounds.
+extern int32_t *FieldSlots;
+extern int FieldSlotCount;
+extern char *FieldTextArea;
+extern int FieldTextSize;
+// The handler that receives EV_CHECK_FIELD and EV_SHOW_FIELD for special fields.
+extern uint16_t (*FieldHandler)(uint16_t event);
