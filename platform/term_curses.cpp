@@ -128,10 +128,11 @@ void showTooSmall() {
     int rows, cols;
     getmaxyx(stdscr, rows, cols);
     erase();
-    mvaddstr(0, 0, "Orvata/1040 needs a terminal of at least 80 columns by 25 rows.");
+    mvaddstr(0, 0, "Orvata/1040 needs a terminal");
+    mvaddstr(1, 0, "of at least 80 columns by 25 rows.");
     char line[80];
-    snprintf(line, sizeof line, "This one has %d columns by %d rows: please enlarge it.", cols, rows);
-    mvaddstr(1, 0, line);
+    snprintf(line, sizeof line, "This one is %d by %d: please enlarge it.", cols, rows);
+    mvaddstr(2, 0, line);
     curs_set(0);
     refresh();
 }

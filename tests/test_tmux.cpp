@@ -1,0 +1,194 @@
+// The real program in a real terminal: tmux runs it, send-keys types and
+// capture-pane reads the screen. Each test has its own tmux server and its
+// own working directory; all waits are bounded.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::string shellOut(const std::string &cmd) {
+    std::string out;
+    FILE *p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+std::string readFile(const std::string &path) {
+    std::ifstream f(path);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+class Tmux : public ::testing::Test {
+  protected:
+    std::string sock, dir;
+
+    void SetUp() override {
+        if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+        char tmpl[] = "/tmp/orvata-tmux-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        sock = "orvata-test-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // The delivered data files, when the build made them.
+        std::string data = std::string(ORVATA_BINARY_DIR) + "/data";
+        std::string copy = "cp " + data + "/* " + dir + "/ 2>/dev/null";
+        if (system(copy.c_str())) {
+        }
+    }
+
+    void TearDown() override {
+        if (sock.empty()) return;
+        tmux("kill-server");
+        std::string rm = "rm -rf " + dir;
+        if (system(rm.c_str())) {
+        }
+    }
+
+    std::string tmux(const std::string &args) { return shellOut("tmux -L " + sock + " " + args + " 2>&1"); }
+
+    // Starts the program in a pane of the given size; a shell around it
+    // records the terminal settings before and after and the exit code.
+    void start(int cols, int rows, const std::string &args = "") {
+        std::string script = "cd " + dir + " && stty -g > before && TERM=xterm-256color " + ORVATA_BINARY + " " +
+                             args + "; echo \\$? > code; stty -g > after; sleep 120";
+        std::string cmd = "new-session -d -s t -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " \"sh -c '" +
+                          script + "'\"";
+        tmux(cmd);
+    }
+
+    std::string screen() { return tmux("capture-pane -p -t t"); }
+
+    bool waitFor(const std::string &text, int seconds = 10) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (screen().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    bool waitExit(int seconds = 10) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (!readFile(dir + "/code").empty() && !readFile(dir + "/after").empty()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    int exitCode() { return atoi(readFile(dir + "/code").c_str()); }
+    void expectTerminalRestored() { EXPECT_EQ(readFile(dir + "/before"), readFile(dir + "/after")); }
+
+    void keys(const std::string &k) { tmux("send-keys -t t " + k); }
+
+    int programPid() {
+        std::string shellPid = tmux("display -p -t t '#{pane_pid}'");
+        return atoi(shellOut("pgrep -P " + std::to_string(atoi(shellPid.c_str())) + " -x orvata").c_str());
+    }
+};
+
+}  // namespace
+
+TEST_F(Tmux, HelpOptionPrintsFourLinesAndExitsZero) {
+    start(80, 25, "/? > help.txt");
+    ASSERT_TRUE(waitExit());
+    EXPECT_EQ(exitCode(), 0);
+    EXPECT_EQ(readFile(dir + "/help.txt"),
+              "Command Line Options (may be upper or lower case):\n"
+              "    /B   Start program in black & white (monochrome)\n"
+              "    /M   Always check for mouse, even for DOS before 3.0\n"
+              "    /N   Don't check for mouse, even for DOS 3.0 or later\n");
+}
+
+TEST_F(Tmux, StartsAndLeavesTheTerminalAsItWas) {
+    for (int size : {0, 1}) {
+        SCOPED_TRACE(size ? "120x40" : "80x25");
+        if (size) {
+            tmux("kill-server");
+            if (system(("rm -f " + dir + "/code " + dir + "/after").c_str())) {
+            }
+        }
+        start(size ? 120 : 80, size ? 40 : 25);
+        ASSERT_TRUE(waitFor("1993 v2.0")) << screen();
+        // The screen sits at the top left: the version text ends at column 79.
+        std::string s = screen();
+        std::istringstream lines(s);
+        std::string line0, line1;
+        std::getline(lines, line0);
+        std::getline(lines, line1);
+        EXPECT_EQ(line1.find("1993 v2.0"), 70u) << s;
+        keys("Escape");
+        ASSERT_TRUE(waitFor("Exit to Operating System")) << screen();
+        keys("y");
+        ASSERT_TRUE(waitExit()) << screen();
+        EXPECT_EQ(exitCode(), 0);
+        expectTerminalRestored();
+    }
+}
+
+TEST_F(Tmux, NoAtTheExitQuestionStays) {
+    start(80, 25);
+    ASSERT_TRUE(waitFor("1993 v2.0"));
+    keys("Escape");
+    ASSERT_TRUE(waitFor("Exit to Operating System"));
+    keys("n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(screen().find("Exit to Operating System"), std::string::npos);
+    EXPECT_TRUE(readFile(dir + "/code").empty());
+    keys("C-c");  // Ctrl-C never ends the program
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(readFile(dir + "/code").empty());
+    keys("Escape");
+    ASSERT_TRUE(waitFor("Exit to Operating System"));
+    keys("Y");
+    ASSERT_TRUE(waitExit());
+    EXPECT_EQ(exitCode(), 0);
+}
+
+TEST_F(Tmux, TerminationSignalsRestoreTheTerminal) {
+    for (const char *sig : {"TERM", "HUP"}) {
+        SCOPED_TRACE(sig);
+        tmux("kill-server");
+        if (system(("rm -f " + dir + "/code " + dir + "/after").c_str())) {
+        }
+        start(80, 25);
+        ASSERT_TRUE(waitFor("1993 v2.0"));
+        int pid = programPid();
+        ASSERT_GT(pid, 0);
+        if (system(("kill -" + std::string(sig) + " " + std::to_string(pid)).c_str())) {
+        }
+        ASSERT_TRUE(waitExit());
+        EXPECT_EQ(exitCode(), std::string(sig) == "TERM" ? 143 : 129);
+        expectTerminalRestored();
+    }
+}
+
+TEST_F(Tmux, SmallTerminalWaitsUntilEnlarged) {
+    start(60, 20);
+    ASSERT_TRUE(waitFor("of at least 80 columns by 25 rows.")) << screen();
+    keys("Escape");  // keys are not acted on while the screen does not fit
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    tmux("resize-window -t t -x 80 -y 25");
+    ASSERT_TRUE(waitFor("1993 v2.0")) << screen();
+    EXPECT_EQ(screen().find("Exit to Operating System"), std::string::npos);
+    keys("Escape");
+    ASSERT_TRUE(waitFor("Exit to Operating System"));
+    keys("y");
+    ASSERT_TRUE(waitExit());
+    EXPECT_EQ(exitCode(), 0);
+}
