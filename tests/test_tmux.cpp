@@ -134,6 +134,7 @@ TEST_F(Tmux, StartsAndLeavesTheTerminalAsItWas) {
         EXPECT_EQ(line1.find("1993 v2.0"), 70u) << s;
         keys("Escape");
         ASSERT_TRUE(waitFor("Exit to Operating System")) << screen();
+        EXPECT_NE(screen().find("\u2554\u2550\u2550"), std::string::npos) << "double frame drawn in Unicode";
         keys("y");
         ASSERT_TRUE(waitExit()) << screen();
         EXPECT_EQ(exitCode(), 0);
@@ -191,4 +192,25 @@ TEST_F(Tmux, SmallTerminalWaitsUntilEnlarged) {
     keys("y");
     ASSERT_TRUE(waitExit());
     EXPECT_EQ(exitCode(), 0);
+}
+
+TEST_F(Tmux, MonochromeModeUsesReverseAndNoColours) {
+    for (int mono : {0, 1}) {
+        SCOPED_TRACE(mono ? "/B" : "colour");
+        tmux("kill-server");
+        if (system(("rm -f " + dir + "/code " + dir + "/after").c_str())) {
+        }
+        start(80, 25, mono ? "/B" : "");
+        ASSERT_TRUE(waitFor("1993 v2.0"));
+        keys("Escape");
+        ASSERT_TRUE(waitFor("Exit to Operating System"));
+        std::string styled = tmux("capture-pane -e -p -t t");
+        // The question box is black on light grey: a colour pair, or reverse video.
+        bool greyBackground = styled.find("\x1b[47m") != std::string::npos;
+        bool reverse = styled.find("\x1b[7m") != std::string::npos;
+        EXPECT_EQ(greyBackground, !mono) << styled;
+        EXPECT_EQ(reverse, static_cast<bool>(mono)) << styled;
+        keys("y");
+        ASSERT_TRUE(waitExit());
+    }
 }
