@@ -60,3 +60,42 @@ extern char *FieldTextArea;
 extern int FieldTextSize;
 // The handler that receives EV_CHECK_FIELD and EV_SHOW_FIELD for special fields.
 extern uint16_t (*FieldHandler)(uint16_t event);
+
+// Highest field count a screen can have (byte 0 of the image header).
+constexpr int MaxFields = 255;
+
+// The shell makes a screen's table current with this: it sets FieldTable and
+// FieldCount and reopens/closes nothing (input changes by setFieldInput are
+// forgotten). Setting FieldTable directly also forgets them.
+void useFieldTable(const FieldDesc *table, int count);
+
+// Field numbers count from 1 in table order.
+void decodeField(int n);          // CurField = n, DecodedField = its descriptor
+bool isNumericType(int type);     // types 1 and 10 to 19
+bool isNumeric();                 // of DecodedField
+int fieldEditWidth();             // width + 1 for numbers, width otherwise
+// True when DecodedField's value lies inside the record (slot below
+// FieldSlotCount, or text position + width within FieldTextSize) and its
+// columns inside the 80x25 cells; a field failing this is neither drawn,
+// edited nor stopped at.
+bool fieldUsable();
+bool formatField(bool showZero);  // FieldText from the record; true on picture overflow
+void drawField(int mode);         // 1: zero as "0"; 0: zero as blanks; 2: as 0, all blank draws nothing
+void storeText();                 // FieldText into the text area at the field's place
+
+// The keys that end an edit on a data screen (0-terminated, for editLine).
+extern const uint16_t ScreenTerminators[24];
+uint16_t editField(const uint16_t *terminators);  // edits CursorField, returns the ending key
+
+// Cursor movement between input fields after the first SkipLeading fields.
+bool nextInputField();
+bool prevInputField();
+bool firstInputField();
+bool lastInputField();
+bool moveByKey(uint16_t key);
+bool clickField(int row, int col);
+// Opens (on) or closes a field of the current table for entry.
+void setFieldInput(int n, bool on);
+// The event reader's field click rule: a click on an input field makes it
+// CursorField and gives K_FIELD_CLICK; installed into FieldClickRule.
+uint16_t fieldClickRule(int buttons, int row, int col);
