@@ -4,7 +4,45 @@
 #pragma once
 #include <cstdint>
 
+// ---------------------------------------------------------------------------
+// Options file TOPTN.DAT: exactly 271 bytes, the record below scrambled.
+//
 // The options record as stored (after unscrambling). Offsets in comments.
+// Texts are fixed-width fields padded with blanks, as the setup screens'
+// field editor stores them; the version text has no terminator.
+//
+// | offset | size | field                                              |
+// |--------|------|----------------------------------------------------|
+// |   0    |   4  | not used                                           |
+// |   4    |   1  | PrinterClass: 0 LaserJet, 1 DeskJet, 2 Epson FX    |
+// |        |      | and IBM ProPrinter, 3 Epson LQ, 4 no graphics      |
+// |   5    |   1  | not used                                           |
+// |   6    |   1  | zeroed whenever the printer screen opens           |
+// |   7    |   1  | 1 when PaperHandling is "2" (form feed each page)  |
+// |   8    |   1  | UseUnderline, 1 = yes                              |
+// |   9    |   1  | UseBold, 1 = yes                                   |
+// |  10    |   1  | 1 when PaperHandling is "1" (pause each page)      |
+// |  11    |   4  | not used                                           |
+// |  15    |   1  | PrinterPort '1'..'3' (LPT1..LPT3)                  |
+// |  16    |  15  | attribute set for a colour display                 |
+// |  31    |  15  | attribute set for a monochrome or LCD display      |
+// |  46    |   1  | screen output method '1'..'3'                      |
+// |  47    |   1  | display type '1' colour, '2' monochrome            |
+// |  48    |  14  | not used                                           |
+// |  62    | 4x15 | PrinterCodes in caret notation: underline on,      |
+// |        |      | underline off, bold on, bold off                   |
+// | 122    |   8  | order-form code, printed on the order blank        |
+// | 130    |   2  | not used                                           |
+// | 132    |   8  | version text "1040-1.0"                            |
+// | 140    |  40  | PrinterName                                        |
+// | 180    |  91  | not used                                           |
+//
+// Scrambling (a chained XOR with the fixed keystream of OptionsKey, see
+// prefs.cpp): key(i) = K[1 + i % 17] ^ K[i / 17], stored S[i] = P[i] ^
+// P[i-1] ^ key(i) with P[-1] = 0. Worked example with the key in use:
+// key(0..5) = 99 4D D4 71 AE 33 (key(0) = K[1] ^ K[0] = 0xC3 ^ 0x5A), so a
+// record beginning 00 00 00 00 02 00 (PrinterClass 2) is stored beginning
+// 99 4D D4 71 AC 31: byte 4 is 02 ^ 00 ^ AE, byte 5 is 00 ^ 02 ^ 33.
 struct OptionsRecord {
     uint8_t unused0[4];        //   0
     uint8_t PrinterClass;      //   4  graphic printer type 0..4
@@ -30,4 +68,75 @@ struct OptionsRecord {
 };
 static_assert(sizeof(OptionsRecord) == 271, "TOPTN.DAT record is 271 bytes");
 
+constexpr int OptionsSize = 271;             // on-disk size; must not change
+extern const char OptionsFileName[];         // "TOPTN.DAT"
+extern const char OptionsVersion[9];         // "1040-1.0", 8 bytes stored
+extern const uint8_t OptionsKey[19];         // scrambling key; must not change
+
+// The options record of the run, read at start-up.
 extern OptionsRecord Options;
+
+// Reads TOPTN.DAT into Options; a missing file ends the program with 1100,
+// a wrong size or version with 1101.
+void readOptions();
+// Writes Options to a new file beside TOPTN.DAT, syncs it and renames it
+// over the old one; any failure ends the program with 1102 and leaves the
+// old file as it was.
+void writeOptions();
+
+// The keystream and the chained XOR; plain and stored may not overlap.
+uint8_t optionsKeyByte(int i);
+void scrambleOptions(const uint8_t *plain, uint8_t *stored);
+void unscrambleOptions(const uint8_t *stored, uint8_t *plain);
+
+// ---------------------------------------------------------------------------
+// Preparer file TPREP.DAT: 20 records of 192 bytes, record n (1..20) at
+// offset (n-1)*192, no header. Numbers are 32-bit signed little-endian.
+//
+// | offset | size | field                                              |
+// |--------|------|----------------------------------------------------|
+// |   0    |   4  | preparer number: the record's own number when in   |
+// |        |      | use, 0 when free                                   |
+// |   4    |  12  | three further numbers, always 0                    |
+// |  16    | 176  | text area: 175 characters and a NUL; positions 1   |
+// |        |      | self-employed Y/N, 3-32 firm name, 33-62 firm      |
+// |        |      | address, 93-102 ZIP, 103-114 EIN, 115-139 name,    |
+// |        |      | 140-151 SSN (position p at text[p-1])              |
+//
+// Worked example: preparer 3 lies at offset 384; its first four bytes are
+// 03 00 00 00, bytes 4-15 are zero, byte 16 is 'Y' for a self-employed
+// preparer and byte 191 is 0. A free record is 16 zero bytes, 175 blanks
+// (0x20) and a 0.
+struct PreparerRecord {
+    int32_t slots[4];  // slot 0 is the preparer number
+    char text[176];
+};
+static_assert(sizeof(PreparerRecord) == 192, "a TPREP.DAT record is 192 bytes");
+
+constexpr int PreparerRecordSize = 192;  // on-disk size; must not change
+constexpr int PreparerCount = 20;        // records in the file
+extern const char PreparerFileName[];    // "TPREP.DAT"
+
+// The preparer record in memory (also the record area of the PREP screen)
+// and the number GetPrp last made current (0 when none).
+extern PreparerRecord Preparer;
+extern int32_t PreparerNumber;
+
+// Opens TPREP.DAT for reading and writing and takes its lock; a missing
+// file ends the program with 1000; a file another copy of the program holds
+// is left alone and the program ends after PreparerInUseText.
+void openPreparerFile();
+void closePreparerFile();
+bool preparerFileOpen();
+extern const char PreparerInUseText[];
+
+// Loads record n into Preparer and makes n current: 1 when the record holds
+// preparer n, or when n is outside 1..20 (no preparer, record cleared).
+int16_t GetPrp(int32_t number);
+// Writes Preparer at the position of PreparerNumber (1..20).
+void PutPrp();
+void clearPreparer();  // numbers 0, text 175 blanks and a NUL
+
+// Build tool only: creates TPREP.DAT (owner read and write only), which must
+// not exist, with 20 free records written by PutPrp, and leaves it open.
+void createPreparerFile();

@@ -1,0 +1,261 @@
+// Preparer file and options file: the 192-byte preparer records read and
+// written by number, and the scrambled 271-byte options record. Offsets are
+// bytes from the start of the file; preparer numbers count from 1.
+#include "storage/prefs.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+#include "display/box.h"
+#include "shell/shell.h"
+#include "storage/ioerror.h"
+
+static_assert(std::endian::native == std::endian::little,
+              "the numbers of TPREP.DAT are stored as the machine holds them: little-endian");
+
+const char OptionsFileName[] = "TOPTN.DAT";
+const char OptionsVersion[9] = "1040-1.0";
+const char PreparerFileName[] = "TPREP.DAT";
+const char PreparerInUseText[] = "PREPARER FILE \"TPREP.DAT\" IS IN USE BY ANOTHER COPY OF THE PROGRAM";
+
+// The scrambling key of TOPTN.DAT. Every options file ever written depends
+// on these 19 bytes: they must not change. (With 271 bytes only K[0]..K[17]
+// take part; K[18] completes the table.)
+const uint8_t OptionsKey[19] = {0x5A, 0xC3, 0x17, 0x8E, 0x2B, 0xF4, 0x69, 0xD0, 0x3D, 0xA6,
+                                0x71, 0x0C, 0xB5, 0x48, 0xE2, 0x9F, 0x26, 0x7B, 0xD9};
+
+OptionsRecord Options;
+PreparerRecord Preparer;
+int32_t PreparerNumber;
+
+static int PreparerHandle = -1;
+
+// ---------------------------------------------------------------------------
+// Plain POSIX file operations. Reads and writes go on until the whole count
+// is moved, the file ends or an error occurs; they answer the count moved,
+// or -1 when an error came before any byte.
+
+static int openFile(const char *name, int flags, mode_t mode = 0) {
+    int fd;
+    do fd = open(name, flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+static int readFull(int fd, void *buffer, int count) {
+    auto *p = static_cast<uint8_t *>(buffer);
+    int done = 0;
+    while (done < count) {
+        ssize_t r = read(fd, p + done, static_cast<size_t>(count - done));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return done > 0 ? done : -1;
+        if (r == 0) break;
+        done += static_cast<int>(r);
+    }
+    return done;
+}
+
+static int writeFull(int fd, const void *buffer, int count) {
+    const auto *p = static_cast<const uint8_t *>(buffer);
+    int done = 0;
+    while (done < count) {
+        ssize_t w = write(fd, p + done, static_cast<size_t>(count - done));
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0) return done > 0 ? done : -1;
+        if (w == 0) break;
+        done += static_cast<int>(w);
+    }
+    return done;
+}
+
+static off_t seekTo(int fd, off_t offset) { return lseek(fd, offset, SEEK_SET); }
+
+static int closeFile(int fd) {
+    // The descriptor is released even when close reports an error; retrying
+    // could close a descriptor opened meanwhile.
+    return close(fd);
+}
+
+// Commits the directory entries of the working directory (a new name or a
+// rename). A failure leaves either the old or the new entry, both complete.
+static void syncWorkingDirectory() {
+    int fd = openFile(".", O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    fsync(fd);
+    closeFile(fd);
+}
+
+// Exclusive advisory lock on the whole file, without waiting. Answers false
+// only when another open of the file holds it; a file system without locks
+// is used unlocked.
+static bool lockFile(int fd) {
+    int r;
+    do r = flock(fd, LOCK_EX | LOCK_NB);
+    while (r < 0 && errno == EINTR);
+    return r == 0 || errno != EWOULDBLOCK;
+}
+
+// ---------------------------------------------------------------------------
+// Options file.
+
+uint8_t optionsKeyByte(int i) { return static_cast<uint8_t>(OptionsKey[1 + i % 17] ^ OptionsKey[i / 17]); }
+
+void scrambleOptions(const uint8_t *plain, uint8_t *stored) {
+    uint8_t previous = 0;
+    for (int i = 0; i < OptionsSize; i++) {
+        stored[i] = static_cast<uint8_t>(plain[i] ^ previous ^ optionsKeyByte(i));
+        previous = plain[i];
+    }
+}
+
+void unscrambleOptions(const uint8_t *stored, uint8_t *plain) {
+    uint8_t previous = 0;
+    for (int i = 0; i < OptionsSize; i++) {
+        plain[i] = static_cast<uint8_t>(stored[i] ^ previous ^ optionsKeyByte(i));
+        previous = plain[i];
+    }
+}
+
+void readOptions() {
+    errno = 0;
+    int fd = openFile(OptionsFileName, O_RDONLY);
+    if (fd < 0) ioErrorText("1100: CAN'T OPEN FILE FOR READING: \"%s\"", OptionsFileName);
+    // One byte more than the record shows a file that is too long.
+    uint8_t stored[OptionsSize + 1];
+    int count = readFull(fd, stored, OptionsSize + 1);
+    int err = errno;
+    closeFile(fd);
+    uint8_t plain[OptionsSize];
+    bool valid = count == OptionsSize;
+    if (valid) {
+        unscrambleOptions(stored, plain);
+        valid = memcmp(plain + offsetof(OptionsRecord, version), OptionsVersion, 8) == 0;
+    }
+    if (!valid) ioErrorText2("1101: INVALID FILE FORMAT \"%s\", %d, %d", OptionsFileName, err, count);
+    memcpy(&Options, plain, OptionsSize);
+}
+
+// The new contents go to a file of their own beside TOPTN.DAT, which is
+// synced and then renamed over the old one: at every moment the name holds
+// either the old or the new record, whole.
+[[noreturn]] static void optionsWriteFailed(const char *temporary, int err) {
+    if (temporary) unlink(temporary);
+    ioErrorText2("1102: ERROR WRITING FILE: \"%s\", %d", OptionsFileName, err, 0);
+}
+
+void writeOptions() {
+    char temporary[64];
+    snprintf(temporary, sizeof temporary, "%s.%ld.new", OptionsFileName, static_cast<long>(getpid()));
+    // The new file keeps the permissions of the one it replaces.
+    mode_t mode = 0666;
+    struct stat st;
+    if (stat(OptionsFileName, &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 0777;
+    unlink(temporary);  // left by a run of the same process number that was killed
+    int fd = openFile(temporary, O_WRONLY | O_CREAT | O_EXCL, mode);
+    if (fd < 0) optionsWriteFailed(nullptr, errno);
+    uint8_t stored[OptionsSize];
+    scrambleOptions(reinterpret_cast<const uint8_t *>(&Options), stored);
+    int written = writeFull(fd, stored, OptionsSize);
+    int err = errno;
+    if (written != OptionsSize) {
+        closeFile(fd);
+        optionsWriteFailed(temporary, err);
+    }
+    if (fsync(fd) != 0) {
+        err = errno;
+        closeFile(fd);
+        optionsWriteFailed(temporary, err);
+    }
+    if (closeFile(fd) != 0) optionsWriteFailed(temporary, errno);
+    if (rename(temporary, OptionsFileName) != 0) optionsWriteFailed(temporary, errno);
+    syncWorkingDirectory();
+}
+
+// ---------------------------------------------------------------------------
+// Preparer file.
+
+void closePreparerFile() {
+    if (PreparerHandle < 0) return;
+    closeFile(PreparerHandle);  // also releases the lock
+    PreparerHandle = -1;
+}
+
+bool preparerFileOpen() { return PreparerHandle >= 0; }
+
+void openPreparerFile() {
+    closePreparerFile();
+    int fd = openFile(PreparerFileName, O_RDWR);
+    if (fd < 0) ioErrorText("1000: Can't open Preparer File: \"%s\"", PreparerFileName);
+    if (!lockFile(fd)) {
+        // Another copy of the program works on the file: it is left as it is.
+        closeFile(fd);
+        errorBox(PreparerInUseText, 0);
+        quitProgram(-1);
+    }
+    PreparerHandle = fd;
+    shellAddCloser(closePreparerFile);
+}
+
+void clearPreparer() {
+    memset(Preparer.slots, 0, sizeof Preparer.slots);
+    memset(Preparer.text, ' ', sizeof Preparer.text - 1);
+    Preparer.text[sizeof Preparer.text - 1] = 0;
+}
+
+int16_t GetPrp(int32_t number) {
+    PreparerNumber = 0;
+    int32_t n = number;
+    if (n >= 1 && n <= PreparerCount) {
+        off_t at = seekTo(PreparerHandle, static_cast<off_t>(n - 1) * PreparerRecordSize);
+        if (at < 0) ioError("1060: lseek() error %d in GetPrp()", static_cast<int>(at));
+        PreparerRecord record;
+        int count = readFull(PreparerHandle, &record, PreparerRecordSize);
+        if (count != PreparerRecordSize) ioError("1061: Error %d in GetPrp()", count);
+        // Whatever the file holds, the text area in memory stays terminated.
+        record.text[sizeof record.text - 1] = 0;
+        Preparer = record;
+    } else {
+        n = 0;
+    }
+    if (n == 0 || Preparer.slots[0] == 0) clearPreparer();
+    PreparerNumber = n;
+    return Preparer.slots[0] == n ? 1 : 0;
+}
+
+void PutPrp() {
+    int32_t n = PreparerNumber;
+    // Only the 20 positions of the file are written; any other number would
+    // write before the file or grow it past its last record.
+    if (n < 1 || n > PreparerCount) ioError("1062: lseek() error %d in PutPrp()", -1);
+    off_t at = seekTo(PreparerHandle, static_cast<off_t>(n - 1) * PreparerRecordSize);
+    if (at < 0) ioError("1062: lseek() error %d in PutPrp()", static_cast<int>(at));
+    int written = writeFull(PreparerHandle, &Preparer, PreparerRecordSize);
+    if (written != PreparerRecordSize) ioError("1063: write() error %d in PutPrp()", written);
+    // The record reaches the disk before the screen goes on.
+    if (fdatasync(PreparerHandle) != 0) ioError("1063: write() error %d in PutPrp()", -1);
+}
+
+void createPreparerFile() {
+    closePreparerFile();
+    // Preparer records hold social security numbers: owner read and write only.
+    int fd = openFile(PreparerFileName, O_RDWR | O_CREAT | O_EXCL, 0600);
+    if (fd < 0) ioErrorText("1000: Can't open Preparer File: \"%s\"", PreparerFileName);
+    fchmod(fd, 0600);  // whatever the umask
+    PreparerHandle = fd;
+    shellAddCloser(closePreparerFile);
+    clearPreparer();
+    for (int n = 1; n <= PreparerCount; n++) {
+        PreparerNumber = n;
+        PutPrp();
+    }
+    PreparerNumber = 0;
+    syncWorkingDirectory();
+}
