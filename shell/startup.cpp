@@ -7,6 +7,7 @@
 #include "display/box.h"
 #include "display/display.h"
 #include "display/keys.h"
+#include "storage/prefs.h"
 
 void startProgram(const CommandLine &cl) {
     MonochromeOption = cl.monochrome;
@@ -18,12 +19,17 @@ void startProgram(const CommandLine &cl) {
     else
         MouseProbe = DosMajor >= 3;
     initMouse();
+    // The options and preparer file are looked up by their plain names in
+    // the working directory; either one missing or damaged ends the program.
+    readOptions();
+    applyDisplayOptions(Options);
     StartupCursorShape = CursorOverwrite;
     setCursorShape(CursorHidden);
     time_t now = time(nullptr);
     struct tm local;
     localtime_r(&now, &local);
     formatToday(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    openPreparerFile();
     CurrentScreen = 0;
     ReturnOpen = 0;
     CurrentSelector = ' ';
