@@ -1,0 +1,552 @@
+// Preparer file and options file: records by number, the scrambled options
+// record, the fatal messages of damaged or missing files, the preparer
+// file's lock, the replace-by-rename of the options file, and the files the
+// build delivers. Every test works in a fresh temporary directory.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstddef>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/startup.h"
+#include "storage/prefs.h"
+#include "tests/harness.h"
+
+namespace {
+
+std::string readBytes(const std::string &name) {
+    std::ifstream f(name, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+void writeBytes(const std::string &name, const std::string &bytes) {
+    std::ofstream f(name, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A preparer record built from the byte layout alone: the number as four
+// little-endian bytes, twelve zero bytes, the text blank-padded to 175
+// characters and a NUL.
+std::string prepRecord(int32_t number, const std::string &text = "") {
+    std::string r(192, '\0');
+    uint32_t u = static_cast<uint32_t>(number);
+    for (int i = 0; i < 4; i++) r[static_cast<size_t>(i)] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    std::string t = text;
+    t.resize(175, ' ');
+    r.replace(16, 175, t);
+    return r;
+}
+
+std::string freeRecords(int count) {
+    std::string s;
+    for (int i = 0; i < count; i++) s += prepRecord(0);
+    return s;
+}
+
+// The scrambling written out from its formula, apart from the program's own.
+std::string scrambleByFormula(const std::string &plain) {
+    std::string s(plain.size(), '\0');
+    uint8_t previous = 0;
+    for (size_t i = 0; i < plain.size(); i++) {
+        uint8_t key = static_cast<uint8_t>(OptionsKey[1 + i % 17] ^ OptionsKey[i / 17]);
+        uint8_t p = static_cast<uint8_t>(plain[i]);
+        s[i] = static_cast<char>(p ^ previous ^ key);
+        previous = p;
+    }
+    return s;
+}
+
+// A valid options record: every byte of a fixed pseudo-random pattern, with
+// the version text in its place.
+std::string patternOptions(uint32_t seed) {
+    std::string p(271, '\0');
+    for (char &c : p) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 16);
+    }
+    p.replace(132, 8, "1040-1.0");
+    return p;
+}
+
+std::vector<std::string> directoryEntries() {
+    std::vector<std::string> names;
+    DIR *d = opendir(".");
+    while (dirent *e = d ? readdir(d) : nullptr)
+        if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) names.push_back(e->d_name);
+    if (d) closedir(d);
+    return names;
+}
+
+mode_t fileMode(const char *name) {
+    struct stat st;
+    return stat(name, &st) == 0 ? (st.st_mode & 0777) : 0;
+}
+
+}  // namespace
+
+class Prefs : public Headless {
+  protected:
+    std::string home, dir;
+    rlimit savedLimit{};
+    bool limitChanged = false;
+
+    void SetUp() override {
+        Headless::SetUp();
+        char buf[4096];
+        ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
+        home = buf;
+        char tmpl[] = "/tmp/orvata-prefs-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        closePreparerFile();
+        memset(&Options, 0, sizeof Options);
+        memset(&Preparer, 0, sizeof Preparer);
+        PreparerNumber = 0;
+    }
+
+    void TearDown() override {
+        if (limitChanged) {
+            setrlimit(RLIMIT_FSIZE, &savedLimit);
+            signal(SIGXFSZ, SIG_DFL);
+        }
+        closePreparerFile();
+        if (!home.empty()) {
+            EXPECT_EQ(chdir(home.c_str()), 0);
+        }
+        if (!dir.empty()) {
+            std::string rm = "rm -rf '" + dir + "'";
+            EXPECT_EQ(system(rm.c_str()), 0);
+        }
+    }
+
+    // Files of this process stop growing at limit bytes (writes beyond it
+    // fail with EFBIG instead of raising SIGXFSZ).
+    void limitFileSize(rlim_t limit) {
+        getrlimit(RLIMIT_FSIZE, &savedLimit);
+        limitChanged = true;
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit r = savedLimit;
+        r.rlim_cur = limit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &r), 0);
+    }
+    void unlimitFileSize() {
+        setrlimit(RLIMIT_FSIZE, &savedLimit);
+        signal(SIGXFSZ, SIG_DFL);
+        limitChanged = false;
+    }
+
+    // The message line of the error box (row 11) without its frame.
+    static std::string boxMessage() {
+        std::string r = headlessRow(11);
+        size_t a = r.find('\xBA'), b = r.rfind('\xBA');
+        if (a == std::string::npos || b <= a) return "";
+        std::string m = r.substr(a + 1, b - a - 1);
+        size_t s = m.find_first_not_of(' '), e = m.find_last_not_of(' ');
+        return s == std::string::npos ? "" : m.substr(s, e - s + 1);
+    }
+
+    // Runs fn, which must end the program with exit code 1 after an error
+    // box showing exactly message; answers the box with ESC.
+    static void expectFatal(const std::function<void()> &fn, const std::string &message) {
+        std::string seen;
+        headlessCheck([&] { seen = boxMessage(); });
+        headlessKey(K_ESC);
+        int code = -1;
+        try {
+            fn();
+        } catch (const ProgramExit &e) {
+            code = e.code;
+        }
+        EXPECT_EQ(code, 1) << "the program did not end with exit code 1";
+        EXPECT_EQ(seen, message);
+    }
+
+    static void writeGoodOptions(const std::string &plain = patternOptions(7)) {
+        writeBytes("TOPTN.DAT", scrambleByFormula(plain));
+    }
+};
+
+// ---------------------------------------------------------------------------
+// GetPrp and PutPrp
+
+TEST_F(Prefs, PreparerNumberOutsideTheFileReadsNothingAndMeansNoPreparer) {
+    // The file is not even open: any read would end the program with 1060.
+    for (int32_t n : {0, 21, -1, 1000000}) {
+        SCOPED_TRACE(n);
+        Preparer.slots[0] = 5;
+        memset(Preparer.text, 'X', sizeof Preparer.text);
+        PreparerNumber = 3;
+        EXPECT_EQ(GetPrp(n), 1);
+        EXPECT_EQ(PreparerNumber, 0);
+        EXPECT_EQ(std::string(reinterpret_cast<const char *>(&Preparer), 192), prepRecord(0));
+    }
+}
+
+TEST_F(Prefs, GetPrpByStoredNumber) {
+    std::string file = freeRecords(20);
+    file.replace(4 * 192, 192, prepRecord(0, "YxGARBAGE LEFT IN A FREE RECORD"));  // position 5: free
+    file.replace(6 * 192, 192, prepRecord(9, "N SMITH & CO"));                      // position 7 says 9
+    file.replace(3 * 192, 192, prepRecord(4, "Y JONES TAX SERVICE"));               // position 4 in use
+    file.replace(19 * 192, 192, prepRecord(20, "N LAST"));                          // the last position
+    writeBytes("TPREP.DAT", file);
+    openPreparerFile();
+    struct Case {
+        const char *name;
+        int32_t n;
+        int16_t result;
+        std::string record;  // what memory holds afterwards
+    } cases[] = {
+        {"free_position_gives_cleared_record", 5, 0, prepRecord(0)},
+        {"stored_number_differs_record_kept_as_read", 7, 0, prepRecord(9, "N SMITH & CO")},
+        {"record_in_use", 4, 1, prepRecord(4, "Y JONES TAX SERVICE")},
+        {"last_record", 20, 1, prepRecord(20, "N LAST")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        memset(&Preparer, 'Q', sizeof Preparer);
+        EXPECT_EQ(GetPrp(c.n), c.result);
+        EXPECT_EQ(PreparerNumber, c.n);
+        EXPECT_EQ(std::string(reinterpret_cast<const char *>(&Preparer), 192), c.record);
+    }
+}
+
+TEST_F(Prefs, UnterminatedTextAreaInTheFileIsTerminatedInMemory) {
+    std::string file = freeRecords(20);
+    std::string bad = prepRecord(2, "N");
+    bad[191] = 'Z';  // no NUL at the end of the text area
+    file.replace(192, 192, bad);
+    writeBytes("TPREP.DAT", file);
+    openPreparerFile();
+    EXPECT_EQ(GetPrp(2), 1);
+    EXPECT_EQ(Preparer.text[175], 0);
+    EXPECT_EQ(strlen(Preparer.text), 175u);
+}
+
+TEST_F(Prefs, ShortPreparerFileEndsWith1061) {
+    struct Case {
+        const char *name;
+        int bytes, n;
+        const char *message;
+    } cases[] = {
+        {"file_ends_at_the_record", 5 * 192, 6, "File I/O error 1061: Error 0 in GetPrp()"},
+        {"file_ends_inside_the_record", 5 * 192 + 96, 6, "File I/O error 1061: Error 96 in GetPrp()"},
+        {"empty_file", 0, 1, "File I/O error 1061: Error 0 in GetPrp()"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes("TPREP.DAT", freeRecords(20).substr(0, static_cast<size_t>(c.bytes)));
+        openPreparerFile();
+        if (c.n > 1) {
+            EXPECT_EQ(GetPrp(c.n - 1), 0);  // the records before still read
+        }
+        expectFatal([&] { GetPrp(c.n); }, c.message);
+        EXPECT_FALSE(preparerFileOpen()) << "the orderly end closes the preparer file";
+    }
+}
+
+TEST_F(Prefs, PreparerFileThatCannotSeekEndsWith1060And1062) {
+    ASSERT_EQ(mkfifo("TPREP.DAT", 0600), 0);
+    openPreparerFile();
+    expectFatal([] { GetPrp(1); }, "File I/O error 1060: lseek() error -1 in GetPrp()");
+    openPreparerFile();
+    PreparerNumber = 3;
+    expectFatal([] { PutPrp(); }, "File I/O error 1062: lseek() error -1 in PutPrp()");
+}
+
+TEST_F(Prefs, PutPrpWithoutAPositionInTheFileWritesNothing) {
+    std::string file = freeRecords(20);
+    writeBytes("TPREP.DAT", file);
+    openPreparerFile();
+    EXPECT_EQ(GetPrp(0), 1);  // no preparer
+    Preparer.slots[0] = 1;
+    expectFatal([] { PutPrp(); }, "File I/O error 1062: lseek() error -1 in PutPrp()");
+    openPreparerFile();
+    PreparerNumber = 21;  // one past the last record
+    expectFatal([] { PutPrp(); }, "File I/O error 1062: lseek() error -1 in PutPrp()");
+    EXPECT_EQ(readBytes("TPREP.DAT"), file) << "neither before the file nor past its last record";
+}
+
+TEST_F(Prefs, PutPrpWritesExactlyItsRecord) {
+    std::string file = freeRecords(20);
+    writeBytes("TPREP.DAT", file);
+    openPreparerFile();
+    EXPECT_EQ(GetPrp(3), 0);  // free: cleared, and 3 is current
+    Preparer.slots[0] = 3;     // the PREP screen sets the number of a new preparer
+    memcpy(Preparer.text, "Y", 1);
+    memcpy(Preparer.text + 114, "ANN PREPARER", 12);  // positions 115-139: the name
+    memcpy(Preparer.text + 139, "123-45-6789", 11);   // positions 140-151: the SSN
+    PutPrp();
+    std::string expected = file;
+    std::string text = "Y";
+    text.resize(114, ' ');
+    text += "ANN PREPARER";
+    text.resize(139, ' ');
+    text += "123-45-6789";
+    expected.replace(2 * 192, 192, prepRecord(3, text));
+    EXPECT_EQ(readBytes("TPREP.DAT"), expected);
+    // Erasing: the record cleared (number 0) and written makes the position free.
+    clearPreparer();
+    PutPrp();
+    EXPECT_EQ(readBytes("TPREP.DAT"), file);
+    EXPECT_EQ(GetPrp(3), 0);
+}
+
+TEST_F(Prefs, ShortWriteOfAPreparerRecordEndsWith1063) {
+    writeBytes("TPREP.DAT", freeRecords(20));
+    openPreparerFile();
+    EXPECT_EQ(GetPrp(10), 0);
+    Preparer.slots[0] = 10;
+    // The disk takes only the first 100 bytes of record 10 (offset 1728).
+    limitFileSize(9 * 192 + 100);
+    expectFatal([] { PutPrp(); }, "File I/O error 1063: write() error 100 in PutPrp()");
+}
+
+TEST_F(Prefs, MissingPreparerFileEndsWith1000) {
+    expectFatal([] { openPreparerFile(); }, "File I/O error 1000: Can't open Preparer File: \"TPREP.DAT\"");
+    EXPECT_TRUE(directoryEntries().empty()) << "the preparer file is never created";
+}
+
+// ---------------------------------------------------------------------------
+// Only one program at a time has the preparer file
+
+TEST_F(Prefs, PreparerFileHeldByAnotherProgramIsRefusedAndLeftAlone) {
+    std::string file = freeRecords(20);
+    file.replace(0, 192, prepRecord(1, "Y OTHER COPY"));
+    writeBytes("TPREP.DAT", file);
+    // Another copy of the program: its own open of the file, holding the lock.
+    int other = open("TPREP.DAT", O_RDWR);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    expectFatal([] { openPreparerFile(); }, PreparerInUseText);
+    EXPECT_FALSE(preparerFileOpen());
+    EXPECT_EQ(readBytes("TPREP.DAT"), file);
+    EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0) << "the other copy keeps its lock";
+    close(other);
+    openPreparerFile();  // free again
+    EXPECT_TRUE(preparerFileOpen());
+    EXPECT_EQ(GetPrp(1), 1);
+}
+
+TEST_F(Prefs, OpenPreparerFileKeepsOtherProcessesOutUntilClosed) {
+    writeBytes("TPREP.DAT", freeRecords(20));
+    openPreparerFile();
+    // A second process tries the lock the way the program takes it.
+    auto otherProcessGetsLock = [] {
+        pid_t pid = fork();
+        if (pid == 0) {
+            int fd = open("TPREP.DAT", O_RDWR);
+            _exit(fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 3);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    EXPECT_FALSE(otherProcessGetsLock());
+    closePreparerFile();
+    EXPECT_TRUE(otherProcessGetsLock());
+}
+
+// ---------------------------------------------------------------------------
+// Options file
+
+TEST_F(Prefs, ScramblingRoundTripAndKnownBytes) {
+    struct Case {
+        const char *name;
+        std::string plain;
+    } cases[] = {
+        {"zeros", std::string(271, '\0')},
+        {"all_ones", std::string(271, '\xFF')},
+        {"pattern", patternOptions(12345)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        uint8_t stored[271], back[271];
+        scrambleOptions(reinterpret_cast<const uint8_t *>(c.plain.data()), stored);
+        EXPECT_EQ(std::string(reinterpret_cast<char *>(stored), 271), scrambleByFormula(c.plain));
+        unscrambleOptions(stored, back);
+        EXPECT_EQ(std::string(reinterpret_cast<char *>(back), 271), c.plain);
+    }
+    // The key is part of the file format: a record beginning with
+    // PrinterClass 2 is stored beginning 99 4D D4 71 AC 31 with it.
+    std::string plain(271, '\0');
+    plain[4] = 2;
+    uint8_t stored[271];
+    scrambleOptions(reinterpret_cast<const uint8_t *>(plain.data()), stored);
+    const uint8_t expected[6] = {0x99, 0x4D, 0xD4, 0x71, 0xAC, 0x31};
+    EXPECT_EQ(memcmp(stored, expected, 6), 0);
+}
+
+TEST_F(Prefs, WriteOptionsThenReadOptionsGivesBackTheSameBytes) {
+    std::string plain = patternOptions(99);
+    memcpy(&Options, plain.data(), 271);
+    writeOptions();
+    EXPECT_EQ(readBytes("TOPTN.DAT"), scrambleByFormula(plain));
+    memset(&Options, 0, sizeof Options);
+    readOptions();
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(&Options), 271), plain);
+    EXPECT_EQ(directoryEntries(), std::vector<std::string>{"TOPTN.DAT"}) << "no file left beside it";
+}
+
+TEST_F(Prefs, MissingOptionsFileEndsWith1100) {
+    expectFatal([] { readOptions(); }, "File I/O error 1100: CAN'T OPEN FILE FOR READING: \"TOPTN.DAT\"");
+}
+
+TEST_F(Prefs, DamagedOptionsFileEndsWith1101) {
+    std::string good = scrambleByFormula(patternOptions(7));
+    std::string wrongVersion = patternOptions(7);
+    wrongVersion.replace(132, 8, "1040-0.9");
+    std::string flipped = good;
+    flipped[135] = static_cast<char>(flipped[135] ^ 0x01);  // inside the version text
+    struct Case {
+        const char *name;
+        std::string bytes;
+        const char *message;
+    } cases[] = {
+        {"one_byte_short", good.substr(0, 270), "File I/O error 1101: INVALID FILE FORMAT \"TOPTN.DAT\", 0, 270"},
+        {"one_byte_too_many", good + "x", "File I/O error 1101: INVALID FILE FORMAT \"TOPTN.DAT\", 0, 272"},
+        {"much_too_long", good + good, "File I/O error 1101: INVALID FILE FORMAT \"TOPTN.DAT\", 0, 272"},
+        {"empty", "", "File I/O error 1101: INVALID FILE FORMAT \"TOPTN.DAT\", 0, 0"},
+        {"other_version", scrambleByFormula(wrongVersion), "File I/O error 1101: INVALID FILE FORMAT \"TOPTN.DAT\", 0, 271"},
+        {"flipped_byte_in_version", flipped, "File I/O error 1101: INVALID FILE FORMAT \"TOPTN.DAT\", 0, 271"},
+        {"not_scrambled", patternOptions(7), "File I/O error 1101: INVALID FILE FORMAT \"TOPTN.DAT\", 0, 271"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes("TOPTN.DAT", c.bytes);
+        memset(&Options, 0xAB, sizeof Options);
+        expectFatal([] { readOptions(); }, c.message);
+        EXPECT_EQ(Options.PrinterClass, 0xAB) << "a refused file changes nothing in memory";
+    }
+}
+
+TEST_F(Prefs, OptionsFileThatIsADirectoryEndsWith1101) {
+    ASSERT_EQ(mkdir("TOPTN.DAT", 0755), 0);
+    expectFatal([] { readOptions(); }, "File I/O error 1101: INVALID FILE FORMAT \"TOPTN.DAT\", 21, -1");
+}
+
+TEST_F(Prefs, FailedOptionsWriteLeavesTheOldFileWhole) {
+    std::string old = scrambleByFormula(patternOptions(1));
+    writeBytes("TOPTN.DAT", old);
+    memcpy(&Options, patternOptions(2).data(), 271);
+    // The disk takes only 100 bytes of the new file.
+    limitFileSize(100);
+    expectFatal([] { writeOptions(); }, "File I/O error 1102: ERROR WRITING FILE: \"TOPTN.DAT\", 27");
+    unlimitFileSize();
+    EXPECT_EQ(readBytes("TOPTN.DAT"), old);
+    EXPECT_EQ(directoryEntries(), std::vector<std::string>{"TOPTN.DAT"}) << "the partial new file is removed";
+    readOptions();
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(&Options), 271), patternOptions(1));
+}
+
+TEST_F(Prefs, OptionsNameTakenByADirectoryEndsWith1102) {
+    ASSERT_EQ(mkdir("TOPTN.DAT", 0755), 0);
+    memcpy(&Options, patternOptions(3).data(), 271);
+    expectFatal([] { writeOptions(); }, "File I/O error 1102: ERROR WRITING FILE: \"TOPTN.DAT\", 21");
+    EXPECT_EQ(directoryEntries(), std::vector<std::string>{"TOPTN.DAT"});
+}
+
+TEST_F(Prefs, RewrittenOptionsFileKeepsItsPermissions) {
+    writeGoodOptions();
+    ASSERT_EQ(chmod("TOPTN.DAT", 0640), 0);
+    readOptions();
+    Options.UseBold = 0;
+    writeOptions();
+    EXPECT_EQ(fileMode("TOPTN.DAT"), 0640u);
+    readOptions();
+    EXPECT_EQ(Options.UseBold, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+TEST_F(Prefs, StartupWithoutTheOptionsFileEndsWith1100) {
+    writeBytes("TPREP.DAT", freeRecords(20));
+    CommandLine cl{false, false, -1};
+    expectFatal([&] { startProgram(cl); }, "File I/O error 1100: CAN'T OPEN FILE FOR READING: \"TOPTN.DAT\"");
+    EXPECT_FALSE(preparerFileOpen());
+}
+
+TEST_F(Prefs, StartupWithoutThePreparerFileEndsWith1000) {
+    writeGoodOptions();
+    CommandLine cl{false, false, -1};
+    expectFatal([&] { startProgram(cl); }, "File I/O error 1000: Can't open Preparer File: \"TPREP.DAT\"");
+}
+
+TEST_F(Prefs, StartupReadsTheOptionsAppliesThemAndOpensThePreparerFile) {
+    std::string plain = patternOptions(5);
+    for (int i = 0; i < 15; i++) {
+        plain[16 + static_cast<size_t>(i)] = static_cast<char>(0x1E);  // colour set: yellow on blue
+        plain[31 + static_cast<size_t>(i)] = static_cast<char>(0x70);
+    }
+    plain[46] = '3';  // screen method
+    plain[47] = '1';  // colour display
+    writeGoodOptions(plain);
+    writeBytes("TPREP.DAT", freeRecords(20));
+    CommandLine cl{false, false, -1};
+    startProgram(cl);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(&Options), 271), plain);
+    EXPECT_EQ(WritingMethod, 3);
+    EXPECT_EQ(ColourTable[0], 0x1E);
+    EXPECT_EQ(ColourTable[CT_ERROR_TEXT], 0x1E);
+    EXPECT_TRUE(preparerFileOpen());
+    EXPECT_EQ(GetPrp(1), 0);
+}
+
+// ---------------------------------------------------------------------------
+// The files the build delivers
+
+TEST_F(Prefs, DeliveredFilesReadBackThroughTheProgram) {
+    const std::string data = std::string(ORVATA_BINARY_DIR) + "/data/";
+    std::string options = readBytes(data + "TOPTN.DAT"), preparers = readBytes(data + "TPREP.DAT");
+    ASSERT_EQ(options.size(), 271u);
+    ASSERT_EQ(preparers.size(), 20u * 192);
+    EXPECT_EQ(fileMode((data + "TPREP.DAT").c_str()), 0600u) << "preparer records are the owner's only";
+    writeBytes("TOPTN.DAT", options);
+    writeBytes("TPREP.DAT", preparers);
+
+    readOptions();
+    EXPECT_EQ(std::string(Options.version, 8), "1040-1.0");
+    EXPECT_EQ(Options.PrinterClass, 2);
+    EXPECT_EQ(std::string(Options.PrinterName, 40), std::string("IBM ProPrinter").append(26, ' '));
+    const char *codes[4] = {"^[-1", "^[-0", "^[E", "^[F"};
+    for (int i = 0; i < 4; i++) EXPECT_EQ(std::string(Options.PrinterCodes[i], 15), std::string(codes[i]).append(15 - strlen(codes[i]), ' '));
+    EXPECT_EQ(Options.PrinterPort, '1');
+    EXPECT_EQ(Options.pauseEachPage, 0) << "paper handling 3";
+    EXPECT_EQ(Options.formFeedEachPage, 0) << "paper handling 3";
+    EXPECT_EQ(Options.UseUnderline, 1);
+    EXPECT_EQ(Options.UseBold, 1);
+    EXPECT_EQ(Options.screenMethod, '1');
+    EXPECT_EQ(Options.displayType, '1');
+    EXPECT_EQ(memcmp(Options.monoSet, DefaultColours, 14), 0);
+    EXPECT_EQ(std::string(Options.orderFormCode, 8), "ORV93-01");
+    // Every colour that something is drawn in is visible on both displays.
+    for (const uint8_t *set : {Options.colourSet, Options.monoSet})
+        for (int role : {CT_NORMAL, CT_DISPLAY, CT_INPUT, CT_MENU, CT_HOT, CT_HINT, CT_ERROR_FRAME, CT_ERROR_TEXT}) {
+            SCOPED_TRACE(role);
+            int fg = set[role] & 0x0F, bg = (set[role] >> 4) & 0x07;
+            EXPECT_NE(fg == 8 ? 0 : fg, bg);
+        }
+    applyDisplayOptions(Options);
+    EXPECT_EQ(memcmp(ColourTable, Options.colourSet, 13), 0) << "the colour set is taken over";
+
+    openPreparerFile();
+    for (int n = 1; n <= 20; n++) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(GetPrp(n), 0) << "free";
+        EXPECT_EQ(std::string(reinterpret_cast<const char *>(&Preparer), 192), prepRecord(0));
+    }
+}
