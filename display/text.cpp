@@ -22,7 +22,7 @@ void trimRight(char *s) {
 
 void copyPad(char *dest, const char *src, int n) {
     int i = 0;
-    for (; i < n && src[i]; i++) dest[i] = src[i];
+    for (; src && i < n && src[i]; i++) dest[i] = src[i];
     for (; i < n; i++) dest[i] = ' ';
 }
 
@@ -44,9 +44,12 @@ static bool fileExists(const std::string &path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The list separator stays ';' and the directory separator is '/'. Empty
+// entries of the list are skipped (they would otherwise name the root).
 std::string findAlongPath(const char *name, const char *envVar) {
+    if (!name) return std::string();
     // An absolute name is taken as it is; any other is searched for.
-    if (name[0] == '/') return name;
+    if (name[0] == '/' || !envVar) return name;
     const char *list = getenv(envVar);
     if (!list) return name;
     const char *p = list;
