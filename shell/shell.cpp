@@ -18,7 +18,7 @@ ExitHookFn ExitHook;
 
 const char *const HelpLines[4] = {
     "Command Line Options (may be upper or lower case):",
-    "    /B   Start program in black & white (monochrome)",
+    "    /B   Start program in black & white mode (monochrome)",
     "    /M   Always check for mouse, even for DOS before 3.0",
     "    /N   Don't check for mouse, even for DOS 3.0 or later",
 };
