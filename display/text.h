@@ -8,6 +8,7 @@ void trimRight(char *s);
 void copyPad(char *dest, const char *src, int n);  // no terminator written
 bool allEqual(const char *s, char c, int n);
 int visibleLength(const char *s);                  // characters other than '|'
-// A name without a directory part is searched in the ';'-separated
-// directories of the environment variable; otherwise it is returned unchanged.
+// A name not beginning with '/' is searched in the ';'-separated directories
+// of the environment variable; the first existing file wins, otherwise the
+// name is returned unchanged.
 std::string findAlongPath(const char *name, const char *envVar);

@@ -110,7 +110,7 @@ TEST_F(Tmux, HelpOptionPrintsFourLinesAndExitsZero) {
     EXPECT_EQ(exitCode(), 0);
     EXPECT_EQ(readFile(dir + "/help.txt"),
               "Command Line Options (may be upper or lower case):\n"
-              "    /B   Start program in black & white (monochrome)\n"
+              "    /B   Start program in black & white mode (monochrome)\n"
               "    /M   Always check for mouse, even for DOS before 3.0\n"
               "    /N   Don't check for mouse, even for DOS 3.0 or later\n");
 }
