@@ -10,7 +10,6 @@
 #include "display/display.h"
 #include "display/keys.h"
 #include "display/text.h"
-#include "shell/protocol.h"
 #include "shell/screentable.h"
 #include "shell/shell.h"
 
@@ -288,15 +287,6 @@ uint16_t pushKeyCommand(const MenuItem &it) {
     return 1;
 }
 
-uint16_t anotherInstanceCommand(const MenuItem &) {
-    if (OpenResult == 2) {
-        pushKey(K_F2);
-        return 1;
-    }
-    errorBox("THERE MAY BE ONLY ONE INSTANCE OF THIS FORM", 0);
-    return 0;
-}
-
 // The print items' preconditions, checked before their command runs.
 bool printAllowed(const MenuItem &it) {
     bool needsReturn = false;
@@ -440,7 +430,7 @@ PullDownResult runPullDown(int titleIndex) {
 MenuCommandFn MenuCommands[MenuCommandCount] = {
     goToCommand,            // MC_GO_TO
     pushKeyCommand,         // MC_PUSH_KEY
-    anotherInstanceCommand, // MC_ANOTHER_INSTANCE
+    menuUnbound,            // MC_ANOTHER_INSTANCE
     menuUnbound,            // MC_VIEW_MANUAL
     menuUnbound,            // MC_ACCESS_RETURN
     menuUnbound,            // MC_COPY_RETURN

@@ -13,7 +13,9 @@ struct MenuItem;
 enum MenuCommandId : uint8_t {
     MC_GO_TO,             // findScreen(item.screen); 1 when the row exists
     MC_PUSH_KEY,          // pushKey(item.argument); 1 (Next, Previous, Back)
-    MC_ANOTHER_INSTANCE,  // on a multi-instance screen push F2 and answer 1
+    MC_ANOTHER_INSTANCE,  // Go > Another Instance of Form: on a multi-instance screen
+                          // push F2 and answer 1, elsewhere "THERE MAY BE ONLY ONE
+                          // INSTANCE OF THIS FORM" and 0 (bound by the instance commands)
     MC_VIEW_MANUAL,       // About > View Manual on Screen
     MC_ACCESS_RETURN,     // File > Access Return
     MC_COPY_RETURN,       // File > Copy Return
@@ -32,9 +34,9 @@ enum MenuCommandId : uint8_t {
 // happened" or nonzero when the current screen may have changed.
 using MenuCommandFn = uint16_t (*)(const MenuItem &item);
 
-// The command table, indexed by MenuCommandId. MC_GO_TO, MC_PUSH_KEY and
-// MC_ANOTHER_INSTANCE start bound to the menu's own commands; every other
-// entry starts as menuUnbound. The menu itself checks the print items before
+// The command table, indexed by MenuCommandId. MC_GO_TO and MC_PUSH_KEY
+// start bound to the menu's own commands; every other entry starts as
+// menuUnbound until its module stores its command there. The menu itself checks the print items before
 // calling them: without an open return (on S and C rows for Current Form Only)
 // it shows "MUST SELECT A TAX RETURN IN ORDER TO PRINT", and Current Form Only
 // on a row without a print list shows "THIS SCREEN HAS NO FORM TO PRINT";
