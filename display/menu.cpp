@@ -249,9 +249,8 @@ constexpr MenuItem GoItems[] = {
     EndOfItems,
 };
 
-// Every title's hot letter differs from the others', and within a pull-down
-// every item's hot letter differs from its neighbours': a letter names one
-// title or one item.
+// Within a pull-down every item has a hot letter and no two share one, so a
+// letter (or a click, which answers the item's letter) names one item.
 constexpr bool distinctHotLetters(const MenuItem *items) {
     for (int i = 0; items[i].text; i++) {
         if (!items[i].hot) return false;
@@ -488,6 +487,14 @@ void drawMenuBar() {
 }
 
 uint16_t runMenu() {
+    // The caller's colour and cursor are back when a command runs and when
+    // the menu returns.
+    const uint8_t callerAttr = CurrentAttr;
+    const int callerCol = CursorCol, callerRow = CursorRow;
+    auto leaveMenu = [&] {
+        CurrentAttr = callerAttr;
+        setCursor(callerCol, callerRow);
+    };
     bool pullDownOpen;
 redraw:
     drawMenuBar();
@@ -514,6 +521,7 @@ redraw:
         closeHelp();
 
         if (chosen) {
+            leaveMenu();
             uint16_t result = runCommand(*chosen);
             MenuActive = false;
             return result;
@@ -525,6 +533,7 @@ redraw:
             pullDownOpen = true;
             continue;
         case K_ESC:
+            leaveMenu();
             MenuActive = false;
             return 0;
         case K_F1:
