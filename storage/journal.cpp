@@ -1,0 +1,242 @@
+// Rollback journal of the return file. Blocks are 256 bytes numbered from 1
+// at offset (n-1)*256; the journal holds the original images of the blocks an
+// operation overwrites, so a crash at any moment leaves the before or after state.
+//
+// Commit of one operation (the outermost journalEnd):
+//   1. if it overwrites any block that exists on disk: write the journal
+//      (original length and original images), fsync it, fsync the directory;
+//   2. set the new length, write the changed blocks in place, fsync the file;
+//   3. remove the journal and fsync the directory (also done when the file
+//      only grew, so the grown file is committed before the program goes on).
+// A crash before step 1 ends leaves a missing or torn journal and an untouched
+// file; after it, the next open copies the images back and cuts the file to
+// its original length (which is idempotent, so a crash during recovery is
+// mended by the next open again).
+//
+// Journal file format (words little-endian). It must not change, since a
+// journal left by one run is rolled back by the next:
+//   offset      size      meaning
+//   0           8         magic "ORVJRNL1"
+//   8           4         original length of the return file in bytes
+//   12          2         n, the number of block images
+//   14          2         0
+//   16 + 258*i  2         block number of image i (1 .. original length / 256)
+//   18 + 258*i  256       original contents of that block
+//   16 + 258*n  4         CRC-32 (reflected 0xEDB88320, initial and final
+//                         XOR 0xFFFFFFFF) of bytes 0 .. 15 + 258*n
+// The file is exactly 20 + 258*n bytes; anything else is a torn journal.
+// Example: an operation rewriting block 1 and block 3 of a 4-block file and
+// appending block 5 writes n = 2: "ORVJRNL1", 00 04 00 00, 02 00, 00 00,
+// 01 00 + the old block 1, 03 00 + the old block 3, CRC: 536 bytes.
+#include "storage/journal.h"
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/files.h"
+#include "storage/blockfile.h"
+
+constexpr char JournalMagic[8] = {'O', 'R', 'V', 'J', 'R', 'N', 'L', '1'};
+constexpr int JournalHead = 16;
+constexpr int JournalEntry = 2 + BlockSize;
+constexpr int JournalTrailer = 4;
+static_assert(JournalEntry == 258, "journal entry is a block number and a block");
+
+struct PendingBlock {
+    uint16_t block;
+    uint8_t data[BlockSize];
+};
+
+struct JournalState {
+    int fd = -1;
+    std::string path;         // the return file
+    int diskBlocks = 0;       // its length on disk in blocks
+    int blocks = 0;           // its length after the pending operation
+    int depth = 0;            // nesting of journalBegin
+    std::vector<PendingBlock> pending;
+};
+static JournalState J;
+
+std::string journalPath(const char *returnPath) { return std::string(returnPath) + "-journal"; }
+
+static uint32_t crc32(const uint8_t *p, size_t n) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; i++) {
+        c ^= p[i];
+        for (int k = 0; k < 8; k++) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+static void put32(uint8_t *p, uint32_t v) {
+    for (int i = 0; i < 4; i++) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+static uint32_t get32(const uint8_t *p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+void journalAttach(int fd, const char *returnPath, int diskBlocks) {
+    J.fd = fd;
+    J.path = returnPath;
+    J.diskBlocks = J.blocks = diskBlocks;
+    J.depth = 0;
+    J.pending.clear();
+}
+
+void journalDetach() {
+    J.fd = -1;
+    J.depth = 0;
+    J.pending.clear();
+}
+
+bool journalActive() { return J.depth > 0; }
+
+static PendingBlock *findPending(int block) {
+    for (PendingBlock &p : J.pending)
+        if (p.block == block) return &p;
+    return nullptr;
+}
+
+long journalRead(int block, uint8_t *buf, int offset, int length) {
+    if (const PendingBlock *p = findPending(block)) {
+        memcpy(buf, p->data + offset, static_cast<size_t>(length));
+        return length;
+    }
+    if (block > J.diskBlocks && block <= J.blocks) {  // added by this operation, still zeros
+        memset(buf, 0, static_cast<size_t>(length));
+        return length;
+    }
+    return fileRead(J.fd, buf, static_cast<size_t>(length), static_cast<int64_t>(block - 1) * BlockSize + offset);
+}
+
+bool journalWrite(int block, const uint8_t *data, int offset, int length) {
+    PendingBlock *p = findPending(block);
+    if (!p) {
+        PendingBlock fresh{static_cast<uint16_t>(block), {}};
+        if (offset != 0 || length != BlockSize) {  // a partial write keeps the rest of the block
+            long got = journalRead(block, fresh.data, 0, BlockSize);
+            if (got != BlockSize) {
+                if (got >= 0) errno = EIO;
+                return false;
+            }
+        }
+        J.pending.push_back(fresh);
+        p = &J.pending.back();
+    }
+    memcpy(p->data + offset, data, static_cast<size_t>(length));
+    return true;
+}
+
+void journalSetBlocks(int blocks) { J.blocks = blocks; }
+
+// Step 1: the journal of the blocks that exist on disk. Answers whether one was written.
+static bool writeJournal() {
+    std::vector<const PendingBlock *> old;
+    for (const PendingBlock &p : J.pending)
+        if (p.block <= J.diskBlocks) old.push_back(&p);
+    if (old.empty() && J.blocks >= J.diskBlocks) return false;
+    std::vector<uint8_t> image(JournalHead + JournalEntry * old.size() + JournalTrailer, 0);
+    memcpy(image.data(), JournalMagic, 8);
+    put32(image.data() + 8, static_cast<uint32_t>(J.diskBlocks) * BlockSize);
+    put16(image.data() + 12, static_cast<unsigned>(old.size()));
+    for (size_t i = 0; i < old.size(); i++) {
+        uint8_t *e = image.data() + JournalHead + JournalEntry * i;
+        put16(e, old[i]->block);
+        long got = fileRead(J.fd, e + 2, BlockSize, static_cast<int64_t>(old[i]->block - 1) * BlockSize);
+        if (got != BlockSize) recError("1211: Can't read record %d in recGet()", old[i]->block);
+    }
+    size_t body = image.size() - JournalTrailer;
+    put32(image.data() + body, crc32(image.data(), body));
+    std::string jp = journalPath(J.path.c_str());
+    if (!fileUnlink(jp.c_str())) recError("1222: Can't remove the journal", 0);
+    int jfd = fileCreate(jp.c_str());
+    if (jfd < 0) recError("1220: Can't write the journal", 0);
+    long put = fileWrite(jfd, image.data(), image.size(), 0);
+    bool ok = put == static_cast<long>(image.size()) && fileSync(jfd);
+    fileClose(jfd);
+    if (!ok) recError("1220: Can't write the journal", 0);
+    if (!fileSyncDir(jp.c_str())) recError("1225: Can't sync the directory", 0);
+    return true;
+}
+
+static void commit() {
+    if (J.pending.empty() && J.blocks == J.diskBlocks) return;
+    bool journaled = writeJournal();
+    if (J.blocks != J.diskBlocks && !fileSetLength(J.fd, static_cast<int64_t>(J.blocks) * BlockSize))
+        recError("1224: Can't set the file length to record %d", J.blocks);
+    // Ascending order keeps the writes sequential; block 1 (the header) first.
+    std::vector<PendingBlock *> order;
+    for (PendingBlock &p : J.pending) order.push_back(&p);
+    for (size_t i = 1; i < order.size(); i++)
+        for (size_t k = i; k > 0 && order[k - 1]->block > order[k]->block; k--) std::swap(order[k - 1], order[k]);
+    for (const PendingBlock *p : order) {
+        long put = fileWrite(J.fd, p->data, BlockSize, static_cast<int64_t>(p->block - 1) * BlockSize);
+        if (put != BlockSize) {
+            if (put < 0 && errno == EINVAL) recError("1210: Can't lseek record %d in recPut()", p->block);
+            recError("1211: Can't write record %d in recPut()", p->block);
+        }
+    }
+    if (!fileSync(J.fd)) recError("1223: Can't sync the file", 0);
+    bool grew = J.blocks > J.diskBlocks;
+    J.diskBlocks = J.blocks;
+    J.pending.clear();
+    if (journaled) {
+        std::string jp = journalPath(J.path.c_str());
+        if (!fileUnlink(jp.c_str())) recError("1222: Can't remove the journal", 0);
+    }
+    if ((journaled || grew) && !fileSyncDir(J.path.c_str()))
+        recError("1225: Can't sync the directory", 0);
+}
+
+void journalBegin() { J.depth++; }
+
+void journalEnd() {
+    if (J.depth <= 0) return;
+    if (--J.depth > 0) return;
+    commit();
+}
+
+int journalRecover(int fd, const char *returnPath) {
+    std::string jp = journalPath(returnPath);
+    if (!fileExists(jp.c_str())) return 0;
+    int jfd = fileOpen(jp.c_str());
+    if (jfd < 0) return -1;
+    int64_t len = fileLength(jfd);
+    std::vector<uint8_t> image;
+    bool valid = len >= JournalHead + JournalTrailer && len <= JournalHead + JournalEntry * 65535L + JournalTrailer;
+    if (valid) {
+        image.resize(static_cast<size_t>(len));
+        if (fileRead(jfd, image.data(), image.size(), 0) != static_cast<long>(len)) {
+            fileClose(jfd);
+            return -1;
+        }
+    }
+    fileClose(jfd);
+    uint32_t original = 0;
+    size_t n = 0;
+    if (valid) {
+        n = get16(image.data() + 12);
+        original = get32(image.data() + 8);
+        size_t body = JournalHead + JournalEntry * n;
+        valid = memcmp(image.data(), JournalMagic, 8) == 0 && image.size() == body + JournalTrailer &&
+                get32(image.data() + body) == crc32(image.data(), body) && original % BlockSize == 0 &&
+                original / BlockSize <= 65535;
+        for (size_t i = 0; valid && i < n; i++) {
+            unsigned b = get16(image.data() + JournalHead + JournalEntry * i);
+            valid = b >= 1 && b <= original / BlockSize;
+        }
+    }
+    if (!valid) {  // torn: it was being written, so the file itself was never touched
+        if (!fileUnlink(jp.c_str()) || !fileSyncDir(jp.c_str())) return -1;
+        return 2;
+    }
+    for (size_t i = 0; i < n; i++) {
+        const uint8_t *e = image.data() + JournalHead + JournalEntry * i;
+        if (fileWrite(fd, e + 2, BlockSize, static_cast<int64_t>(get16(e) - 1) * BlockSize) != BlockSize) return -1;
+    }
+    if (!fileSetLength(fd, original) || !fileSync(fd)) return -1;
+    if (!fileUnlink(jp.c_str()) || !fileSyncDir(jp.c_str())) return -1;
+    return 1;
+}

@@ -1,0 +1,31 @@
+// Crash safety of the return file: the writes of one operation are held in
+// memory and made durable together behind a rollback journal beside the file
+// (path + "-journal"); blocks are 256 bytes, numbered from 1.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// The journal is part of the return: copy and delete must take it along.
+std::string journalPath(const char *returnPath);
+
+// The file the block layer has open; disk blocks = its length / 256.
+void journalAttach(int fd, const char *returnPath, int diskBlocks);
+void journalDetach();  // forgets pending writes (the file is closed or abandoned)
+
+void journalBegin();
+void journalEnd();  // the outermost end commits
+bool journalActive();
+
+// Block I/O of the block layer. A read sees the operation's own writes; a
+// block past the file's end that the operation added reads as zeros. Reads
+// answer the bytes delivered or -1 (errno set); writes only fail when a
+// base image must be read for a partial write.
+long journalRead(int block, uint8_t *buf, int offset, int length);
+bool journalWrite(int block, const uint8_t *data, int offset, int length);
+void journalSetBlocks(int blocks);  // the file's length in blocks after the operation
+
+// At open, before anything is read: a complete journal is rolled back into
+// the file, an incomplete one (the crash came before any in-place write) is
+// removed. Answers 0 nothing found, 1 rolled back, 2 torn journal removed,
+// -1 the journal could not be read, applied or removed.
+int journalRecover(int fd, const char *returnPath);

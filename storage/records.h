@@ -1,0 +1,58 @@
+// Return records: keyed records of 32-bit numeric slots (from 0) and a text
+// area (positions from 1, last byte NUL), stored as a compact byte stream in
+// a chain of sub-record blocks; the four record buffers; opening a return.
+#pragma once
+#include <cstdint>
+
+// On-disk layout of a sub-record block: it must not change.
+constexpr int SrKeyAt = 0;     // 6 bytes: the record key
+constexpr int SrSeqAt = 6;     // 1 byte: '0' in the first block, then '1', '2', ...
+constexpr int SrNextAt = 7;    // word: the record's next block, 0 in the last
+constexpr int SrDataAt = 9;    // 245 bytes: a slice of the record stream
+constexpr int SrDataSize = 245;
+constexpr int MaxSubRecords = 30;  // entries of Nextp
+constexpr int MaxNumberCount = 1000;
+constexpr uint8_t StreamEnd = 0xFF;   // ends the numeric part and the string part
+constexpr uint8_t SpaceRun = 0x1F;    // followed by a count of spaces (3-255)
+constexpr uint8_t StreamFill = 0xEE;  // the unused data bytes of the last block
+static_assert(SrDataAt + SrDataSize == 254, "the data ends where the CRC begins");
+
+struct RecordKey {
+    char bytes[6];  // name padded with spaces to 5, then the selector; no NUL
+};
+static_assert(sizeof(RecordKey) == 6, "record keys are 6 bytes");
+
+struct RecordBuffer {
+    int32_t *numbers;
+    char *strings;
+    int32_t *savedNumbers;  // nullptr when the buffer keeps no copies
+    char *savedStrings;
+    uint16_t numberCount;
+    uint16_t stringSize;  // including the NUL
+    uint16_t exists;
+    uint16_t modified;
+    uint16_t fetched;
+    uint16_t Nextp[MaxSubRecords];
+    RecordKey key;
+};
+
+extern RecordBuffer MainRecord;    // 200 slots, 1001 characters, with copies
+extern RecordBuffer SecondRecord;  // 200, 1001, with copies
+extern RecordBuffer PrintRecord;   // 200, 1001, with copies
+extern RecordBuffer HeaderRecord;  // "0010": 310 slots, 513 characters, no copies
+
+// The current record and its areas, worked on by the field editor and handlers.
+extern RecordBuffer *CurrentRecord;
+extern int32_t *CurrentNumbers;
+extern char *CurrentStrings;
+void setCurrentRecord(RecordBuffer *buffer);
+
+void clearRecord(RecordBuffer *buffer);
+int GetRec(RecordBuffer *buffer, const char *name);
+void PutRec(RecordBuffer *buffer, int force);
+void EraRec(RecordBuffer *buffer);
+void listSelectors(char *output, const char *name);  // output: at least 27 bytes
+
+int openReturn(const char *name);
+int useReturn(const char *name);
+void closeReturn();

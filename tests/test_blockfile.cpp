@@ -1,0 +1,390 @@
+// Block file: new file layout, CRC-16/ARC, allocation and free list, the
+// in-memory header, and every numbered fault of the layer planted on disk or
+// through the file layer's fault hook. Blocks are 256 bytes from 1.
+#include <sys/file.h>
+
+#include "tests/test_storage_fixture.h"
+
+namespace {
+
+constexpr const char *Ret = "TEST.T93";
+
+class BlockFileTest : public Storage {
+  protected:
+    void create() { ASSERT_EQ(recOpen(Ret, 1), 1); }
+    // A file of n blocks: the header and n - 1 blocks with a byte pattern.
+    void createBlocks(int n) {
+        create();
+        for (int b = 2; b <= n; b++) {
+            ASSERT_EQ(recAllocate(), b);
+            uint8_t buf[BlockSize];
+            memset(buf, b, sizeof buf);
+            recPut(b, buf);
+        }
+    }
+};
+
+// Fault plan for the file layer: fail the nth operation of a kind.
+struct Plan {
+    FileOp op;
+    int nth;
+    int err;
+    size_t shortTo;  // for reads and writes: deliver only this many bytes (0 = fail)
+};
+Plan CurrentPlan;
+int PlanCount;
+int planHook(FileOp op, bool after, size_t *length) {
+    if (after || op != CurrentPlan.op) return 0;
+    if (++PlanCount != CurrentPlan.nth) return 0;
+    if (CurrentPlan.shortTo) {
+        *length = CurrentPlan.shortTo;
+        return 0;
+    }
+    return CurrentPlan.err;
+}
+void plan(FileOp op, int nth, int err, size_t shortTo = 0) {
+    CurrentPlan = {op, nth, err, shortTo};
+    PlanCount = 0;
+    FileFaultHook = planHook;
+}
+
+}  // namespace
+
+TEST(Crc16Arc, CheckValueTableAndZeroBlock) {
+    const uint8_t check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    EXPECT_EQ(crc16Arc(check, sizeof check), 0xBB3D);
+    EXPECT_EQ(Crc16Table[0], 0x0000);
+    EXPECT_EQ(Crc16Table[1], 0xC0C1);
+    EXPECT_EQ(Crc16Table[255], 0x4040);
+    uint8_t zeros[BlockPayload] = {};
+    EXPECT_EQ(crc16Arc(zeros, sizeof zeros), 0);  // why an appended block reads back without error
+}
+
+TEST_F(BlockFileTest, NewFileIsOneBlockWithHeaderWords0002) {
+    FileSyncCount = 0;
+    create();
+    std::vector<uint8_t> f = readAll(Ret);
+    ASSERT_EQ(f.size(), 256u);
+    EXPECT_EQ(get16(&f[0]), 0);
+    EXPECT_EQ(get16(&f[2]), 0);
+    EXPECT_EQ(get16(&f[4]), 0);
+    EXPECT_EQ(get16(&f[6]), 2);
+    for (int i = 8; i < 254; i++) ASSERT_EQ(f[static_cast<size_t>(i)], 0) << "byte " << i;
+    EXPECT_EQ(get16(&f[254]), crc16Arc(f.data(), 254));
+    EXPECT_EQ(get16(&f[254]), 0x7339);
+    EXPECT_EQ(modeOf(Ret), 0600u) << "taxpayer data is readable by its owner only";
+    EXPECT_FALSE(fileExists("TEST.T93-new"));
+    EXPECT_FALSE(fileExists(journalPath(Ret).c_str()));
+    EXPECT_GE(FileSyncCount, 2) << "the file and its directory are synced after creation";
+    EXPECT_STREQ(ReturnFile.fileName, "TEST.T93");
+}
+
+TEST_F(BlockFileTest, OpenMissingFileWithoutCreateLeavesNoFile) {
+    EXPECT_EQ(recOpen(Ret, 0), 0);
+    EXPECT_EQ(ReturnFile.refusal, REC_MISSING);
+    EXPECT_FALSE(fileExists(Ret));
+}
+
+TEST_F(BlockFileTest, CreateWhereFilesCannotBeCreatedAnswers0) {
+    EXPECT_EQ(recOpen("no-such-dir/TEST.T93", 1), 0);
+    EXPECT_EQ(ReturnFile.refusal, REC_CANT_CREATE);
+    EXPECT_EQ(ReturnFile.handle, -1);
+}
+
+TEST_F(BlockFileTest, ReopenKeepsTheHeaderAsStored) {
+    createBlocks(4);
+    recFree(3);
+    recClose();
+    ASSERT_EQ(recOpen(Ret, 0), 1);
+    EXPECT_EQ(recNextBlock(), 5);
+    EXPECT_EQ(get16(ReturnFile.header + HdrFreeHead), 3);
+    uint8_t buf[BlockSize];
+    recGet(4, buf);
+    EXPECT_EQ(buf[0], 4);
+}
+
+TEST_F(BlockFileTest, AllocateFromEmptyFreeListAppendsAZeroBlock) {
+    createBlocks(3);
+    FileSyncCount = 0;
+    EXPECT_EQ(recAllocate(), 4);
+    EXPECT_EQ(readAll(Ret).size(), 4u * 256);
+    EXPECT_EQ(recNextBlock(), 5);
+    EXPECT_GE(FileSyncCount, 1) << "growth is committed before the program goes on";
+    uint8_t buf[BlockSize];
+    memset(buf, 0x77, sizeof buf);
+    recGet(4, buf);
+    for (int i = 0; i < BlockSize; i++) ASSERT_EQ(buf[i], 0);
+}
+
+TEST_F(BlockFileTest, FreedBlocksComeBackLastFreedFirst) {
+    createBlocks(5);
+    recFree(3);
+    EXPECT_EQ(recAllocate(), 3);
+    recFree(3);
+    std::vector<uint8_t> before = block(Ret, 5);
+    recFree(5);
+    std::vector<uint8_t> after = block(Ret, 5);
+    EXPECT_EQ(get16(after.data()), 3) << "the free block holds the next free block";
+    EXPECT_TRUE(std::equal(before.begin() + 2, before.end(), after.begin() + 2)) << "the rest is left as it was";
+    EXPECT_EQ(get16(block(Ret, 1).data() + HdrFreeHead), 5);
+    EXPECT_EQ(recAllocate(), 5);
+    EXPECT_EQ(recAllocate(), 3);
+    EXPECT_EQ(recAllocate(), 6);
+}
+
+TEST_F(BlockFileTest, WritingBlock1FromAnotherBufferUpdatesTheHeader) {
+    createBlocks(2);
+    uint8_t buf[BlockSize];
+    getBlock(1, buf);
+    put16(buf + HdrKeyCount, 1);
+    memcpy(buf + KeyEntriesAt, "XYZ   \x02\x00", 8);
+    recPut(1, buf);
+    EXPECT_EQ(get16(ReturnFile.header + HdrKeyCount), 1);
+    // getBlock of block 1 answers from memory: change the disk behind its back
+    patchWord(Ret, 1, HdrKeyCount, 9);
+    uint8_t again[BlockSize];
+    getBlock(1, again);
+    EXPECT_EQ(get16(again + HdrKeyCount), 1);
+    EXPECT_EQ(memcmp(again + KeyEntriesAt, "XYZ   ", 6), 0);
+}
+
+TEST_F(BlockFileTest, RecPutStoresTheCrcIntoTheBuffer) {
+    createBlocks(2);
+    uint8_t buf[BlockSize] = {1, 2, 3};
+    recPut(2, buf);
+    EXPECT_EQ(get16(buf + 254), crc16Arc(buf, 254));
+    EXPECT_EQ(block(Ret, 2), std::vector<uint8_t>(buf, buf + BlockSize));
+}
+
+TEST_F(BlockFileTest, SecondProgramIsRefusedWhileTheFileIsOpen) {
+    createBlocks(2);
+    std::vector<uint8_t> before = readAll(Ret);
+    // another program: its own open file description and lock attempt
+    int other = fileOpen(Ret);
+    ASSERT_GE(other, 0);
+    EXPECT_EQ(fileLock(other), 0);
+    fileClose(other);
+    // and the other way round: a program holding it keeps us out
+    recClose();
+    other = fileOpen(Ret);
+    ASSERT_EQ(fileLock(other), 1);
+    EXPECT_EQ(recOpen(Ret, 0), 0);
+    EXPECT_EQ(ReturnFile.refusal, REC_LOCKED);
+    EXPECT_EQ(recOpen(Ret, 1), 0);
+    EXPECT_EQ(ReturnFile.refusal, REC_LOCKED);
+    EXPECT_EQ(readAll(Ret), before);
+    fileClose(other);
+    EXPECT_EQ(recOpen(Ret, 0), 1);
+}
+
+// ---- planted faults: each ends the program with its numbered message ----
+
+struct DiskFault {
+    const char *name;
+    std::function<void(const std::string &)> plant;  // changes the closed file
+    std::function<void()> run;                       // opens and reads
+    const char *message;
+};
+
+class PlantedDiskFault : public BlockFileTest, public ::testing::WithParamInterface<DiskFault> {};
+
+static void openIt() { recOpen(Ret, 0); }
+static void openAndRead(int b) {
+    ASSERT_EQ(recOpen(Ret, 0), 1);
+    uint8_t buf[BlockSize];
+    recGet(b, buf);
+}
+
+TEST_P(PlantedDiskFault, EndsWithItsMessage) {
+    createBlocks(4);
+    recFree(4);
+    recFree(3);  // free list 3 -> 4
+    recClose();
+    GetParam().plant(Ret);
+    expectFatal(GetParam().run, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PlantedDiskFault,
+    ::testing::Values(
+        DiskFault{"BadBlockChecksumPayloadByte",
+                  [](const std::string &p) { patch(p, 2, 100, {0x5A}, false); }, [] { openAndRead(2); },
+                  "1212: CRC error in record 2 in recGet()"},
+        DiskFault{"BadBlockChecksumFirstByte", [](const std::string &p) { patch(p, 2, 0, {0x00}, false); },
+                  [] { openAndRead(2); }, "1212: CRC error in record 2 in recGet()"},
+        DiskFault{"BadBlockChecksumCrcByte", [](const std::string &p) { patch(p, 2, 255, {0x99}, false); },
+                  [] { openAndRead(2); }, "1212: CRC error in record 2 in recGet()"},
+        DiskFault{"BadHeaderChecksum", [](const std::string &p) { patch(p, 1, 8, {1}, false); }, openIt,
+                  "1212: CRC error in record 1 in recGet()"},
+        DiskFault{"EmptyFile", [](const std::string &p) { writeAll(p, {}); }, openIt,
+                  "1212: CRC error in record 1 in recGet()"},
+        DiskFault{"TruncatedLastBlock",
+                  [](const std::string &p) {
+                      auto f = readAll(p);
+                      f.resize(f.size() - 100);
+                      writeAll(p, f);
+                  },
+                  openIt, "1214: File length doesn't match record count 4 in recOpen()"},
+        DiskFault{"OverlongFile",
+                  [](const std::string &p) {
+                      auto f = readAll(p);
+                      f.resize(f.size() + 256, 0);
+                      writeAll(p, f);
+                  },
+                  openIt, "1214: File length doesn't match record count 4 in recOpen()"},
+        DiskFault{"HeaderBlockCountZero", [](const std::string &p) { patchWord(p, 1, HdrNextBlock, 0); }, openIt,
+                  "1215: Bad block count 0 in recOpen()"},
+        DiskFault{"HeaderKeyCountAbove30", [](const std::string &p) { patchWord(p, 1, HdrKeyCount, 31); }, openIt,
+                  "1216: Bad key count in record 1"},
+        DiskFault{"HeaderKeyLinkOutsideFile", [](const std::string &p) { patchWord(p, 1, HdrKeyLink, 5); },
+                  openIt, "1217: Bad key link 5 in recOpen()"},
+        DiskFault{"HeaderKeyLinkToItself", [](const std::string &p) { patchWord(p, 1, HdrKeyLink, 1); }, openIt,
+                  "1217: Bad key link 1 in recOpen()"},
+        DiskFault{"FreeListHeadOutsideFile", [](const std::string &p) { patchWord(p, 1, HdrFreeHead, 9); },
+                  openIt, "1311: Bad free list link 9 in recOpen()"},
+        DiskFault{"FreeListLinkOutsideFile", [](const std::string &p) { patchWord(p, 3, 0, 700, false); },
+                  openIt, "1311: Bad free list link 700 in recOpen()"},
+        DiskFault{"FreeListLoop", [](const std::string &p) { patchWord(p, 4, 0, 3, false); }, openIt,
+                  "1309: Free list loop at record 4 in recOpen()"},
+        DiskFault{"ReadOfBlockPastTheEnd", [](const std::string &) {}, [] { openAndRead(5); },
+                  "1213: Record 5 outside the file in recGet()"},
+        DiskFault{"ReadOfBlockZero", [](const std::string &) {}, [] { openAndRead(0); },
+                  "1213: Record 0 outside the file in recGet()"}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(BlockFileTest, ShortReadOfABlockIsACrcErrorNotStaleData) {
+    createBlocks(3);
+    // the file shrinks behind the program's back: block 3 now reads short
+    ASSERT_EQ(truncate(Ret, 2 * 256 + 10), 0);
+    uint8_t buf[BlockSize];
+    recGet(2, buf);  // unaffected
+    expectFatal([&] { recGet(3, buf); }, "1212: CRC error in record 3 in recGet()");
+}
+
+TEST_F(BlockFileTest, FreeListLinkGoneBadAfterOpen) {
+    createBlocks(3);
+    recFree(3);
+    patchWord(Ret, 3, 0, 0x4444, false);
+    expectFatal([] { recAllocate(); }, "1311: Bad free list link 17476 in recAllocate()");
+}
+
+TEST_F(BlockFileTest, FreeOfBlockOutsideTheFile) {
+    createBlocks(3);
+    expectFatal([] { recFree(3 + 1); }, "1312: Can't free record 4 in recFree()");
+    create();
+    expectFatal([] { recFree(1); }, "1312: Can't free record 1 in recFree()");
+}
+
+TEST_F(BlockFileTest, WriteFarPastTheEnd) {
+    createBlocks(2);
+    uint8_t buf[BlockSize] = {};
+    expectFatal([&] { recPut(5, buf); }, "1213: Record 5 outside the file in recPut()");
+}
+
+struct IoFault {
+    const char *name;
+    FileOp op;
+    int nth;
+    int err;
+    size_t shortTo;
+    int action;  // 0 read block 2, 1 write block 2, 2 allocate from free list, 3 allocate by appending, 4 free block 3
+    const char *message;
+};
+
+class PlantedIoFault : public BlockFileTest, public ::testing::WithParamInterface<IoFault> {};
+
+TEST_P(PlantedIoFault, EndsWithItsMessage) {
+    const IoFault &f = GetParam();
+    createBlocks(3);
+    if (f.action == 2) recFree(3);
+    std::vector<uint8_t> before = readAll(Ret);
+    plan(f.op, f.nth, f.err, f.shortTo);
+    expectFatal(
+        [&] {
+            uint8_t buf[BlockSize] = {9};
+            switch (f.action) {
+            case 0: recGet(2, buf); break;
+            case 1: recPut(2, buf); break;
+            case 2:
+            case 3: recAllocate(); break;
+            case 4: recFree(3); break;
+            }
+        },
+        f.message);
+    FileFaultHook = nullptr;
+    // a failed operation never leaves a half-done file: it opens as before
+    ASSERT_EQ(recOpen(Ret, 0), 1);
+    EXPECT_EQ(readAll(Ret), before);
+    EXPECT_FALSE(fileExists(journalPath(Ret).c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PlantedIoFault,
+    ::testing::Values(IoFault{"SeekRefusedOnRead", FOP_READ, 1, EINVAL, 0, 0, "1210: Can't lseek record 2 in recGet()"},
+                      IoFault{"ReadError", FOP_READ, 1, EIO, 0, 0, "1211: Can't read record 2 in recGet()"},
+                      IoFault{"ShortRead", FOP_READ, 1, 0, 200, 0, "1212: CRC error in record 2 in recGet()"},
+                      IoFault{"SeekRefusedOnWrite", FOP_WRITE, 2, EINVAL, 0, 1,
+                              "1210: Can't lseek record 2 in recPut()"},
+                      IoFault{"WriteError", FOP_WRITE, 2, ENOSPC, 0, 1, "1211: Can't write record 2 in recPut()"},
+                      IoFault{"ShortWrite", FOP_WRITE, 2, 0, 100, 1, "1211: Can't write record 2 in recPut()"},
+                      IoFault{"FreeLinkReadError", FOP_READ, 1, EIO, 0, 2,
+                              "1310: Can't allocate record in recAllocate()"},
+                      IoFault{"FreeLinkBlockUnreadable", FOP_READ, 1, EIO, 0, 4,
+                              "1312: Can't free record 3 in recFree()"},
+                      IoFault{"JournalWriteError", FOP_WRITE, 1, ENOSPC, 0, 1,
+                              "1220: Can't write the journal"},
+                      IoFault{"JournalCannotBeCreated", FOP_CREATE, 1, EACCES, 0, 1,
+                              "1220: Can't write the journal"},
+                      IoFault{"LengthChangeRefused", FOP_LENGTH, 1, EFBIG, 0, 3,
+                              "1224: Can't set the file length to record 4"},
+                      IoFault{"SyncError", FOP_SYNC, 1, EIO, 0, 1, "1220: Can't write the journal"},
+                      IoFault{"FileSyncError", FOP_SYNC, 3, EIO, 0, 1, "1223: Can't sync the file"},
+                      IoFault{"JournalNotRemovable", FOP_UNLINK, 2, EACCES, 0, 1,
+                              "1222: Can't remove the journal"}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(BlockFileTest, JournalThatCannotBeRolledBack) {
+    createBlocks(3);
+    recClose();
+    // a complete journal left by a crash; its rollback write fails
+    std::vector<uint8_t> j(20 + 258, 0);
+    memcpy(j.data(), "ORVJRNL1", 8);
+    put16(j.data() + 8, 3 * 256 & 0xFFFF);
+    put16(j.data() + 12, 1);
+    put16(j.data() + 16, 2);
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < 16 + 258; i++) {
+        c ^= j[i];
+        for (int k = 0; k < 8; k++) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    c ^= 0xFFFFFFFFu;
+    for (int i = 0; i < 4; i++) j[16 + 258 + static_cast<size_t>(i)] = static_cast<uint8_t>(c >> (8 * i));
+    writeAll(journalPath(Ret), j);
+    plan(FOP_WRITE, 1, EIO);
+    expectFatal(openIt, "1221: Can't roll back the journal");
+    FileFaultHook = nullptr;
+    // the next start does it: block 2 becomes the journal's image (zeros)
+    ASSERT_EQ(recOpen(Ret, 0), 1);
+    EXPECT_FALSE(fileExists(journalPath(Ret).c_str()));
+    EXPECT_EQ(block(Ret, 2), std::vector<uint8_t>(256, 0));
+}
+
+TEST_F(BlockFileTest, TornJournalIsRemovedAndTheFileLeftAlone) {
+    createBlocks(3);
+    recClose();
+    std::vector<uint8_t> before = readAll(Ret);
+    writeAll(journalPath(Ret), {'O', 'R', 'V', 'J', 'R', 'N', 'L', '1', 0, 3});
+    ASSERT_EQ(recOpen(Ret, 0), 1);
+    EXPECT_FALSE(fileExists(journalPath(Ret).c_str()));
+    EXPECT_EQ(readAll(Ret), before);
+}
+
+TEST_F(BlockFileTest, CreatingAReturnRemovesAStaleJournalOfThatName) {
+    std::vector<uint8_t> junk(300, 1);
+    writeAll(journalPath(Ret), junk);
+    create();
+    EXPECT_FALSE(fileExists(journalPath(Ret).c_str()));
+    recClose();
+    ASSERT_EQ(recOpen(Ret, 0), 1);
+    EXPECT_EQ(readAll(Ret).size(), 256u);
+}
