@@ -1,32 +1,649 @@
-// The main loop over the current screen (first cut: the sign-on text and the
-// exit question; the screen table and its screens replace it).
+// The screen loop: runs the current row of the screen table by its type,
+// the information-screen loop, the data-screen loop with its handler events,
+// the BACK and recent-screens memories, the key-hint line and the exit.
+#include "shell/loop.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "display/box.h"
 #include "display/display.h"
 #include "display/keys.h"
+#include "display/menu.h"
+#include "screens/fields.h"
+#include "screens/image.h"
+#include "shell/screentable.h"
 #include "shell/startup.h"
+#include "storage/records.h"
 
-// The exit question; Yes ends the program.
-static void exitRoutine() {
-    ReturnOpen = 0;
-    if (askYesNo(13, "Exit to Operating System")) quitProgram(1);
+// Context shared with handlers.
+char ScreenKey[7];
+uint16_t OpenResult;
+uint16_t NoRecalcField;
+const char *ErasePrompt = "ERASE THIS SCREEN";
+HandlerFn CurrentHandler;
+
+char LastClass = ' ';
+uint16_t HintMask;
+bool ExitRequested;
+bool ToldNoReturn;
+const char *const *PendingHint;
+int PendingHintCount;
+int HintQuota[2] = {2, 2};
+BackSlot BackHistory[2];
+int BackSlotNumber;
+int BackFill;
+RecentEntry RecentScreens[RecentLimit];
+int RecentCount;
+int16_t SubjectIndexField;
+
+// Later subsystems bind these; until then each does the least a user expects.
+bool (*selectReturn)();
+void (*runCompleteCalculation)();
+void (*PrintForms)(const PrintList *list, int mode, char selector);
+bool (*subjectIndex)();
+void (*saveHeaderIfChanged)();
+void (*markCalculationOutstanding)();
+
+namespace {
+
+const char *const InfoHelp[3] = {
+    "Press F10, or Alt-letter combination for the menu.  Then use arrow",
+    "keys, \x11\xC4\xD9, press the highlighted character, or click on the desired",
+    "item with your mouse.  Press ESC key or click elsewhere to cancel.",
+};
+
+const char *const HintFirstInstance[2] = {
+    "There can be more than one instance of this form.  The latest",
+    "one accessed has been selected.  Press F2 to select another.",
+};
+const char *const HintExistingInstance[2] = {
+    "There can be more than one instance of this form.  The first",
+    "one existing has been selected.  Press F2 to select another.",
+};
+const char *const EraseHint[1] = {"If you do not wish to complete entry, press F3 to erase."};
+
+struct Hint {
+    uint16_t flag;
+    const char *text;
+};
+const Hint Hints[] = {
+    {0x02, "F2=SEARCH"}, {0x04, "F3=ERASE"}, {0x08, "F4=PRINT"}, {0x01, "PGUP"},   {0x01, "PGDN"},   {0x10, "\x18"},
+    {0x10, "\x19"},      {0x10, "TAB"},      {0x10, "\x18TAB"},  {0x01, "F8=INDEX"}, {0x40, "F9=BACK"}, {0x01, "F10=MENU"},
+};
+
+ScreenEntry &currentEntry() { return ScreenTable[CurrentScreen]; }
+
+bool isMenuKey(uint16_t k) { return k == K_F10 || altLetter(k) != 0; }
+
+// The menu opened by F10 or an Alt-letter; an Alt-letter goes to the menu
+// as its first key.
+uint16_t openMenu(uint16_t key) {
+    if (key != K_F10) pushKey(key);
+    return runMenu();
 }
 
-static void drawSignOn() {
-    fillBlanks(0, 0, ScreenCols * ScreenRows);
+void drawCurrentImage() { drawScreenEntry(currentEntry()); }
+
+}  // namespace
+
+void showKeyHints(uint16_t mask) {
+    mask |= 0x01;
+    if (ReturnOpen && BackFill > 1) mask |= 0x40;
+    HintMask = mask;
+    int total = 0, count = 0;
+    for (const Hint &h : Hints)
+        if (mask & h.flag) {
+            total += static_cast<int>(strlen(h.text));
+            count++;
+        }
+    int gap = count > 1 ? (80 - total) / (count - 1) : 0;
+    if (gap > 4) gap = 4;
+    if (gap < 1) gap = 1;
+    std::string line;
+    for (const Hint &h : Hints) {
+        if (!(mask & h.flag)) continue;
+        if (!line.empty()) line.append(static_cast<size_t>(gap), ' ');
+        line += h.text;
+    }
+    showHintText(line.c_str());
+}
+
+// ---- BACK memory ----------------------------------------------------------
+
+void noteBackHistory() {
+    if (BackFill > 0 && BackHistory[BackSlotNumber].screen == CurrentScreen &&
+        BackHistory[BackSlotNumber].selector == CurrentSelector)
+        return;
+    do {
+        BackSlotNumber = (BackSlotNumber + 1) % 2;
+        BackHistory[BackSlotNumber] = BackSlot{CurrentScreen, CurrentSelector};
+        if (BackFill < 2) BackFill++;
+    } while (BackFill < 2);
+}
+
+bool goBack() {
+    if (!ReturnOpen || BackFill < 2) {
+        beep();
+        return false;
+    }
+    const BackSlot &other = BackHistory[(BackSlotNumber + 1) % 2];
+    CurrentScreen = other.screen;
+    CurrentSelector = other.selector;
+    return true;
+}
+
+// ---- recent screens -------------------------------------------------------
+
+static int findRecent(int16_t screen, char selector) {
+    for (int i = 0; i < RecentCount; i++)
+        if (RecentScreens[i].screen == screen && RecentScreens[i].selector == selector) return i;
+    return -1;
+}
+
+int16_t recentField() {
+    int i = findRecent(CurrentScreen, ScreenKey[5]);
+    return i < 0 ? 0 : RecentScreens[i].field;
+}
+
+void noteRecentVisit(int16_t field) {
+    int i = findRecent(CurrentScreen, ScreenKey[5]);
+    int pivot;
+    if (i < 0) {
+        if (RecentCount < RecentLimit) {
+            i = RecentCount++;
+            RecentScreens[i] = RecentEntry{CurrentScreen, ScreenKey[5], 0, static_cast<int16_t>(RecentCount - 1)};
+        } else {
+            for (int j = 0; j < RecentCount; j++)
+                if (RecentScreens[j].age == RecentCount - 1) i = j;
+            if (i < 0) i = RecentCount - 1;
+            RecentScreens[i].screen = CurrentScreen;
+            RecentScreens[i].selector = ScreenKey[5];
+        }
+        pivot = RecentCount - 1;
+    } else {
+        pivot = RecentScreens[i].age;
+    }
+    for (int j = 0; j < RecentCount; j++)
+        if (j != i && RecentScreens[j].age < pivot) RecentScreens[j].age++;
+    RecentScreens[i].age = 0;
+    RecentScreens[i].field = field;
+}
+
+void clearRecent() { RecentCount = 0; }
+
+// ---- information screens --------------------------------------------------
+
+// Navigation keys shared by the information-screen loop and the instance
+// prompt: true when the screen changed or the menu did something.
+static bool navigate(uint16_t k, bool *handled) {
+    *handled = true;
+    switch (k) {
+    case K_PGUP:
+        if (CurrentScreen > 0) {
+            CurrentScreen--;
+            return true;
+        }
+        return false;
+    case K_PGDN:
+        if (CurrentScreen < LastScreen) {
+            CurrentScreen++;
+            return true;
+        }
+        return false;
+    case K_F8:
+        return subjectIndex ? subjectIndex() : (beep(), false);
+    case K_F9:
+        return goBack();
+    default:
+        if (isMenuKey(k)) {
+            if (openMenu(k)) {
+                ToldNoReturn = false;
+                CurrentSelector = ' ';
+                return true;
+            }
+            return false;
+        }
+        *handled = false;
+        return false;
+    }
+}
+
+void infoScreenLoop(uint16_t mask) {
+    for (;;) {
+        showKeyHints(mask);
+        uint16_t k = readEvent();
+        closeHelp();
+        if ((mask & 0x08) && k == K_F4) {
+            if (PrintForms) PrintForms(currentEntry().printList, 1, ' ');
+            else beep();
+            drawCurrentImage();
+            continue;
+        }
+        bool handled;
+        if (navigate(k, &handled)) return;
+        if (handled) continue;
+        helpBox(InfoHelp, 3, 17);
+        beep();
+    }
+}
+
+uint16_t infoScreenHandler(uint16_t) {
+    infoScreenLoop(0);
+    return 1;
+}
+
+// ---- exit -----------------------------------------------------------------
+
+static void exitRoutine(bool fromMenu) {
+    ReturnOpen = 0;
+    ScreenEntry &exitRow = ScreenTable[LastScreen];
+    drawScreenEntry(exitRow);
+    if (fromMenu) quitProgram(1);
+    if (askYesNo(13, "Exit to Operating System")) quitProgram(1);
+    infoScreenLoop(0);
+}
+
+uint16_t exitScreenHandler(uint16_t) {
+    exitRoutine(false);
+    return 1;
+}
+
+// ---- data screens ---------------------------------------------------------
+
+static void markRecords() {
     selectNormal();
-    putPadded(70, 1, "1993 v2.0", 0);
-    putPadded(22, 6, "Orvata/1040  -  Tax Year 1993", 0);
-    putPadded(14, 8, "Preparation of the U.S. Individual Income Tax Return", 0);
+    char marks[3] = "  ";
+    int n = 0;
+    if (CurrentRecord->exists) marks[n++] = 'R';
+    if (CurrentRecord->modified) marks[n++] = 'M';
+    putPadded(68, 1, marks, 2);
+}
+
+static void drawAllFields(int mode) {
+    for (int n = 1; n <= FieldCount; n++) {
+        decodeField(n);
+        drawField(mode);
+    }
+}
+
+// The fields after SkipLeading whose value differs from the snapshot.
+static void redrawChangedFields() {
+    for (int n = SkipLeading + 1; n <= FieldCount; n++) {
+        decodeField(n);
+        bool changed;
+        if (isNumeric()) {
+            int s = DecodedField.offset;
+            changed = s < CurrentRecord->numberCount && CurrentRecord->numbers[s] != CurrentRecord->savedNumbers[s];
+        } else {
+            int p = DecodedField.offset - 1, w = DecodedField.width;
+            if (p < 0 || p + w > CurrentRecord->stringSize - 1) continue;
+            changed = memcmp(CurrentRecord->strings + p, CurrentRecord->savedStrings + p, static_cast<size_t>(w)) != 0;
+        }
+        if (changed) drawField(1);
+    }
+}
+
+static void snapshotRecord() {
+    RecordBuffer *r = CurrentRecord;
+    if (!r->savedNumbers || !r->savedStrings) return;
+    memcpy(r->savedNumbers, r->numbers, sizeof(int32_t) * r->numberCount);
+    memcpy(r->savedStrings, r->strings, r->stringSize);
+}
+
+static bool recordDiffersFromSnapshot() {
+    RecordBuffer *r = CurrentRecord;
+    if (!r->savedNumbers || !r->savedStrings) return false;
+    return memcmp(r->savedNumbers, r->numbers, sizeof(int32_t) * r->numberCount) != 0 ||
+           memcmp(r->savedStrings, r->strings, r->stringSize) != 0;
+}
+
+static void pointFieldsAtRecord() {
+    FieldSlots = CurrentRecord->numbers;
+    FieldSlotCount = CurrentRecord->numberCount;
+    FieldTextArea = CurrentRecord->strings;
+    FieldTextSize = CurrentRecord->stringSize - 1;
+}
+
+uint16_t editCurrentField() {
+    bool onMain = CurrentRecord == &MainRecord;
+    if (onMain) snapshotRecord();
+    uint16_t key = editField(ScreenTerminators);
+    if (LastInputLength > 0 && CursorField != NoRecalcField) {
+        CurrentRecord->modified = 1;
+        if (markCalculationOutstanding) markCalculationOutstanding();
+        if (onMain) {
+            // The edited value itself does not count as changed by the recalculation.
+            decodeField(CursorField);
+            if (isNumeric()) {
+                int s = DecodedField.offset;
+                if (s < CurrentRecord->numberCount) CurrentRecord->savedNumbers[s] = CurrentRecord->numbers[s];
+            } else {
+                int p = DecodedField.offset - 1, w = DecodedField.width;
+                if (p >= 0 && p + w <= CurrentRecord->stringSize - 1)
+                    memcpy(CurrentRecord->savedStrings + p, CurrentRecord->strings + p, static_cast<size_t>(w));
+            }
+        }
+        CurrentHandler(EV_RECALC);
+        if (onMain) redrawChangedFields();
+    }
+    return key;
+}
+
+bool leaveScreen() {
+    int16_t field = CursorField;
+    ErrorText[0] = 0;
+    if (CurrentHandler(EV_MAY_LEAVE) == 0) {
+        bool hinted = false;
+        if (!CurrentRecord->exists) {
+            helpBox(EraseHint, 1, 19);
+            hinted = true;
+        }
+        errorBox(ErrorText, 0);
+        if (hinted) closeHelp();
+        return false;
+    }
+    if (CurrentHandler(EV_SHOULD_SAVE) != 0) {
+        PutRec(CurrentRecord, 0);
+        if (!CurrentRecord->exists) currentEntry().lastSelector = 0;
+        CurrentHandler(EV_SAVED);
+        if (ReturnOpen && saveHeaderIfChanged) saveHeaderIfChanged();
+    }
+    noteRecentVisit(field);
+    return true;
+}
+
+bool eraseRecord() {
+    if (!(HintMask & 0x04)) {
+        errorBox("NO ACTIVE RECORD TO ERASE", 0);
+        return false;
+    }
+    char prompt[160];
+    snprintf(prompt, sizeof prompt, "%s?  IF SURE TYPE \"YES\":", ErasePrompt);
+    askBox(19, nullptr, prompt, 3, nullptr);
+    if (strcmp(EditText, "YES") != 0) {
+        if (LastKey != K_ESC) errorBox("3-LETTER \"YES\" NOT TYPED, NOT ERASED", 0);
+        return false;
+    }
+    if (CurrentRecord->exists && markCalculationOutstanding) markCalculationOutstanding();
+    if (CurrentHandler(EV_MAY_ERASE) != 0) {
+        EraRec(CurrentRecord);
+        CurrentHandler(EV_LOADED);
+        currentEntry().lastSelector = 0;
+        CurrentHandler(EV_RECALC);
+    }
+    return true;
+}
+
+bool chooseInstance(bool forced) {
+    ScreenEntry &e = currentEntry();
+    if (!forced) {
+        if (e.lastSelector) {
+            ScreenKey[5] = e.lastSelector;
+            if (HintQuota[0] > 0) {
+                PendingHint = HintFirstInstance;
+                PendingHintCount = 2;
+                HintQuota[0]--;
+            }
+            return true;
+        }
+        char list[32];
+        listSelectors(list, ScreenKey);
+        if (list[0]) {
+            ScreenKey[5] = (e.cls == 'T' && strchr(list, 'T')) ? 'T' : list[0];
+            if (HintQuota[1] > 0) {
+                PendingHint = HintExistingInstance;
+                PendingHintCount = 2;
+                HintQuota[1]--;
+            }
+            return true;
+        }
+    }
+    for (;;) {
+        showKeyHints(0x02);
+        uint16_t answer = CurrentHandler(EV_PICK_INSTANCE);
+        uint16_t k = LastKey;
+        if (k == K_ENTER) return answer != 0;
+        if (k == K_PGUP || k == K_PGDN || k == K_F8 || k == K_F9 || isMenuKey(k)) {
+            bool handled;
+            if (navigate(k, &handled)) return false;
+            continue;
+        }
+        beep();
+    }
+}
+
+void runDataScreen() {
+    bool forcePrompt = false;
+restart:
+    ScreenEntry &e = currentEntry();
+    memcpy(ScreenKey, e.image + 1, 5);
+    ScreenKey[5] = CurrentSelector;
+    ScreenKey[6] = 0;
+    CurrentHandler = e.handler;
+    FieldHandler = e.handler;
+    useFieldTable(e.fields, e.image[0]);
+    ErasePrompt = "ERASE THIS SCREEN";
+    NoRecalcField = 0;
+    SkipLeading = 0;
+    CursorField = 1;
+    setCurrentRecord(&MainRecord);
+    pointFieldsAtRecord();
+    OpenResult = CurrentHandler(EV_OPEN);
+    pointFieldsAtRecord();  // the handler may have chosen another record
+    uint16_t mask = 0x0C;
+    if (OpenResult == 3) mask |= 0x02;
+    if (OpenResult == 2) {
+        mask |= 0x02;
+        if (CurrentSelector == ' ' && !chooseInstance(forcePrompt)) return;
+    }
+    forcePrompt = false;
+    bool found = GetRec(CurrentRecord, ScreenKey) != 0;
+    CurrentSelector = ScreenKey[5];
+    e.lastSelector = ScreenKey[5];
+    CurrentHandler(EV_LOADED);
+    if (found) snapshotRecord();
+    CurrentHandler(EV_RECALC);
+    drawAllFields(1);
+    if (found && recordDiffersFromSnapshot()) CurrentRecord->modified = 1;
+    int16_t start = SubjectIndexField ? SubjectIndexField : static_cast<int16_t>(recentField() - 1);
+    SubjectIndexField = 0;
+    CursorField = start;
+    bool editing = nextInputField();
+    if (editing) mask |= 0x10;
+    noteBackHistory();
+    if (PendingHint) helpBox(PendingHint, PendingHintCount, 18);
+
+    for (;;) {
+        markRecords();
+        showKeyHints(mask);
+        uint16_t key;
+        bool moved = false;
+        if (editing) {
+            key = editCurrentField();
+            if (LastInputLength > 0) {
+                decodeField(CursorField);
+                PreferredColumn = static_cast<int16_t>(DecodedField.column);
+            }
+            moved = moveByKey(key);
+        } else {
+            key = readEvent();
+        }
+        if (PendingHint) {
+            closeHelp();
+            PendingHint = nullptr;
+        }
+        if (moved) continue;
+        switch (key) {
+        case K_F2:
+            if (OpenResult == 3) {
+                if (leaveScreen()) {
+                    ReturnOpen = 0;
+                    return;
+                }
+            } else if (OpenResult == 2) {
+                if (leaveScreen()) {
+                    CurrentSelector = ' ';
+                    pushKey(K_F2);
+                    forcePrompt = true;
+                    goto restart;
+                }
+            } else {
+                beep();
+            }
+            break;
+        case K_F3:
+            if (eraseRecord()) return;
+            break;
+        case K_F4:
+            if (!e.printList && !e.printCount) {
+                beep();
+                break;
+            }
+            if (!leaveScreen()) break;
+            if (PrintForms) PrintForms(e.printList, 1, CurrentSelector);
+            else beep();
+            drawCurrentImage();
+            goto restart;
+        case K_PGUP:
+            if (CurrentScreen == 0) break;
+            if (leaveScreen()) {
+                CurrentScreen--;
+                return;
+            }
+            break;
+        case K_PGDN:
+            if (CurrentScreen == LastScreen) break;
+            if (leaveScreen()) {
+                CurrentScreen++;
+                return;
+            }
+            break;
+        case K_F8:
+            if (leaveScreen()) {
+                if (subjectIndex && subjectIndex()) return;
+                if (!subjectIndex) beep();
+                goto restart;
+            }
+            break;
+        case K_F9:
+            if (leaveScreen()) {
+                if (goBack()) return;
+                goto restart;
+            }
+            break;
+        default:
+            if (isMenuKey(key)) {
+                if (leaveScreen()) {
+                    if (openMenu(key)) {
+                        CurrentSelector = ' ';
+                        return;
+                    }
+                    goto restart;
+                }
+                break;
+            }
+            beep();
+            break;
+        }
+    }
+}
+
+// ---- the main loop --------------------------------------------------------
+
+void runScreen() {
+    ScreenEntry &e = currentEntry();
+    if (e.cls != LastClass) CurrentSelector = ' ';
+    OpenResult = 0;
+    switch (e.type) {
+    case 'C':
+    case 'S':
+        drawCurrentImage();
+        if (!ReturnOpen) {
+            if (ToldNoReturn) {
+                infoScreenLoop(0);
+                return;
+            }
+            if (selectReturn && selectReturn()) {
+                clearRecent();
+                BackFill = 0;
+                return;
+            }
+            ToldNoReturn = true;
+            errorBox("YOU MUST SELECT A TAXPAYER BEFORE USING THIS SCREEN, SELECT MENU TO RETRY", 0);
+            infoScreenLoop(0);
+            return;
+        }
+        LastClass = e.cls;
+        if (e.type == 'C') {
+            BackSlotNumber = (BackSlotNumber + 1) % 2;
+            if (runCompleteCalculation) runCompleteCalculation();
+            infoScreenLoop(0x08);
+        } else {
+            runDataScreen();
+        }
+        return;
+    case 'H':
+        drawCurrentImage();
+        e.handler(EV_OPEN);
+        return;
+    case 'O':
+        ReturnOpen = 0;
+        drawCurrentImage();
+        if (e.handler == handlerNone) {  // its form is not built yet: shown like an information screen
+            infoScreenLoop(0);
+            return;
+        }
+        runDataScreen();
+        return;
+    default:
+        if (e.handler == handlerNone) {  // a setup screen not built yet
+            drawCurrentImage();
+            infoScreenLoop(0);
+            return;
+        }
+        e.handler(EV_OPEN);
+        return;
+    }
 }
 
 void mainLoop() {
     for (;;) {
-        drawSignOn();
-        showHintText("ESC=EXIT");
-        uint16_t k = readEvent();
-        if (k == K_ESC)
-            exitRoutine();
-        else
-            beep();
+        if (ExitRequested) exitRoutine(true);
+        runScreen();
     }
+}
+
+// ---- menu commands of the shell -------------------------------------------
+
+static uint16_t exitCommand(const MenuItem &) {
+    ExitRequested = true;
+    return 1;
+}
+
+static uint16_t eraseCommand(const MenuItem &) { return eraseRecord() ? 1 : 0; }
+
+void shellBindMenuCommands() {
+    MenuCommands[MC_EXIT] = exitCommand;
+    MenuCommands[MC_ERASE_RECORD] = eraseCommand;
+}
+
+void resetShellState() {
+    CurrentScreen = 0;
+    ReturnOpen = 0;
+    CurrentSelector = ' ';
+    LastClass = ' ';
+    OpenResult = 0;
+    HintMask = 0;
+    ExitRequested = false;
+    ToldNoReturn = false;
+    PendingHint = nullptr;
+    PendingHintCount = 0;
+    HintQuota[0] = HintQuota[1] = 2;
+    BackSlotNumber = 0;
+    BackFill = 0;
+    RecentCount = 0;
+    SubjectIndexField = 0;
+    clearLastSelectors();
 }

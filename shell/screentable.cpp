@@ -10,11 +10,6 @@
 
 uint16_t handlerNone(uint16_t) { return 1; }
 
-// Placeholders for the shell's own routines of the H rows and the EXIT row;
-// the shell binds its information-screen loop and exit routine here.
-uint16_t infoScreenHandler(uint16_t) { return 1; }
-uint16_t exitScreenHandler(uint16_t) { return 1; }
-
 namespace {
 
 // One handler per ScreenHandlerId, in the enum's order (checked below). A

@@ -235,6 +235,6 @@ extern const ScreenImageData ScreenImages[ScreenCount];
 // handler until its form binds the real one in the table of screentable.cpp.
 uint16_t handlerNone(uint16_t event);
 // The shell's information-screen loop (rows SIGN, DISCL, LIC, SUPP) and exit
-// routine (row EXIT). Placeholders answering 1 until the shell binds them.
+// routine (row EXIT), in shell/loop.cpp.
 uint16_t infoScreenHandler(uint16_t event);
 uint16_t exitScreenHandler(uint16_t event);

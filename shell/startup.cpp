@@ -7,6 +7,7 @@
 #include "display/box.h"
 #include "display/display.h"
 #include "display/keys.h"
+#include "shell/loop.h"
 #include "storage/prefs.h"
 
 void startProgram(const CommandLine &cl) {
@@ -30,7 +31,6 @@ void startProgram(const CommandLine &cl) {
     localtime_r(&now, &local);
     formatToday(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     openPreparerFile();
-    CurrentScreen = 0;
-    ReturnOpen = 0;
-    CurrentSelector = ' ';
+    shellBindMenuCommands();
+    resetShellState();
 }

@@ -131,11 +131,11 @@ TEST_F(Tmux, StartsAndLeavesTheTerminalAsItWas) {
         std::string line0, line1;
         std::getline(lines, line0);
         std::getline(lines, line1);
-        EXPECT_EQ(line1.find("1993 v2.0"), 70u) << s;
-        keys("Escape");
-        ASSERT_TRUE(waitFor("Exit to Operating System")) << screen();
-        EXPECT_NE(screen().find("\u2554\u2550\u2550"), std::string::npos) << "double frame drawn in Unicode";
-        keys("y");
+        EXPECT_EQ(line1.find("1993 v2.0"), 71u) << s;
+        EXPECT_NE(line0.find("\u25bc\u25bc  \u25b2\u25b2"), std::string::npos) << "paging arrows drawn in Unicode";
+        keys("M-f");  // File > Exit
+        ASSERT_TRUE(waitFor("Access Return")) << screen();
+        keys("x");
         ASSERT_TRUE(waitExit()) << screen();
         EXPECT_EQ(exitCode(), 0);
         expectTerminalRestored();
@@ -145,8 +145,13 @@ TEST_F(Tmux, StartsAndLeavesTheTerminalAsItWas) {
 TEST_F(Tmux, NoAtTheExitQuestionStays) {
     start(80, 25);
     ASSERT_TRUE(waitFor("1993 v2.0"));
+    keys("M-o");  // Other > Complete Calculation: no return is open
+    keys("c");
+    ASSERT_TRUE(waitFor("YOU MUST SELECT A TAXPAYER")) << screen();
     keys("Escape");
-    ASSERT_TRUE(waitFor("Exit to Operating System"));
+    keys("NPage");  // the last row: the exit screen asks
+    ASSERT_TRUE(waitFor("Exit to Operating System")) << screen();
+    EXPECT_NE(screen().find("\u2554\u2550\u2550"), std::string::npos) << "double frame drawn in Unicode";
     keys("n");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(screen().find("Exit to Operating System"), std::string::npos);
@@ -154,8 +159,9 @@ TEST_F(Tmux, NoAtTheExitQuestionStays) {
     keys("C-c");  // Ctrl-C never ends the program
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(readFile(dir + "/code").empty());
-    keys("Escape");
-    ASSERT_TRUE(waitFor("Exit to Operating System"));
+    keys("PPage");
+    keys("NPage");
+    ASSERT_TRUE(waitFor("Exit to Operating System")) << screen();
     keys("Y");
     ASSERT_TRUE(waitExit());
     EXPECT_EQ(exitCode(), 0);
@@ -182,14 +188,15 @@ TEST_F(Tmux, TerminationSignalsRestoreTheTerminal) {
 TEST_F(Tmux, SmallTerminalWaitsUntilEnlarged) {
     start(60, 20);
     ASSERT_TRUE(waitFor("of at least 80 columns by 25 rows.")) << screen();
-    keys("Escape");  // keys are not acted on while the screen does not fit
+    keys("z");  // keys are not acted on while the screen does not fit
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     tmux("resize-window -t t -x 80 -y 25");
     ASSERT_TRUE(waitFor("1993 v2.0")) << screen();
-    EXPECT_EQ(screen().find("Exit to Operating System"), std::string::npos);
-    keys("Escape");
-    ASSERT_TRUE(waitFor("Exit to Operating System"));
-    keys("y");
+    EXPECT_EQ(screen().find("Press F10, or Alt-letter"), std::string::npos) << screen();
+    keys("z");  // now a key shows the information screen's help
+    ASSERT_TRUE(waitFor("Press F10, or Alt-letter")) << screen();
+    keys("M-f");
+    keys("x");
     ASSERT_TRUE(waitExit());
     EXPECT_EQ(exitCode(), 0);
 }
@@ -202,15 +209,14 @@ TEST_F(Tmux, MonochromeModeUsesReverseAndNoColours) {
         }
         start(80, 25, mono ? "/B" : "");
         ASSERT_TRUE(waitFor("1993 v2.0"));
-        keys("Escape");
-        ASSERT_TRUE(waitFor("Exit to Operating System"));
         std::string styled = tmux("capture-pane -e -p -t t");
-        // The question box is black on light grey: a colour pair, or reverse video.
+        // The menu bar is black on light grey: a colour pair, or reverse video.
         bool greyBackground = styled.find("\x1b[47m") != std::string::npos;
         bool reverse = styled.find("\x1b[7m") != std::string::npos;
         EXPECT_EQ(greyBackground, !mono) << styled;
         EXPECT_EQ(reverse, static_cast<bool>(mono)) << styled;
-        keys("y");
+        keys("M-f");
+        keys("x");
         ASSERT_TRUE(waitExit());
     }
 }
