@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "calc/lines.h"
 #include "display/box.h"
 #include "display/display.h"
 #include "display/keys.h"
@@ -44,7 +45,6 @@ void (*runCompleteCalculation)();
 void (*PrintForms)(const PrintList *list, int mode, char selector);
 bool (*subjectIndex)();
 void (*saveHeaderIfChanged)();
-void (*markCalculationOutstanding)();
 
 namespace {
 
@@ -312,7 +312,7 @@ uint16_t editCurrentField() {
     uint16_t key = editField(ScreenTerminators);
     if (LastInputLength > 0 && CursorField != NoRecalcField) {
         CurrentRecord->modified = 1;
-        if (markCalculationOutstanding) markCalculationOutstanding();
+        ReturnStatus[1] = 'C';  // calculation outstanding
         if (onMain) {
             // The edited value itself does not count as changed by the recalculation.
             decodeField(CursorField);
@@ -366,7 +366,7 @@ bool eraseRecord() {
         if (LastKey != K_ESC) errorBox("3-LETTER \"YES\" NOT TYPED, NOT ERASED", 0);
         return false;
     }
-    if (CurrentRecord->exists && markCalculationOutstanding) markCalculationOutstanding();
+    if (CurrentRecord->exists) ReturnStatus[1] = 'C';
     if (CurrentHandler(EV_MAY_ERASE) != 0) {
         EraRec(CurrentRecord);
         CurrentHandler(EV_LOADED);

@@ -44,7 +44,6 @@ extern void (*runCompleteCalculation)();
 extern void (*PrintForms)(const PrintList *list, int mode, char selector);
 extern bool (*subjectIndex)();  // true when it moved to another screen
 extern void (*saveHeaderIfChanged)();
-extern void (*markCalculationOutstanding)();  // ReturnStatus[1] := "C"
 
 void showKeyHints(uint16_t mask);
 void noteBackHistory();
