@@ -1,0 +1,68 @@
+// Whole-program sessions through the headless terminal: each test gets a
+// fresh working directory with the delivered data files, starts the program
+// as main() does after the command line, and runs the main loop until the
+// script of keys runs dry (HeadlessEnd) or the program exits (ProgramExit).
+#pragma once
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "shell/loop.h"
+#include "shell/screentable.h"
+#include "shell/startup.h"
+#include "storage/prefs.h"
+#include "storage/records.h"
+#include "tests/harness.h"
+
+class Session : public Headless {
+  protected:
+    std::string dir, oldCwd;
+    int exitCode = -1;  // set when the program exited
+
+    void SetUp() override {
+        Headless::SetUp();
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd)) oldCwd = cwd;
+        char tmpl[] = "/tmp/orvata-session-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        std::string copy = std::string("cp ") + ORVATA_BINARY_DIR + "/data/TOPTN.DAT " + ORVATA_BINARY_DIR +
+                           "/data/TPREP.DAT " + dir + "/";
+        ASSERT_EQ(system(copy.c_str()), 0);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        startProgram(CommandLine{false, false, 0});
+    }
+
+    void TearDown() override {
+        closeReturn();
+        closePreparerFile();
+        if (!oldCwd.empty() && chdir(oldCwd.c_str())) {
+        }
+        std::string rm = "rm -rf " + dir;
+        if (system(rm.c_str())) {
+        }
+    }
+
+    // Runs the main loop over the keys queued so far.
+    void run() {
+        try {
+            mainLoop();
+        } catch (const HeadlessEnd &) {
+        } catch (const ProgramExit &e) {
+            exitCode = e.code;
+        }
+    }
+
+    // Opens (creating when missing) a return as the return list would.
+    void openNewReturn(const char *name) {
+        headlessKey('y');  // "Tax return file ... not found, create it"
+        ASSERT_EQ(openReturn(name), 1);
+        ReturnOpen = 1;
+        BackFill = 0;
+        clearRecent();
+    }
+
+    void goTo(const char *name) { ASSERT_TRUE(findScreen(name)) << name; }
+};
