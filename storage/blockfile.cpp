@@ -71,6 +71,11 @@ void recClose() {
         journalDetach();  // an operation cut short by a fatal error is rolled back at the next open
         fileClose(ReturnFile.handle);
         ReturnFile.handle = -1;
+        // no stale keys of the closed file: a read now finds nothing
+        memset(ReturnFile.header, 0, BlockSize);
+        ReturnFile.keyCursorBlock = ReturnFile.header;
+        ReturnFile.keyCursorNumber = 1;
+        ReturnFile.keyCursorEntry = 0;
     }
 }
 

@@ -151,11 +151,16 @@ static bool writeJournal() {
     put32(image.data() + body, crc32(image.data(), body));
     std::string jp = journalPath(J.path.c_str());
     if (!fileUnlink(jp.c_str())) recError("1222: Can't remove the journal", 0);
-    int jfd = fileCreate(jp.c_str());
-    if (jfd < 0) recError("1220: Can't write the journal", 0);
-    long put = fileWrite(jfd, image.data(), image.size(), 0);
-    bool ok = put == static_cast<long>(image.size()) && fileSync(jfd);
-    fileClose(jfd);
+    bool ok;
+    {
+        struct Closer {
+            int fd;
+            ~Closer() { fileClose(fd); }  // also when a test's simulated crash unwinds through here
+        } journal{fileCreate(jp.c_str())};
+        if (journal.fd < 0) recError("1220: Can't write the journal", 0);
+        long put = fileWrite(journal.fd, image.data(), image.size(), 0);
+        ok = put == static_cast<long>(image.size()) && fileSync(journal.fd);
+    }
     if (!ok) recError("1220: Can't write the journal", 0);
     if (!fileSyncDir(jp.c_str())) recError("1225: Can't sync the directory", 0);
     return true;

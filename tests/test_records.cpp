@@ -707,3 +707,22 @@ TEST_F(RecordTest, TheLargestRecordFitsIn28Blocks) {
     EXPECT_EQ(big.strings[999], static_cast<char>('!' + 999 % 90));
     EXPECT_EQ(big.strings[1000], 0);
 }
+
+// The worked example of storage/FORMAT.md, byte for byte.
+TEST_F(RecordTest, TheDocumentedExampleIsWhatIsWritten) {
+    GetRec(&MainRecord, "W010 B");
+    MainRecord.numbers[3] = 2345678;
+    setText(&MainRecord, 1, "AB   C");
+    PutRec(&MainRecord, 1);
+    recClose();
+    std::vector<uint8_t> f = readAll(Ret);
+    ASSERT_EQ(f.size(), 512u);
+    std::vector<uint8_t> h = bytesOf({0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 'W', '0', '1', '0', ' ', 'B', 2, 0});
+    h.resize(254, 0);
+    EXPECT_EQ(std::vector<uint8_t>(f.begin(), f.begin() + 254), h);
+    std::vector<uint8_t> r = bytesOf({'W', '0', '1', '0', ' ', 'B', '0', 0, 0, 3, 0xCE, 0xCA, 0x23, 0, 0xFF, 'A', 'B',
+                                      0x1F, 3, 'C', 0xFF});
+    r.resize(254, 0xEE);
+    EXPECT_EQ(std::vector<uint8_t>(f.begin() + 256, f.begin() + 510), r);
+    EXPECT_EQ(get16(&f[510]), crc16Arc(&f[256], 254));
+}

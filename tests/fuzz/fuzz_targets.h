@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,16 +31,24 @@ inline void throwExit(int code) { throw ProgramExit{code}; }
 
 // A scratch directory made once per process, and the terminal made fresh
 // for every input with ESC keys queued for the error box of a fatal error.
-inline const std::string &scratch() {
-    static std::string dir = [] {
+struct ScratchDir {
+    std::string path;
+    ScratchDir() {
         const char *base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
         std::string t = std::string(base) + "/orvata-fuzz-XXXXXX";
         std::vector<char> buf(t.begin(), t.end());
         buf.push_back(0);
         if (!mkdtemp(buf.data())) abort();
-        return std::string(buf.data());
-    }();
-    return dir;
+        path = buf.data();
+    }
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+inline const std::string &scratch() {
+    static ScratchDir dir;
+    return dir.path;
 }
 
 inline std::string returnPath() { return scratch() + "/FUZZ.T93"; }
@@ -247,10 +256,21 @@ inline bool keyWalk(const uint8_t *data, size_t size) {
     });
 }
 
+// CRC-32 of the journal format (reflected 0xEDB88320, pre- and post-inverted).
+inline uint32_t journalCrc(const uint8_t *p, size_t n) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; i++) {
+        c ^= p[i];
+        for (int k = 0; k < 8; k++) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
 // ---- opening a file ----
 // Byte 0: bit 0 seal every block's CRC, bit 1 an exact length (cut or pad
-// to whole blocks); bytes 1-2: length of a journal image that follows the
-// file image. Then the file is opened, its index walked, every record read,
+// to whole blocks), bit 2 make the journal well-formed (magic, count, a
+// whole number of entries and its CRC-32, so its contents get rolled back);
+// bytes 1-2: length of a journal image that follows the file image. Then the file is opened, its index walked, every record read,
 // one rewritten and one erased.
 inline bool openFile(const uint8_t *data, size_t size) {
     if (size < 3) return true;
@@ -267,6 +287,14 @@ inline bool openFile(const uint8_t *data, size_t size) {
         if (flags & 1)
             for (size_t b = 0; b + BlockSize <= file.size(); b += BlockSize) sealBlock(file.data() + b);
         writeFile(returnPath(), file);
+        if ((flags & 4) && journal.size() >= 20) {
+            size_t entries = (journal.size() - 20) / 258;
+            journal.resize(20 + 258 * entries);
+            memcpy(journal.data(), "ORVJRNL1", 8);
+            put16(journal.data() + 12, static_cast<unsigned>(entries));
+            uint32_t c = journalCrc(journal.data(), journal.size() - 4);
+            for (int i = 0; i < 4; i++) journal[journal.size() - 4 + static_cast<size_t>(i)] = static_cast<uint8_t>(c >> (8 * i));
+        }
         if (!journal.empty()) writeFile(journalPath(returnPath().c_str()), journal);
         if (!recOpen(returnPath().c_str(), 0)) return true;
         std::vector<std::string> keys;

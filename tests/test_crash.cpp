@@ -1,0 +1,313 @@
+// Crash safety: a run of record operations that grows, shrinks and erases
+// records and splits and merges key blocks, with the program "dying" at each
+// single write (or other change of the stored files) in turn; after each
+// crash the reopened file is checked block by block (256-byte blocks from 1).
+#include <map>
+
+#include "tests/test_storage_fixture.h"
+
+namespace {
+
+constexpr const char *Ret = "CRASH.T93";
+
+struct Crash {};
+
+// The crash plan: the countdown-th change of a stored file dies (before it
+// is made, or halfway through it when torn).
+int Countdown;
+bool TornMode, TornFired;
+int crashHook(FileOp op, bool after, size_t *length) {
+    if (after) {
+        if (TornFired) throw Crash{};
+        return 0;
+    }
+    if (!fileOpMutates(op) || Countdown <= 0 || --Countdown > 0) return 0;
+    if (TornMode && op == FOP_WRITE && *length > 1) {
+        *length /= 2;
+        TornFired = true;
+        return 0;
+    }
+    throw Crash{};
+}
+void armCrash(int k, bool torn) {
+    Countdown = k;
+    TornMode = torn;
+    TornFired = false;
+    FileFaultHook = crashHook;
+}
+
+// ---- structural check of the stored file, from its bytes alone ----
+
+unsigned w16(const std::vector<uint8_t> &f, size_t at) { return f[at] | (f[at + 1] << 8); }
+bool crcRight(const std::vector<uint8_t> &f, unsigned b) {
+    const uint8_t *p = f.data() + (b - 1) * 256;
+    return crc16Arc(p, 254) == get16(p + 254);
+}
+
+// Every block in use exactly once (header, key block, record block) or free,
+// keys strictly ascending, every CRC of a block in use right.
+::testing::AssertionResult structureSound(const std::vector<uint8_t> &f) {
+    if (f.size() < 256 || f.size() % 256) return ::testing::AssertionFailure() << "length " << f.size();
+    unsigned next = w16(f, 6);
+    if (next != f.size() / 256 + 1) return ::testing::AssertionFailure() << "next " << next << " length " << f.size();
+    if (!crcRight(f, 1)) return ::testing::AssertionFailure() << "header CRC";
+    std::vector<char> use(next, 0);
+    use[1] = 'H';
+    auto claim = [&](unsigned b, char what) -> bool {
+        if (b < 2 || b >= next || use[b]) return false;
+        use[b] = what;
+        return true;
+    };
+    std::string last;
+    for (unsigned kb = 1, hops = 0; kb != 0; hops++) {
+        if (hops > next) return ::testing::AssertionFailure() << "key chain loops";
+        if (kb != 1 && (!claim(kb, 'K') || !crcRight(f, kb)))
+            return ::testing::AssertionFailure() << "key block " << kb;
+        size_t base = (kb - 1) * 256;
+        unsigned count = w16(f, base + 2);
+        if (count > 30) return ::testing::AssertionFailure() << "count " << count;
+        if (kb != 1 && count == 0) return ::testing::AssertionFailure() << "empty key block " << kb;
+        for (unsigned i = 0; i < count; i++) {
+            size_t e = base + 14 + 8 * i;
+            std::string key(f.begin() + static_cast<long>(e), f.begin() + static_cast<long>(e) + 6);
+            if (!last.empty() && !(last < key)) return ::testing::AssertionFailure() << "keys not ascending at " << key;
+            last = key;
+            char seq = '0';
+            for (unsigned rb = w16(f, e + 6); rb != 0; seq++) {
+                if (!claim(rb, 'R') || !crcRight(f, rb) || seq > '0' + 29)
+                    return ::testing::AssertionFailure() << "record block " << rb << " of " << key;
+                size_t rbase = (rb - 1) * 256;
+                if (std::string(f.begin() + static_cast<long>(rbase), f.begin() + static_cast<long>(rbase) + 6) != key ||
+                    f[rbase + 6] != seq)
+                    return ::testing::AssertionFailure() << "record block " << rb << " key or sequence";
+                rb = w16(f, rbase + 7);
+            }
+        }
+        kb = w16(f, base);
+    }
+    for (unsigned fb = w16(f, 4); fb != 0; fb = w16(f, (fb - 1) * 256))
+        if (!claim(fb, 'F')) return ::testing::AssertionFailure() << "free list at " << fb;
+    for (unsigned b = 2; b < next; b++)
+        if (!use[b]) return ::testing::AssertionFailure() << "block " << b << " neither used nor free";
+    return ::testing::AssertionSuccess();
+}
+
+// ---- the records as the layer reads them ----
+
+struct Image {
+    std::vector<int32_t> numbers;
+    std::string text;
+    bool operator==(const Image &) const = default;
+};
+using State = std::map<std::string, Image>;
+
+State readState() {
+    std::vector<std::string> keys;
+    uint8_t e[8] = {};
+    for (int r = keySearch(e); r <= 0; r = keyNext(e)) keys.emplace_back(reinterpret_cast<char *>(e), 6);
+    State s;
+    for (const std::string &k : keys) {
+        EXPECT_EQ(GetRec(&SecondRecord, k.c_str()), 1) << k;
+        s[k] = Image{std::vector<int32_t>(SecondRecord.numbers, SecondRecord.numbers + 200),
+                     std::string(SecondRecord.strings, 1000)};
+    }
+    return s;
+}
+
+// ---- the run ----
+
+std::string key(int i) {
+    char t[8];
+    snprintf(t, sizeof t, "K%03d A", i);
+    return std::string(t, 6);
+}
+
+// Stores key with `slots` slots set and `chars` characters of text (0, 0 empties it).
+void put(const std::string &k, int slots, int chars, int seed) {
+    GetRec(&MainRecord, k.c_str());
+    for (int i = 0; i < 200; i++) MainRecord.numbers[i] = i < slots ? seed * 1000 + i + 1 : 0;
+    memset(MainRecord.strings, ' ', 1000);
+    for (int i = 0; i < chars; i++) MainRecord.strings[i] = static_cast<char>('A' + (i + seed) % 26);
+    MainRecord.modified = 1;
+    PutRec(&MainRecord, 0);
+}
+void erase(const std::string &k) {
+    GetRec(&MainRecord, k.c_str());
+    EraRec(&MainRecord);
+}
+
+struct Op {
+    std::string what;
+    std::function<void()> run;
+};
+
+std::vector<Op> theRun() {
+    std::vector<Op> ops;
+    for (int i = 1; i <= 31; i++)  // the 31st key opens a second key block
+        ops.push_back({"put " + key(i), [i] { put(key(i), 2, 10, i); }});
+    ops.push_back({"key below a full block 1 spills into block 2", [] { put(key(0), 3, 5, 50); }});
+    ops.push_back({"grow to four blocks", [] { put(key(5), 150, 300, 51); }});
+    ops.push_back({"grow more", [] { put(key(5), 200, 900, 52); }});
+    ops.push_back({"shrink to one block", [] { put(key(5), 1, 3, 53); }});
+    ops.push_back({"erase a record", [] { erase(key(31)); }});
+    ops.push_back({"empty record vanishes, block 2 merges away", [] { put(key(30), 0, 0, 0); }});
+    ops.push_back({"new multi-block record from the free list", [] { put(key(40), 120, 200, 54); }});
+    ops.push_back({"erase the multi-block record", [] { erase(key(40)); }});
+    ops.push_back({"erase in block 1", [] { erase(key(2)); }});
+    return ops;
+}
+
+struct Mode {
+    const char *name;
+    bool torn;
+    bool crashRecovery;  // also die during the rollback at the next open
+};
+
+class CrashAtEachWrite : public Storage, public ::testing::WithParamInterface<Mode> {
+  protected:
+    void SetUp() override {
+        Storage::SetUp();
+        FileSyncEnabled = false;  // the simulated crash is a kill; syncs add nothing here
+    }
+    void reopen() {
+        recClose();
+        ASSERT_EQ(recOpen(Ret, 0), 1);
+    }
+    void restore(const std::vector<uint8_t> &bytes) {
+        recClose();
+        writeAll(Ret, bytes);
+        fileUnlink(journalPath(Ret).c_str());
+        ASSERT_EQ(recOpen(Ret, 0), 1);
+    }
+};
+
+}  // namespace
+
+TEST_P(CrashAtEachWrite, LeavesTheStateBeforeOrAfterTheOperation) {
+    const Mode mode = GetParam();
+    ASSERT_EQ(recOpen(Ret, 1), 1);
+    int crashes = 0;
+    bool sawKeyBlock2 = false;
+    for (const Op &op : theRun()) {
+        SCOPED_TRACE(op.what);
+        recClose();
+        std::vector<uint8_t> beforeBytes = readAll(Ret);
+        ASSERT_EQ(recOpen(Ret, 0), 1);
+        State before = readState();
+        op.run();
+        reopen();
+        std::vector<uint8_t> afterBytes = readAll(Ret);
+        State after = readState();
+        ASSERT_TRUE(structureSound(afterBytes));
+        ASSERT_NE(before, after) << "every operation changes the return";
+        if (get16(ReturnFile.header) != 0) sawKeyBlock2 = true;
+        for (int k = 1;; k++) {
+            SCOPED_TRACE("crash at change " + std::to_string(k));
+            restore(beforeBytes);
+            armCrash(k, mode.torn);
+            bool crashed = false;
+            try {
+                op.run();
+            } catch (const Crash &) {
+                crashed = true;
+            }
+            FileFaultHook = nullptr;
+            if (!crashed) break;
+            crashes++;
+            recClose();  // the process is gone: nothing more is written
+            if (mode.crashRecovery) {
+                for (int j = 1;; j++) {  // die again at each change the rollback makes
+                    armCrash(j, false);
+                    bool again = false;
+                    try {
+                        recOpen(Ret, 0);
+                    } catch (const Crash &) {
+                        again = true;
+                    }
+                    FileFaultHook = nullptr;
+                    recClose();
+                    if (!again) break;
+                }
+            }
+            try {
+                ASSERT_EQ(recOpen(Ret, 0), 1);
+                EXPECT_FALSE(fileExists(journalPath(Ret).c_str())) << "the journal is gone after the open";
+                std::vector<uint8_t> bytes = readAll(Ret);
+                ASSERT_TRUE(structureSound(bytes));
+                EXPECT_TRUE(bytes == beforeBytes || bytes == afterBytes) << "the file is as before or as after";
+                State s = readState();
+                ASSERT_TRUE(s == before || s == after) << "records as before or after";
+            } catch (const HeadlessEnd &) {  // a fatal I/O error box waits for ESC
+                FAIL() << "the reopened return ends the program: " << boxMessage();
+            }
+        }
+        restore(afterBytes);
+    }
+    EXPECT_TRUE(sawKeyBlock2);
+    EXPECT_EQ(get16(ReturnFile.header), 0) << "the second key block was merged away again";
+    EXPECT_GT(crashes, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Crashes, CrashAtEachWrite,
+                         ::testing::Values(Mode{"KilledBeforeEachChange", false, false},
+                                           Mode{"TornWriteAtEachChange", true, false},
+                                           Mode{"KilledAgainDuringRollback", false, true}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// The structural check itself finds what it is there to find.
+TEST_F(Storage, StructureCheckFindsDoubleUseAndLostBlocks) {
+    FileSyncEnabled = false;
+    ASSERT_EQ(recOpen(Ret, 1), 1);
+    put(key(1), 2, 2, 1);
+    put(key(2), 2, 2, 2);
+    recClose();
+    std::vector<uint8_t> good = readAll(Ret);
+    EXPECT_TRUE(structureSound(good));
+    std::vector<uint8_t> f = good;
+    put16(f.data() + 14 + 8 + 6, 2);  // both keys on block 2
+    put16(f.data() + 254, crc16Arc(f.data(), 254));
+    EXPECT_FALSE(structureSound(f));
+    f = good;
+    f.resize(f.size() + 256, 0);
+    put16(f.data() + 6, static_cast<unsigned>(f.size() / 256 + 1));
+    put16(f.data() + 254, crc16Arc(f.data(), 254));
+    EXPECT_FALSE(structureSound(f)) << "a block neither used nor free";
+    f = good;
+    f[256 + 100] ^= 1;
+    EXPECT_FALSE(structureSound(f)) << "CRC";
+}
+
+// Creating a return dies at each change in turn: afterwards the name is
+// either absent or a sound one-block return, and creating it again works.
+TEST_F(Storage, CrashWhileCreatingLeavesNoHalfMadeReturn) {
+    FileSyncEnabled = false;
+    int crashes = 0;
+    for (int k = 1;; k++) {
+        SCOPED_TRACE("crash at change " + std::to_string(k));
+        armCrash(k, false);
+        bool crashed = false;
+        try {
+            recOpen("NEW.T93", 1);
+        } catch (const Crash &) {
+            crashed = true;
+        }
+        FileFaultHook = nullptr;
+        recClose();
+        if (!crashed) break;
+        crashes++;
+        if (fileExists("NEW.T93")) {
+            ASSERT_EQ(recOpen("NEW.T93", 0), 1);
+            EXPECT_TRUE(structureSound(readAll("NEW.T93")));
+            EXPECT_EQ(readAll("NEW.T93").size(), 256u);
+        } else {
+            EXPECT_EQ(recOpen("NEW.T93", 0), 0);
+        }
+        recClose();
+        ASSERT_EQ(recOpen("NEW.T93", 1), 1);
+        EXPECT_TRUE(structureSound(readAll("NEW.T93")));
+        recClose();
+        fileUnlink("NEW.T93");
+    }
+    EXPECT_GE(crashes, 3);
+    EXPECT_TRUE(structureSound(readAll("NEW.T93")));
+}
