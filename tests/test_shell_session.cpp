@@ -2,6 +2,7 @@
 // BACK and recent-screen memories, leaving refused by a handler, erasing.
 #include <cstring>
 
+#include "calc/lines.h"
 #include "screens/fields.h"
 #include "tests/session.h"
 
@@ -37,4 +38,148 @@ TEST_F(Session, PageDownAndUpWalkEveryRowAndStopSilentlyAtBothEnds) {
     EXPECT_EQ(beepsAtEnd, 1);  // only the no-return message beeped
     EXPECT_EQ(CurrentScreen, 0);
     EXPECT_EQ(exitCode, -1);
+}
+
+namespace {
+
+// A handler for one row of the table while a test runs.
+struct BoundHandler {
+    int row;
+    HandlerFn saved;
+    BoundHandler(const char *name, HandlerFn fn) {
+        int16_t keep = CurrentScreen;
+        EXPECT_TRUE(findScreen(name));
+        row = CurrentScreen;
+        CurrentScreen = keep;
+        saved = ScreenTable[row].handler;
+        ScreenTable[row].handler = fn;
+    }
+    ~BoundHandler() { ScreenTable[row].handler = saved; }
+};
+
+int Events[32];
+uint16_t refuseToLeave(uint16_t ev) {
+    if (ev < 32) Events[ev]++;
+    if (ev == EV_MAY_LEAVE) {
+        strcpy(ErrorText, "COMPLETE THIS SCREEN FIRST");
+        return 0;
+    }
+    return 1;
+}
+
+// Stores a record with one non-zero slot under the row's record name.
+void storeRecordFor(const char *screen) {
+    int16_t keep = CurrentScreen;
+    ASSERT_TRUE(findScreen(screen));
+    char key[7];
+    memcpy(key, ScreenTable[CurrentScreen].image + 1, 5);
+    key[5] = ' ';
+    key[6] = 0;
+    CurrentScreen = keep;
+    GetRec(&MainRecord, key);
+    MainRecord.numbers[3] = 42;
+    PutRec(&MainRecord, 1);
+}
+
+}  // namespace
+
+TEST_F(Session, BackAlternatesBetweenTheLastTwoDataScreens) {
+    openNewReturn("BACKTEST");
+    headlessKey(K_F9);  // right after the return is opened: a beep only
+    headlessCheck([] {
+        EXPECT_EQ(CurrentScreen, 0);
+        EXPECT_EQ(headlessBeeps(), 1);
+    });
+    headlessKeys({altKey('R'), 'G'});  // fo|Rms > 6251
+    headlessCheck([] { EXPECT_STREQ(ScreenTable[CurrentScreen].name, "6251 "); });
+    headlessKey(K_F9);  // after the first data screen BACK shows it again
+    headlessCheck([] { EXPECT_STREQ(ScreenTable[CurrentScreen].name, "6251 "); });
+    headlessKey(K_PGDN);
+    headlessCheck([] {
+        EXPECT_STREQ(ScreenTable[CurrentScreen].name, "6251B");
+        EXPECT_NE(row(23).find("F9=BACK"), std::string::npos);
+    });
+    headlessKey(K_F9);
+    headlessCheck([] { EXPECT_STREQ(ScreenTable[CurrentScreen].name, "6251 "); });
+    headlessKey(K_F9);
+    headlessCheck([] { EXPECT_STREQ(ScreenTable[CurrentScreen].name, "6251B"); });
+    run();
+    EXPECT_EQ(headlessBeeps(), 1);
+}
+
+TEST_F(Headless, TheTwentySixthVisitReplacesTheLeastRecent) {
+    clearRecent();
+    ScreenKey[5] = ' ';
+    for (int i = 0; i < RecentLimit; i++) {
+        CurrentScreen = static_cast<int16_t>(30 + i);
+        noteRecentVisit(static_cast<int16_t>(i + 1));
+    }
+    EXPECT_EQ(RecentCount, RecentLimit);
+    CurrentScreen = 30;  // revisit the oldest: now the most recent
+    noteRecentVisit(7);
+    CurrentScreen = 90;  // new: replaces screen 31, now the least recent
+    noteRecentVisit(5);
+    EXPECT_EQ(RecentCount, RecentLimit);
+    CurrentScreen = 31;
+    EXPECT_EQ(recentField(), 0);
+    CurrentScreen = 30;
+    EXPECT_EQ(recentField(), 7);
+    CurrentScreen = 90;
+    EXPECT_EQ(recentField(), 5);
+    ScreenKey[5] = 'B';  // another instance of the same screen is another entry
+    EXPECT_EQ(recentField(), 0);
+    // Ages stay a permutation of 0..24.
+    bool ages[RecentLimit] = {};
+    for (int i = 0; i < RecentCount; i++) ages[RecentScreens[i].age] = true;
+    for (bool a : ages) EXPECT_TRUE(a);
+}
+
+TEST_F(Session, RefusedLeavingKeepsTheUserOnTheScreen) {
+    for (bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "stored record" : "new record");
+        headlessReset();
+        closeReturn();
+        openNewReturn(exists ? "LEAVE2" : "LEAVE1");
+        if (exists) storeRecordFor("6251");
+        BoundHandler bound("6251", refuseToLeave);
+        memset(Events, 0, sizeof Events);
+        goTo("6251");
+        const uint16_t leavingKeys[] = {K_PGUP, K_PGDN, K_F4, K_F8, K_F9, K_F10, altKey('F')};
+        for (uint16_t k : leavingKeys) {
+            headlessKey(k);
+            headlessCheck([exists] {
+                EXPECT_NE(row(11).find("COMPLETE THIS SCREEN FIRST"), std::string::npos);
+                bool hint = headlessScreen().find("press F3 to erase") != std::string::npos;
+                EXPECT_EQ(hint, !exists);
+                EXPECT_STREQ(ScreenTable[CurrentScreen].name, "6251 ");
+            });
+            headlessKey(K_ESC);
+        }
+        headlessCheck([] {
+            EXPECT_STREQ(ScreenTable[CurrentScreen].name, "6251 ");
+            EXPECT_EQ(headlessScreen().find("press F3 to erase"), std::string::npos);  // closed with the error
+        });
+        run();
+        EXPECT_EQ(Events[EV_MAY_LEAVE], 7);
+        EXPECT_EQ(Events[EV_SHOULD_SAVE], 0);
+    }
+}
+
+TEST_F(Session, EraseAcceptsYesTypedInLowerCase) {
+    openNewReturn("ERASE");
+    storeRecordFor("6251");
+    goTo("6251");
+    headlessCheck([] { EXPECT_EQ(row(1).substr(68, 1), "R"); });
+    headlessKey(K_F3);
+    headlessCheck([] { EXPECT_NE(row(20).find("ERASE THIS SCREEN?  IF SURE TYPE \"YES\":"), std::string::npos); });
+    headlessType("yes\n");
+    headlessCheck([] {
+        EXPECT_STREQ(ScreenTable[CurrentScreen].name, "6251 ");
+        EXPECT_EQ(row(1).substr(68, 2), "  ");  // no record any more
+    });
+    run();
+    char found[32];
+    listSelectors(found, "6251A");
+    EXPECT_STREQ(found, "");
+    EXPECT_EQ(ReturnStatus[1], 'C');  // erasing a stored record needs a new calculation
 }
