@@ -220,3 +220,33 @@ TEST_F(Tmux, MonochromeModeUsesReverseAndNoColours) {
         ASSERT_TRUE(waitExit());
     }
 }
+
+TEST_F(Tmux, WalkTheScreensAndOpenEveryPullDown) {
+    start(80, 25);
+    ASSERT_TRUE(waitFor("1993 v2.0"));
+    struct Title {
+        const char *key, *item;
+    } titles[] = {
+        {"M-a", "Sign On Screen"}, {"M-f", "Access Return"},     {"M-1", "Taxpayer Name/address"},
+        {"M-s", "Itemized Deductions"}, {"M-r", "Employee Business Expense"}, {"M-w", "W-2 Forms"},
+        {"M-p", "Current Form Only"},   {"M-o", "Complete Calculation"},      {"M-g", "Subject Index"},
+    };
+    for (const Title &t : titles) {
+        SCOPED_TRACE(t.key);
+        keys(t.key);
+        ASSERT_TRUE(waitFor(t.item)) << screen();
+        keys("Escape");
+        ASSERT_TRUE(waitFor("F10=MENU")) << screen();
+        EXPECT_EQ(screen().find(t.item), std::string::npos) << screen();
+    }
+    // Every screen in turn; the first data screen without a return says so once.
+    for (int i = 0; i < 10; i++) keys("NPage");
+    ASSERT_TRUE(waitFor("YOU MUST SELECT A TAXPAYER")) << screen();
+    keys("Escape");
+    for (int i = 0; i < 98; i++) keys("NPage");
+    ASSERT_TRUE(waitFor("Exit to Operating System")) << screen();
+    keys("y");
+    ASSERT_TRUE(waitExit()) << screen();
+    EXPECT_EQ(exitCode(), 0);
+    expectTerminalRestored();
+}
