@@ -183,3 +183,45 @@ TEST_F(Session, EraseAcceptsYesTypedInLowerCase) {
     EXPECT_STREQ(found, "");
     EXPECT_EQ(ReturnStatus[1], 'C');  // erasing a stored record needs a new calculation
 }
+
+namespace {
+
+uint16_t severalInstances(uint16_t ev) { return ev == EV_OPEN ? 2 : 1; }
+
+void storeInstance(const char *name5, char selector) {
+    char key[7];
+    snprintf(key, sizeof key, "%-5.5s%c", name5, selector);
+    GetRec(&MainRecord, key);
+    MainRecord.numbers[1] = 1;
+    PutRec(&MainRecord, 1);
+}
+
+}  // namespace
+
+TEST_F(Session, ExistingInstancePrefersTheTaxpayersOnAPerPersonScreen) {
+    openNewReturn("INST");
+    storeInstance("4137A", 'S');
+    storeInstance("4137A", 'T');
+    BoundHandler bound("4137", severalInstances);
+    int row4137 = bound.row;
+    const char *firstLine = "There can be more than one instance of this form.  The first";
+    for (int visit = 0; visit < 3; visit++) {
+        SCOPED_TRACE(visit);
+        headlessCheck([row4137] {
+            CurrentScreen = static_cast<int16_t>(row4137);
+            ScreenTable[row4137].lastSelector = 0;  // as if never used: the first existing one is taken
+            CurrentSelector = ' ';
+        });
+        headlessKey(altKey('R'));
+        headlessKey('E');  // fo|Rms > 4137
+        headlessCheck([visit, firstLine] {
+            EXPECT_EQ(ScreenKey[5], 'T');
+            EXPECT_EQ(CurrentSelector, 'T');
+            bool hint = headlessScreen().find(firstLine) != std::string::npos;
+            EXPECT_EQ(hint, visit < 2) << headlessScreen();
+        });
+        headlessKey(K_PGUP);
+    }
+    run();
+    EXPECT_EQ(HintQuota[1], 0);
+}
