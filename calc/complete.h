@@ -1,0 +1,48 @@
+// The complete calculation: every form of the return recalculated in one
+// fixed dependency order, the diagnostics collected on the way (shown on the
+// CALC screen from row 3, kept in record "CALC"), and the status characters
+// ReturnStatus[1..4] that tell printing whether the calculation is current.
+#pragma once
+#include <cstdint>
+
+#include "shell/protocol.h"
+
+// Diagnostics of one complete calculation: codes 1-27 in the order raised,
+// none twice, at most 20.
+constexpr int MaxDiagnostics = 20;
+struct CalcDiagnosticList {
+    int16_t codes[MaxDiagnostics];
+    int count;        // codes held
+    bool collecting;  // on only while the complete calculation runs
+};
+extern CalcDiagnosticList CalcDiagnostics;
+
+// Callable by any handler. Ignored unless the complete calculation is
+// running; a code already listed is ignored. A new code is listed while
+// fewer than 20 are held and its message written at column 0 of screen row
+// (codes held + 2): the first on row 3. A new code past 20 is not kept and
+// its message goes to row 22.
+void addDiagnostic(int code);
+
+// The message of a diagnostic code, or null for a code that is never raised.
+const char *diagnosticMessage(int code);
+
+// Runs the complete calculation on the open return and answers the number
+// of diagnostic codes collected (0-20). completeBind() makes it the shell's
+// runCompleteCalculation hook.
+int completeCalculation();
+
+// The passes of the calculation, each with the handler of the form.
+// calcEach: EV_CALC_BEGIN, EV_CALC_INSTANCE for every stored selector of
+// name (read into MainRecord), EV_CALC_END.
+void calcEach(const char *name, HandlerFn handler);
+// calcOne: the single record name (selector blank) read into MainRecord,
+// EV_RECALC, written back with PutRec(force) (marked modified when stored
+// and changed by the handler).
+void calcOne(const char *name, HandlerFn handler, int force);
+// calcPerson: as calcOne for selector "T" (person 0) or "S" (person 1), the
+// selector stored in text position 1 before the handler runs.
+void calcPerson(const char *name, int person, HandlerFn handler, int force);
+
+// Binds runCompleteCalculation at start-up.
+void completeBind();
