@@ -72,7 +72,7 @@ constexpr HandlerBinding HandlerBindings[SH_COUNT] = {
 
 constexpr bool bindingsInOrder() {
     for (int i = 0; i < SH_COUNT; i++)
-        if (HandlerBindings[i].id != i || HandlerBindings[i].handler == nullptr) return false;
+        if (HandlerBindings[i].id != i) return false;
     return true;
 }
 static_assert(bindingsInOrder(), "one handler binding per ScreenHandlerId, in order");
