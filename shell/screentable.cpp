@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "shell/shell.h"
+#include "worksheets/w2.h"
 
 uint16_t handlerNone(uint16_t) { return 1; }
 
@@ -25,8 +26,8 @@ constexpr HandlerBinding HandlerBindings[SH_COUNT] = {
     {SH_PRINTER, handlerNone},
     {SH_ORDER, handlerNone},
     {SH_PREPARER, handlerNone},
-    {SH_W2, handlerNone},
-    {SH_W2_SUMMARY, handlerNone},
+    {SH_W2, w2Handler},
+    {SH_W2_SUMMARY, w2TotalsHandler},
     {SH_OTHER_INCOME, handlerNone},
     {SH_EIC, handlerNone},
     {SH_PENSION, handlerNone},

@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "calc/complete.h"
 #include "display/box.h"
 #include "display/display.h"
 #include "display/keys.h"
@@ -32,5 +33,6 @@ void startProgram(const CommandLine &cl) {
     formatToday(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     openPreparerFile();
     shellBindMenuCommands();
+    completeBind();
     resetShellState();
 }

@@ -132,6 +132,7 @@ const std::set<std::string> &placeholderRows() {
         std::set<std::string> s;
         for (const ExpectedRow &r : expectedRows()) s.insert(r.name);
         for (const char *done : {"SIGN", "DISCL", "LIC", "SUPP", "EXIT"}) s.erase(done);
+        for (const char *done : {"W2", "W2T", "W2X", "CALC"}) s.erase(done);  // W-2 forms, complete calculation
         return s;
     }();
     return rows;
@@ -182,6 +183,16 @@ TEST(ScreenTable, RowsInOrderWithTheirTypesClassesRecordsAndCounts) {
     EXPECT_EQ(most, 87);
 }
 
+// Handler families bound to their own handler: the shell's routines and
+// every form whose handler is written. Add a form's family when it binds.
+const std::set<std::string> &boundFamilies() {
+    static const std::set<std::string> families = {
+        "info", "exit",
+        "w2", "w2sum",  // W-2 forms and their totals
+    };
+    return families;
+}
+
 TEST(ScreenTable, RowsOfOneFormShareOneHandlerBinding) {
     std::vector<ExpectedRow> rows = expectedRows();
     std::map<std::string, int> idOfFamily;
@@ -194,9 +205,12 @@ TEST(ScreenTable, RowsOfOneFormShareOneHandlerBinding) {
         EXPECT_EQ(f.first->second, id) << "rows of one family bound to different handlers";
         auto g = familyOfId.emplace(id, family);
         EXPECT_EQ(g.first->second, family) << "two families bound to one handler";
-        // Until the forms bind theirs, only the shell's routines differ from handlerNone.
-        if (family != "info" && family != "exit") {
+        // Until the forms bind theirs, only the shell's routines and the
+        // forms listed as bound differ from handlerNone.
+        if (boundFamilies().count(family) == 0) {
             EXPECT_EQ(ScreenTable[i].handler, &handlerNone);
+        } else {
+            EXPECT_NE(ScreenTable[i].handler, &handlerNone);
         }
     }
     EXPECT_EQ(idOfFamily.size(), static_cast<size_t>(SH_COUNT));

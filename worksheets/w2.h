@@ -1,0 +1,28 @@
+// W-2 forms and their totals. Each W-2 is record "W010" under a selector
+// letter A-Z, its amounts in cents; it passes per-person sums in whole
+// dollars to ReturnTotals. Record "W012" (screens W2T and W2X, whole
+// dollars) shows those sums and works out the excess social security and
+// Medicare tax withheld.
+#pragma once
+#include <cstdint>
+
+// The ten amounts a W-2 passes on are its slots 10-19; slot 10 + j goes to
+// ReturnTotals[W2Targets[j] + p] for person p (0 taxpayer, 1 spouse).
+constexpr int W2PassedFirst = 10;
+constexpr int W2PassedCount = 10;
+extern const int W2Targets[W2PassedCount];
+
+// Per-person sums in cents of the passed amounts. While a W-2 is edited they
+// hold the totals of every other W-2; during the complete calculation they
+// are rebuilt from zero. 64-bit, so no number of W-2 forms can overflow them;
+// what reaches ReturnTotals is clamped to 32 bits.
+extern int64_t W2Accumulators[W2PassedCount][2];
+// Set by the complete calculation when it met a spouse's W-2 ("S") on a
+// return that is not joint.
+extern bool W2SpouseNonJoint;
+
+// Cents to whole dollars, halves away from zero, clamped to 32 bits.
+int32_t centsToDollars(int64_t cents);
+
+uint16_t w2Handler(uint16_t event);        // record "W010", screen W2
+uint16_t w2TotalsHandler(uint16_t event);  // record "W012", screens W2T and W2X
