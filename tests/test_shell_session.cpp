@@ -175,7 +175,7 @@ TEST_F(Session, EraseAcceptsYesTypedInLowerCase) {
     headlessType("yes\n");
     headlessCheck([] {
         EXPECT_STREQ(ScreenTable[CurrentScreen].name, "6251 ");
-        EXPECT_EQ(row(1).substr(68, 2), "  ");  // no record any more
+        EXPECT_EQ(headlessRow(1).substr(68, 2), "  ");  // no record any more
     });
     run();
     char found[32];
@@ -224,4 +224,94 @@ TEST_F(Session, ExistingInstancePrefersTheTaxpayersOnAPerPersonScreen) {
     }
     run();
     EXPECT_EQ(HintQuota[1], 0);
+}
+
+namespace {
+
+// A small data screen for record "6251A": an entered amount and a computed one.
+const uint8_t DoublerImage[] = {2, '6', '2', '5', '1', 'A', ' ', 0, 0xFE, 0xFF};
+const FieldDesc DoublerFields[] = {
+    makeFieldDesc(40, 5, 0, 1, false, 1, 9, true),
+    makeFieldDesc(40, 6, 0, 2, false, 1, 9, false),
+};
+int Recalcs;
+uint16_t doubler(uint16_t ev) {
+    if (ev == EV_RECALC) {
+        Recalcs++;
+        CurrentRecord->numbers[2] = CurrentRecord->numbers[1] * 2;
+    }
+    return 1;
+}
+
+struct DoublerScreen : BoundHandler {
+    const uint8_t *image;
+    const FieldDesc *fields;
+    uint16_t size;
+    DoublerScreen() : BoundHandler("6251", doubler) {
+        ScreenEntry &e = ScreenTable[row];
+        image = e.image;
+        fields = e.fields;
+        size = e.imageSize;
+        e.image = DoublerImage;
+        e.fields = DoublerFields;
+        e.imageSize = sizeof DoublerImage;
+    }
+    ~DoublerScreen() {
+        ScreenEntry &e = ScreenTable[row];
+        e.image = image;
+        e.fields = fields;
+        e.imageSize = size;
+    }
+};
+
+}  // namespace
+
+TEST_F(Session, AnEntryRecalculatesRedrawsAndIsSavedOnLeaving) {
+    openNewReturn("DOUBLE");
+    DoublerScreen screen;
+    goTo("6251");
+    Recalcs = 0;
+    headlessCheck([] {
+        EXPECT_EQ(headlessRow(5).substr(40, 10), "          ");  // being edited: a zero shows as blanks
+        EXPECT_EQ(headlessRow(6).substr(40, 10), "        0 ");
+        EXPECT_EQ(headlessRow(1).substr(68, 2), "  ");
+        EXPECT_EQ(Recalcs, 1);  // once at opening
+    });
+    headlessType("21\n");
+    headlessCheck([] {
+        EXPECT_EQ(headlessRow(6).substr(40, 10), "       42 ");  // the computed line is redrawn at once
+        EXPECT_EQ(headlessRow(1).substr(68, 2), "M ");
+        EXPECT_EQ(ReturnStatus[1], 'C');
+        EXPECT_EQ(Recalcs, 2);
+    });
+    headlessKey(K_ENTER);  // ENTER without typing changes nothing
+    headlessCheck([] { EXPECT_EQ(Recalcs, 2); });
+    headlessKey(K_PGDN);  // leaving writes the record
+    headlessKey(K_PGUP);
+    headlessCheck([] {
+        EXPECT_EQ(headlessRow(1).substr(68, 2), "R ");
+        EXPECT_EQ(headlessRow(5).substr(40, 10), "       21 ");
+        EXPECT_EQ(headlessRow(6).substr(40, 10), "       42 ");
+    });
+    run();
+    GetRec(&SecondRecord, "6251A");
+    EXPECT_EQ(SecondRecord.numbers[1], 21);
+    EXPECT_EQ(SecondRecord.numbers[2], 42);
+}
+
+TEST_F(Session, StoredValuesChangedByTheOpeningRecalculationMarkTheRecordModified) {
+    openNewReturn("STALE");
+    GetRec(&MainRecord, "6251A");
+    MainRecord.numbers[1] = 5;  // its computed line was never stored
+    PutRec(&MainRecord, 1);
+    DoublerScreen screen;
+    goTo("6251");
+    headlessCheck([] {
+        EXPECT_EQ(headlessRow(1).substr(68, 2), "RM");
+        EXPECT_EQ(headlessRow(6).substr(40, 10), "       10 ");
+    });
+    headlessKey(K_PGDN);
+    run();
+    GetRec(&SecondRecord, "6251A");
+    EXPECT_EQ(SecondRecord.numbers[2], 10);
 }
