@@ -20,11 +20,13 @@ int readHeader();
 // PutRec of the header (forced) and fresh change-detection copies.
 void writeHeader();
 // writeHeader when ReturnTotals or ReturnStatus[1..100] differ from the copies.
-void saveHeaderIfChanged();
+// The screen loop and the complete calculation reach it through the hook
+// saveHeaderIfChanged of shell/loop.h, which headerBind sets to it.
+void writeHeaderIfChanged();
 // HeaderRecord emptied (all slots 0, text blank) and the copies refreshed.
 void clearHeader();
 // The filing status 1-5 from header position 9, 0 when it is not a digit 1-5.
 int headerFilingStatus();
 
-// Binds saveHeaderIfChanged into the screen loop; called once at start-up.
+// saveHeaderIfChanged := writeHeaderIfChanged; called once at start-up.
 void headerBind();
