@@ -1,0 +1,239 @@
+// The layout interpreter: reads one line of a print layout's byte code (format
+// in print/layout.h), builds it in the 81-cell line buffer with emphasis and
+// underline attributes, and hands it to the current destination's line output.
+// Columns count from 0; variable positions and indexes count from 0.
+#include "print/layout.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "display/box.h"
+#include "display/number.h"
+#include "print/dest.h"
+#include "storage/prefs.h"
+#include "storage/records.h"
+#include "shell/screentable.h"
+
+static_assert(sizeof(Preparer.text) - 1 == 175, "d is the preparer text without its NUL");
+static_assert(HeaderTextSize - 1 == 512 && HeaderSlots == 310, "a / A is the return header");
+static_assert(RecordTextSize - 1 == 1000 && RecordSlots == 200, "f, g, h / F, G, H are records");
+static_assert(variableArea('n')->textSize == PageHeadingSize, "n is the page heading");
+static_assert(variableArea('w')->textSize == WorkTextSize && variableArea('W')->numberCount == WorkNumberCount,
+              "w / W are the work areas");
+static_assert(variableArea('b') == nullptr && variableArea('D') == nullptr && variableArea('N') == nullptr,
+              "d and n have no numbers, b is unbound");
+
+char WorkText[WorkTextSize];
+int32_t WorkNumbers[WorkNumberCount];
+char PageHeading[PageHeadingSize];
+
+static_assert(LineCells == LayoutColumns + 1, "80 columns and the ending cell");
+static_assert(LineEmphasis == 0x80 && LineUnderline == 0x200 && LineCharMask == 0x7F, "cell bits");
+
+uint16_t LineBuffer[LayoutColumns + 1];
+LineForm PrintLineForm = LF_WHOLE;
+void (*PrintLineOut)(uint16_t *cells, int count) = nullptr;
+bool (*PrintLineGate)() = nullptr;
+void (*PrintSectionStart)(int n) = nullptr;
+const LayoutData *CurrentLayout = nullptr;
+int LayoutReadPos = 0;
+char LayoutPicture[LayoutPictureMax + 1];
+
+// ---------------------------------------------------------------------------
+// Bindings: which storage each variable letter reads while a routine prints.
+// The sizes are those of VariableAreas (print/layout.h).
+
+struct Binding {
+    char letter;                 // lower case
+    const char *(*text)();       // the text area
+    const int32_t *(*numbers)(); // the numbers, null when the letter has none
+};
+
+static const Binding Bindings[] = {
+    {'a', [] { return static_cast<const char *>(HeaderRecord.strings); },
+     [] { return static_cast<const int32_t *>(HeaderRecord.numbers); }},
+    {'f', [] { return static_cast<const char *>(MainRecord.strings); },
+     [] { return static_cast<const int32_t *>(MainRecord.numbers); }},
+    {'g', [] { return static_cast<const char *>(SecondRecord.strings); },
+     [] { return static_cast<const int32_t *>(SecondRecord.numbers); }},
+    {'h', [] { return static_cast<const char *>(PrintRecord.strings); },
+     [] { return static_cast<const int32_t *>(PrintRecord.numbers); }},
+    {'d', [] { return static_cast<const char *>(Preparer.text); }, nullptr},
+    {'n', [] { return static_cast<const char *>(PageHeading); }, nullptr},
+    {'w', [] { return static_cast<const char *>(WorkText); },
+     [] { return static_cast<const int32_t *>(WorkNumbers); }},
+};
+static_assert(sizeof Bindings / sizeof Bindings[0] == VariableAreaCount, "one binding per area");
+
+static const Binding *bindingOf(char lower) {
+    for (const Binding &b : Bindings)
+        if (b.letter == lower) return &b;
+    return nullptr;
+}
+
+void resetPrintVariables() {
+    memset(WorkText, ' ', sizeof WorkText);
+    memset(WorkNumbers, 0, sizeof WorkNumbers);
+    memset(PageHeading, ' ', sizeof PageHeading);
+    if (HeaderRecord.strings) {
+        memcpy(PageHeading + 10, HeaderRecord.strings + 190, 11);
+        memcpy(PageHeading + 21, HeaderRecord.strings + 30, 45);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Reading the byte code. Bytes past the layout's size read as NUL, so a
+// damaged layout ends its line instead of running off its array.
+
+static int layoutByte() {
+    const LayoutData *l = CurrentLayout;
+    if (!l || LayoutReadPos < 0 || LayoutReadPos >= l->size) return 0;
+    return static_cast<unsigned char>(l->text[LayoutReadPos++]);
+}
+
+static int operand() {
+    int v = layoutByte() - OperandBias;
+    return v < 0 ? 0 : v;
+}
+
+static void putCell(int column, uint16_t cell) {
+    // A character 0 would end the line where it stands: it prints as a blank.
+    if ((cell & LineCharMask) == 0) cell |= ' ';
+    if (column >= 0 && column < LayoutColumns) LineBuffer[column] = cell;
+}
+
+[[noreturn]] static void layoutError(const char *format, int value) {
+    char message[48];
+    snprintf(message, sizeof message, format, value);
+    fatalError(message);
+}
+
+bool PrintLayoutLine() {
+    if (StopRequested || !CurrentLayout) return false;
+    if (LayoutReadPos >= CurrentLayout->size ||
+        static_cast<unsigned char>(CurrentLayout->text[LayoutReadPos]) == LayoutEndMark)
+        return false;
+
+    for (uint16_t &c : LineBuffer) c = ' ';
+    int column = 0;
+    bool last = false;
+    uint16_t emphasis = LineEmphasis, underline = LineUnderline;
+    int bank = 0;
+    bool forceZero = false;
+
+    for (int c = layoutByte(); c != 0; c = layoutByte()) {
+        if (c >= 'a' && c <= 'z') {
+            int width = operand();
+            int position = operand() + bank;
+            bank = 0;
+            const Binding *b = bindingOf(static_cast<char>(c));
+            if (!b) layoutError("Undefined String Variable: %c", c);
+            const char *text = b->text();
+            int size = variableArea(static_cast<char>(c))->textSize;
+            for (int k = 0; k < width; k++) {
+                int p = position + k;
+                unsigned char ch = (text && p < size) ? static_cast<unsigned char>(text[p]) : ' ';
+                if (ch & 0x80)
+                    putCell(column + k, static_cast<uint16_t>(ch & 0x7F));
+                else
+                    putCell(column + k, static_cast<uint16_t>(ch | emphasis | underline));
+            }
+            column += width;
+            emphasis = LineEmphasis;
+            underline = LineUnderline;
+        } else if (c >= 'A' && c <= 'Z') {
+            int index = operand() + bank;
+            bank = 0;
+            const Binding *b = bindingOf(static_cast<char>(c - 'A' + 'a'));
+            if (!b || !b->numbers) layoutError("Undefined Numeric Variable: %c", c);
+            int count = variableArea(static_cast<char>(c))->numberCount;
+            int32_t value = index < count ? b->numbers()[index] : 0;
+            const char *shown = formatPicture(LayoutPicture, value);
+            int length = static_cast<int>(strlen(shown));
+            for (int k = 0; k < length; k++) {
+                uint16_t cell = (value != 0 || forceZero)
+                                    ? static_cast<uint16_t>(static_cast<unsigned char>(shown[k]) | LineEmphasis)
+                                    : ' ';
+                if (k < length - 1) cell |= LineUnderline;
+                putCell(column + k, cell);
+            }
+            column += length;
+            forceZero = false;
+        } else {
+            switch (c) {
+            case '$': {
+                int n = operand();
+                for (int k = 0; k < n; k++) {
+                    int ch = layoutByte();
+                    if (!DataOnly) putCell(column + k, static_cast<uint16_t>(ch & LineCharMask));
+                }
+                column += n;
+                break;
+            }
+            case ' ':
+            case '*':
+            case '.': {
+                int n = operand();
+                if (!DataOnly)
+                    for (int k = 0; k < n; k++) putCell(column + k, static_cast<uint16_t>(c));
+                column += n;
+                break;
+            }
+            case '#': {
+                int n = operand();
+                int kept = 0;
+                for (int k = 0; k < n; k++) {
+                    int ch = layoutByte();
+                    if (kept < LayoutPictureMax) LayoutPicture[kept++] = static_cast<char>(ch);
+                }
+                LayoutPicture[kept] = 0;
+                if (char *minus = strchr(LayoutPicture, '-')) *minus = '>';
+                break;
+            }
+            case '+':
+                bank = BankSize * operand();
+                break;
+            case '@':
+                forceZero = true;
+                break;
+            case '^':
+                emphasis = underline = 0;
+                break;
+            case '|':
+                last = true;
+                break;
+            default:
+                layoutError("Invalid Print Code: %d", c);
+            }
+        }
+        if (column > LayoutColumns) column = LayoutColumns;
+    }
+
+    // End of line: the cells end at the current column; the line's visible
+    // part ends after its last cell that is not a blank.
+    LineBuffer[column] = 0;
+    int visible = column;
+    while (visible > 0 && (LineBuffer[visible - 1] & LineCharMask) == ' ') visible--;
+
+    if (!PrintLineGate || PrintLineGate()) {
+        int count = column;
+        if (PrintLineForm != LF_WHOLE) {
+            LineBuffer[visible] = 0;
+            count = visible;
+        }
+        if (PrintLineForm == LF_PLAIN)
+            for (int k = 0; k < count; k++) LineBuffer[k] &= LineCharMask;
+        if (PrintLineOut) PrintLineOut(LineBuffer, count);
+    }
+    return !last;
+}
+
+void PrintSection(int n) {
+    if (StopRequested) return;
+    if (PrintSectionStart) PrintSectionStart(n);
+    if (n < 0 || !CurrentLayout) return;
+    if (n > CurrentLayout->sectionCount) return;
+    LayoutReadPos = n == 0 ? 0 : CurrentLayout->sections[n - 1];
+    while (PrintLayoutLine()) {
+    }
+}
