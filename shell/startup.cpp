@@ -8,6 +8,7 @@
 #include "display/box.h"
 #include "display/display.h"
 #include "display/keys.h"
+#include "manage/manual.h"
 #include "shell/loop.h"
 #include "storage/prefs.h"
 
@@ -34,5 +35,6 @@ void startProgram(const CommandLine &cl) {
     openPreparerFile();
     shellBindMenuCommands();
     completeBind();
+    manualBind();
     resetShellState();
 }
