@@ -695,6 +695,9 @@ TEST_F(Menu, UnboundCommandsBeepAndDoNothing) {
     } cases[] = {{"View_manual", 'A', 'V'}, {"Access_return", 'F', 'A'}, {"Exit", 'F', 'X'},
                  {"Print_manual", 'P', 'M'}, {"Erase_record", 'O', 'E'}, {"Subject_index", 'G', 'S'},
                  {"Another_instance", 'G', 'A'}};
+    // As at a start before any subsystem bound its commands (TearDown restores the table).
+    for (int i = 0; i < MenuCommandCount; i++)
+        if (i != MC_GO_TO && i != MC_PUSH_KEY) MenuCommands[i] = menuUnbound;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         headlessReset();
