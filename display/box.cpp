@@ -99,7 +99,8 @@ void errorBoxf(const char *format, ...) {
     errorBox(line, 1);
 }
 
-int askBox(int row, const char *title, const char *prompt, int width, AnswerReader reader) {
+static int askBoxWith(int row, const char *title, const char *prompt, int width, AnswerReader reader,
+                      const char *options) {
     int p = visibleLength(prompt);
     int w = p + width + 6;
     if (title && visibleLength(title) + 4 > w) w = visibleLength(title) + 4;
@@ -136,13 +137,21 @@ int askBox(int row, const char *title, const char *prompt, int width, AnswerRead
     } else {
         static const uint16_t terminators[] = {K_ENTER, K_ESC, 0};
         int n = width < static_cast<int>(sizeof EditText) - 1 ? width : static_cast<int>(sizeof EditText) - 1;
-        editAt(answerCol, promptRow, EditText, n, terminators, "u");
+        editAt(answerCol, promptRow, EditText, n, terminators, options);
     }
     ClickHandler = previous;
     CurrentBox = outer;
     HotLetters.swap(outerHot);
     restoreArea(area);
     return result;
+}
+
+int askBox(int row, const char *title, const char *prompt, int width, AnswerReader reader) {
+    return askBoxWith(row, title, prompt, width, reader, "u");
+}
+
+int askBoxEdit(int row, const char *title, const char *prompt, int width, const char *options) {
+    return askBoxWith(row, title, prompt, width, nullptr, options ? options : "");
 }
 
 int yesNoReader(int col, int row) {

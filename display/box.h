@@ -15,6 +15,8 @@ using AnswerReader = int (*)(int col, int row);
 void errorBox(const char *message, int flags);
 void errorBoxf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 int askBox(int row, const char *title, const char *prompt, int width, AnswerReader reader);
+// askBox with a typed answer edited with the line editor's options (askBox uses "u").
+int askBoxEdit(int row, const char *title, const char *prompt, int width, const char *options);
 bool askYesNo(int row, const char *question);
 int yesNoReader(int col, int row);
 void helpBox(const char *const *lines, int count, int row);

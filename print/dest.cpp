@@ -498,7 +498,8 @@ bool askAboutPath(const char *format, const std::string &path) {
 }
 
 Destination chooseFile(bool append) {
-    askBox(DestBoxRow, nullptr, "FILE NAME (or ESC):", 20, nullptr);
+    // Case is kept: file names on this system are case-sensitive (device names are matched in any case).
+    askBoxEdit(DestBoxRow, nullptr, "FILE NAME (or ESC):", 20, "");
     if (LastKey == K_ESC) return DEST_NONE;
     char typed[21];
     memcpy(typed, EditText, 20);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "display/menu.h"
 #include "shell/loop.h"
 #include "shell/screentable.h"
 #include "shell/startup.h"
@@ -32,6 +33,7 @@ class Session : public Headless {
                            "/data/TPREP.DAT " + dir + "/";
         ASSERT_EQ(system(copy.c_str()), 0);
         ASSERT_EQ(chdir(dir.c_str()), 0);
+        resetMenu();  // a fresh run starts on the first title
         startProgram(CommandLine{false, false, 0});
     }
 

@@ -249,7 +249,7 @@ TEST_F(DestTest, OverwriteAndAppend) {
         Destination dest;
         const char *after;  // OLD.TXT afterwards ("-" when absent)
     } cases[] = {
-        {"overwrite an existing file, Y", true, 'O', "old.txt", "y", "\"OLD.TXT\" EXISTS, OVERWRITE?  Yes/No?", DEST_FILE, "NEW"},
+        {"overwrite an existing file, Y", true, 'O', "OLD.TXT", "y", "\"OLD.TXT\" EXISTS, OVERWRITE?  Yes/No?", DEST_FILE, "NEW"},
         {"overwrite an existing file, N", true, 'O', "OLD.TXT", "n", "\"OLD.TXT\" EXISTS, OVERWRITE?  Yes/No?", DEST_NONE, "OLD"},
         {"overwrite an existing file, ESC", true, 'O', "OLD.TXT", "\x1b", "EXISTS, OVERWRITE", DEST_NONE, "OLD"},
         {"overwrite a missing file asks nothing", false, 'O', "OLD.TXT", "", nullptr, DEST_FILE, "NEW"},
@@ -285,6 +285,18 @@ TEST_F(DestTest, OverwriteAndAppend) {
         else
             EXPECT_EQ(readBytes("OLD.TXT"), c.after);
     }
+}
+
+TEST_F(DestTest, TypedFileNamesKeepTheirCase) {
+    // File names are case-sensitive here: an absolute or lower-case path is
+    // used as typed, while device names still match in any case.
+    headlessKey('O');
+    headlessType("lower.prn\n");
+    ASSERT_EQ(ChooseDestination(true), DEST_FILE);
+    OutputString("X");
+    EXPECT_TRUE(CloseOutput());
+    EXPECT_TRUE(exists("lower.prn"));
+    EXPECT_FALSE(exists("LOWER.PRN"));
 }
 
 TEST_F(DestTest, QuestionsRefuseOtherKeysWithTheBell) {
@@ -380,7 +392,7 @@ TEST_F(DestTest, TxprintDirectoriesReceiveThePrintFile) {
     writeBytes("B/OUT.TXT", "old");
     setenv("TXPRINT", (dir + "/A;" + dir + "/B").c_str(), 1);
     // The file exists in B: appending goes there without a question.
-    EXPECT_EQ(chooseFile('A', "out.txt"), DEST_FILE);
+    EXPECT_EQ(chooseFile('A', "OUT.TXT"), DEST_FILE);
     OutputString("+new");
     EXPECT_TRUE(CloseOutput());
     EXPECT_EQ(readBytes("B/OUT.TXT"), "old+new");
