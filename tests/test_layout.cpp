@@ -429,6 +429,38 @@ TEST_F(Layout, ADamagedLayoutEndsAtItsSize) {
     EXPECT_EQ(chars(Printed[0]), "ab   ");
 }
 
+TEST_F(Layout, RandomBytesNeverRunOffTheBuffers) {
+    // Arbitrary lines either print (at most 80 cells) or stop with a layout error.
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    int printed = 0, fatal = 0;
+    for (int k = 0; k < 300; k++) {
+        std::string code;
+        int length = static_cast<int>(next() % 40);
+        for (int i = 0; i < length; i++) code += static_cast<char>(1 + next() % 126);
+        RawLayout raw({code});
+        CurrentLayout = &raw.data;
+        LayoutReadPos = 0;
+        Printed.clear();
+        try {
+            PrintLayoutLine();
+            ASSERT_LE(Printed.size(), 1u);
+            if (!Printed.empty()) {
+                EXPECT_LE(Printed[0].size(), 80u);
+                printed++;
+            }
+        } catch (const ProgramExit &e) {
+            EXPECT_EQ(e.code, 1);
+            fatal++;
+        }
+    }
+    EXPECT_GT(printed, 0);
+    EXPECT_GT(fatal, 0);
+}
+
 TEST_F(Layout, ResetPrintVariablesFillsTheHeading) {
     memcpy(HeaderRecord.strings + 190, "123-45-6789", 11);
     memcpy(HeaderRecord.strings + 30, "JOHN Q PUBLIC", 13);
