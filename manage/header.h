@@ -25,6 +25,9 @@ void writeHeader();
 void writeHeaderIfChanged();
 // HeaderRecord emptied (all slots 0, text blank) and the copies refreshed.
 void clearHeader();
+// After the screen loop has read "0010" into HeaderRecord itself (the TPI
+// screen): fresh copies and filing-status values, as readHeader leaves them.
+void headerWasRead();
 // The filing status 1-5 from header position 9, 0 when it is not a digit 1-5.
 int headerFilingStatus();
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "manage/tpi.h"
 #include "shell/shell.h"
 #include "worksheets/w2.h"
 
@@ -33,7 +34,7 @@ constexpr HandlerBinding HandlerBindings[SH_COUNT] = {
     {SH_PENSION, handlerNone},
     {SH_SOCIAL_SEC, handlerNone},
     {SH_IRA, handlerNone},
-    {SH_TPI, handlerNone},
+    {SH_TPI, tpiHandler},
     {SH_1040_FRONT, handlerNone},
     {SH_1040_BACK, handlerNone},
     {SH_SCHED_A, handlerNone},

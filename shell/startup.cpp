@@ -8,6 +8,7 @@
 #include "display/box.h"
 #include "display/display.h"
 #include "display/keys.h"
+#include "manage/header.h"
 #include "manage/manual.h"
 #include "shell/loop.h"
 #include "storage/prefs.h"
@@ -35,6 +36,7 @@ void startProgram(const CommandLine &cl) {
     openPreparerFile();
     shellBindMenuCommands();
     completeBind();
+    headerBind();
     manualBind();
     resetShellState();
 }

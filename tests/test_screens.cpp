@@ -133,6 +133,7 @@ const std::set<std::string> &placeholderRows() {
         for (const ExpectedRow &r : expectedRows()) s.insert(r.name);
         for (const char *done : {"SIGN", "DISCL", "LIC", "SUPP", "EXIT"}) s.erase(done);
         for (const char *done : {"W2", "W2T", "W2X", "CALC"}) s.erase(done);  // W-2 forms, complete calculation
+        s.erase("TPI");  // taxpayer information
         return s;
     }();
     return rows;
@@ -189,6 +190,7 @@ const std::set<std::string> &boundFamilies() {
     static const std::set<std::string> families = {
         "info", "exit",
         "w2", "w2sum",  // W-2 forms and their totals
+        "tpi",          // taxpayer information
     };
     return families;
 }
