@@ -10,6 +10,7 @@
 #include "display/keys.h"
 #include "manage/header.h"
 #include "manage/manual.h"
+#include "manage/returns.h"
 #include "shell/loop.h"
 #include "storage/prefs.h"
 
@@ -38,5 +39,6 @@ void startProgram(const CommandLine &cl) {
     completeBind();
     headerBind();
     manualBind();
+    returnsBind();
     resetShellState();
 }

@@ -7,12 +7,13 @@
 #include "tests/session.h"
 
 TEST_F(Session, PageDownAndUpWalkEveryRowAndStopSilentlyAtBothEnds) {
-    // The first data screen without a return shows the message once (ESC
-    // closes it); after that every row is shown as it stands.
+    // The first data screen without a return shows the return list and,
+    // when that is left with ESC, the message once (ESC closes it); after
+    // that every row is shown as it stands.
     int seen[ScreenCount] = {};
     for (int i = 0; i < LastScreen; i++) {
         headlessCheck([&] { seen[CurrentScreen]++; });
-        if (i == 10) headlessKey(K_ESC);  // the W2 screen's message
+        if (i == 10) headlessKeys({K_ESC, K_ESC});  // the W2 screen: the return list, then its message
         headlessKey(K_PGDN);
     }
     headlessCheck([&] {

@@ -147,6 +147,8 @@ TEST_F(Tmux, NoAtTheExitQuestionStays) {
     ASSERT_TRUE(waitFor("1993 v2.0"));
     keys("M-o");  // Other > Complete Calculation: no return is open
     keys("c");
+    ASSERT_TRUE(waitFor("Tax return file name")) << screen();  // the return list, left with ESC
+    keys("Escape");
     ASSERT_TRUE(waitFor("YOU MUST SELECT A TAXPAYER")) << screen();
     keys("Escape");
     keys("NPage");  // the last row: the exit screen asks
@@ -239,8 +241,11 @@ TEST_F(Tmux, WalkTheScreensAndOpenEveryPullDown) {
         ASSERT_TRUE(waitFor("F10=MENU")) << screen();
         EXPECT_EQ(screen().find(t.item), std::string::npos) << screen();
     }
-    // Every screen in turn; the first data screen without a return says so once.
+    // Every screen in turn; the first data screen without a return shows the
+    // return list and, after ESC there, says so once.
     for (int i = 0; i < 10; i++) keys("NPage");
+    ASSERT_TRUE(waitFor("Tax return file name")) << screen();  // the return list, left with ESC
+    keys("Escape");
     ASSERT_TRUE(waitFor("YOU MUST SELECT A TAXPAYER")) << screen();
     keys("Escape");
     for (int i = 0; i < 98; i++) keys("NPage");
