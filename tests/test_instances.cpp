@@ -111,6 +111,11 @@ std::string listLine(int i) {
 
 class Instances : public Session {
   protected:
+    void TearDown() override {
+        clearLastSelectors();  // the screens remember no selector for later tests
+        Session::TearDown();
+    }
+
     // A new return, its (empty) header read as the return list reads it.
     void openReturnNamed(const char *name) {
         openNewReturn(name);

@@ -90,6 +90,11 @@ void closeFdsOpenedSince(const std::vector<int> &before) {
 
 class Returns : public Session {
   protected:
+    void TearDown() override {
+        clearLastSelectors();  // the screens remember no selector for later tests
+        Session::TearDown();
+    }
+
     // A return with a header naming its taxpayer, and one more record so the
     // file has several blocks.
     void makeReturn(const char *name, const char *taxpayer) {
