@@ -40,6 +40,7 @@ class Session : public Headless {
     void TearDown() override {
         closeReturn();
         closePreparerFile();
+        clearLastSelectors();  // the table's run-time memory must not reach later tests
         if (!oldCwd.empty() && chdir(oldCwd.c_str())) {
         }
         std::string rm = "rm -rf " + dir;
