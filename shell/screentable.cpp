@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "forms/f1040.h"
 #include "manage/tpi.h"
 #include "shell/shell.h"
 #include "worksheets/w2.h"
@@ -35,8 +36,8 @@ constexpr HandlerBinding HandlerBindings[SH_COUNT] = {
     {SH_SOCIAL_SEC, handlerNone},
     {SH_IRA, handlerNone},
     {SH_TPI, tpiHandler},
-    {SH_1040_FRONT, handlerNone},
-    {SH_1040_BACK, handlerNone},
+    {SH_1040_FRONT, f1040FrontHandler},
+    {SH_1040_BACK, f1040BackHandler},
     {SH_SCHED_A, handlerNone},
     {SH_SCHED_B_INT, handlerNone},
     {SH_SCHED_B_DIV, handlerNone},

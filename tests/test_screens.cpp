@@ -133,6 +133,7 @@ const std::set<std::string> &placeholderRows() {
         for (const ExpectedRow &r : expectedRows()) s.insert(r.name);
         for (const char *done : {"SIGN", "DISCL", "LIC", "SUPP", "EXIT"}) s.erase(done);
         for (const char *done : {"W2", "W2T", "W2X", "CALC"}) s.erase(done);  // W-2 forms, complete calculation
+        for (const char *done : {"E", "I", "A", "T", "C", "O", "P"}) s.erase(done);  // Form 1040
         s.erase("TPI");  // taxpayer information
         return s;
     }();
@@ -191,6 +192,7 @@ const std::set<std::string> &boundFamilies() {
         "info", "exit",
         "w2", "w2sum",  // W-2 forms and their totals
         "tpi",          // taxpayer information
+        "1040a", "1040b",  // Form 1040 front and back page
     };
     return families;
 }
