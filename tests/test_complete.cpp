@@ -43,6 +43,11 @@ class CalcReturn : public Headless {
         setFilingStatus(1);
         ReturnStatus[1] = 'C';
         CalcDiagnostics = {};
+        // The taxpayer claims himself on Form 1040 line 6a, so the return itself
+        // raises no diagnostic (27: neither 6a nor 33b checked).
+        GetRec(&MainRecord, "1040A ");
+        MainRecord.strings[0] = 'Y';
+        PutRec(&MainRecord, 1);
     }
     void TearDown() override {
         CalcDiagnostics.collecting = false;
@@ -449,6 +454,11 @@ TEST_F(CalcSession, TheCalculationScreenShowsItsDiagnosticsAndPrintingWaitsForTh
     GetRec(&HeaderRecord, "0010");
     ReturnTotals[RT_FILING_STATUS] = 1;
     setFilingStatus(1);
+    // The taxpayer claims himself on Form 1040 line 6a, so the return itself
+    // raises no diagnostic (27: neither 6a nor 33b checked).
+    GetRec(&MainRecord, "1040A ");
+    MainRecord.strings[0] = 'Y';
+    PutRec(&MainRecord, 1);
     // On W2X the taxpayer's other social security tax (field 5) of 4,000
     // gives an excess of 429 at once.
     goTo("W2X");

@@ -43,6 +43,11 @@ class W2Session : public Session {
         setFilingStatus(status);
         memcpy(HeaderRecord.strings + 190, "111-22-3333", 11);  // taxpayer's number
         memcpy(HeaderRecord.strings + 201, "444-55-6666", 11);  // spouse's number
+        // The taxpayer claims himself on Form 1040 line 6a, so the return itself
+        // raises no diagnostic (27: neither 6a nor 33b checked).
+        GetRec(&MainRecord, "1040A ");
+        MainRecord.strings[0] = 'Y';
+        PutRec(&MainRecord, 1);
     }
 
     // Keys that fill a new W-2 at its prompt: its letter, whose it is, the
@@ -278,6 +283,11 @@ class W2Return : public Headless {
         ReturnTotals[RT_FILING_STATUS] = 1;
         setFilingStatus(1);
         CalcDiagnostics = {};
+        // The taxpayer claims himself on Form 1040 line 6a, so the return itself
+        // raises no diagnostic (27: neither 6a nor 33b checked).
+        GetRec(&MainRecord, "1040A ");
+        MainRecord.strings[0] = 'Y';
+        PutRec(&MainRecord, 1);
     }
     void TearDown() override {
         closeReturn();
