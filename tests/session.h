@@ -10,6 +10,7 @@
 #include <string>
 
 #include "display/menu.h"
+#include "manage/header.h"
 #include "shell/loop.h"
 #include "shell/screentable.h"
 #include "shell/startup.h"
@@ -62,6 +63,7 @@ class Session : public Headless {
     void openNewReturn(const char *name) {
         headlessKey('y');  // "Tax return file ... not found, create it"
         ASSERT_EQ(openReturn(name), 1);
+        readHeader();  // as the return list does: the header record of this return
         ReturnOpen = 1;
         BackFill = 0;
         clearRecent();
