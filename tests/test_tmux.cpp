@@ -255,3 +255,84 @@ TEST_F(Tmux, WalkTheScreensAndOpenEveryPullDown) {
     EXPECT_EQ(exitCode(), 0);
     expectTerminalRestored();
 }
+
+// A return made in the real program: the return list, the taxpayer screen,
+// two W-2 forms, a walk to page 2 of Form 1040, the complete calculation from
+// the menu; then the program is left, started again, and the return is found
+// as it was.
+TEST_F(Tmux, AReturnEnteredCalculatedAndFoundAgainAfterARestart) {
+    auto type = [&](const std::string &text) {
+        if (!text.empty()) tmux("send-keys -t t -l '" + text + "'");
+        keys("Enter");
+    };
+    start(80, 25);
+    ASSERT_TRUE(waitFor("1993 v2.0"));
+    keys("M-f");
+    keys("a");  // File > Access Return: the return list
+    ASSERT_TRUE(waitFor("No Tax Returns on File")) << screen();
+    type("TMUXRET");
+    ASSERT_TRUE(waitFor("not found, create it")) << screen();
+    keys("y");
+    ASSERT_TRUE(waitFor("Filing Status")) << screen();
+    for (const char *e : {"PAT LEE", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL", "N", "", "PAT LEE", "CLERK",
+                          "", "", "1"})
+        type(e);
+    keys("NPage");
+    type("Y");  // 6a
+    keys("M-w");
+    keys("w");  // Worksh > W-2 Forms
+    ASSERT_TRUE(waitFor("more than one instance of this form")) << screen();
+    type("A");
+    for (const char *e : {"T", "", "", "ACME CORP", "", "25000.00", "", "3000.00", "25000.00", "1550.00", "25000.00",
+                          "362.50"})
+        type(e);
+    keys("F2");
+    ASSERT_TRUE(waitFor("ACME CORP")) << screen();  // the instance list
+    type("B");
+    for (const char *e : {"T", "", "", "BETA LLC", "", "8000.50", "", "900.25", "8000.50", "496.03", "8000.50",
+                          "116.01"})
+        type(e);
+    for (int i = 0; i < 22; i++) keys("NPage");  // W2 to P, screen by screen
+    ASSERT_TRUE(waitFor("AMOUNT YOU OWE")) << screen();
+    keys("M-o");
+    keys("c");  // Other > Complete Calculation
+    ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
+    keys("M-1");
+    keys("p");
+    ASSERT_TRUE(waitFor("4,680")) << screen();
+    EXPECT_NE(screen().find("780"), std::string::npos) << screen();
+    keys("M-f");
+    keys("x");
+    ASSERT_TRUE(waitExit()) << screen();
+    EXPECT_EQ(exitCode(), 0);
+    expectTerminalRestored();
+
+    // The program again, in the same directory.
+    tmux("kill-server");
+    if (system(("rm -f " + dir + "/code " + dir + "/after").c_str())) {
+    }
+    start(80, 25);
+    ASSERT_TRUE(waitFor("1993 v2.0"));
+    keys("M-f");
+    keys("a");
+    ASSERT_TRUE(waitFor("TMUXRET")) << screen();
+    keys("Enter");  // the highlighted return
+    ASSERT_TRUE(waitFor("PAT LEE")) << screen();
+    EXPECT_NE(screen().find("123-45-6789"), std::string::npos) << screen();
+    keys("M-1");
+    keys("p");
+    ASSERT_TRUE(waitFor("4,680")) << screen();
+    EXPECT_NE(screen().find("780"), std::string::npos) << screen();
+    keys("M-w");
+    keys("w");  // a new run starts on the first W-2
+    ASSERT_TRUE(waitFor("ACME CORP")) << screen();
+    EXPECT_NE(screen().find("25,000.00"), std::string::npos) << screen();
+    keys("F2");  // both are listed
+    ASSERT_TRUE(waitFor("BETA LLC")) << screen();
+    keys("Escape");
+    keys("Escape");
+    keys("M-f");
+    keys("x");
+    ASSERT_TRUE(waitExit()) << screen();
+    EXPECT_EQ(exitCode(), 0);
+}
