@@ -21,59 +21,20 @@
 
 #include "print/layout.h"
 
+#include "tools/source_text.h"
+
 namespace {
+
+using namespace source_text;
 
 constexpr char MarkChar = '~';   // one per printed column of a variable
 constexpr char RefsChar = '`';   // the variables of the line follow it
 constexpr int RunMin = 5;        // blank, '*' and '.' runs this long get a run code
 
-struct Diag {
-    std::string file;
-    int line;
-    std::string message;
-};
-std::vector<Diag> Diags;
-
-void refuse(const std::string &file, int line, const std::string &message) { Diags.push_back({file, line, message}); }
-
-std::string trim(const std::string &s) {
-    size_t b = 0, e = s.size();
-    while (b < e && isspace(static_cast<unsigned char>(s[b]))) b++;
-    while (e > b && isspace(static_cast<unsigned char>(s[e - 1]))) e--;
-    return s.substr(b, e - b);
-}
-
-std::string baseName(const std::string &path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool parseInt(const std::string &s, int &out) {
-    if (s.empty() || s.size() > 5) return false;
-    int v = 0;
-    for (char c : s) {
-        if (!isdigit(static_cast<unsigned char>(c))) return false;
-        v = v * 10 + (c - '0');
-    }
-    out = v;
-    return true;
-}
-
 int findRow(const std::string &name) {
     for (int i = 0; i < LayoutCount; i++)
         if (name == LayoutSpecs[i].name) return i;
     return -1;
-}
-
-bool readLines(const std::string &path, std::vector<std::string> &lines) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return true;
 }
 
 // One variable reference of a layout line's list.
@@ -148,12 +109,12 @@ bool parseRefs(const std::string &path, int lineNo, const std::string &list, std
         bool lower = r.letter >= 'a' && r.letter <= 'z', upper = r.letter >= 'A' && r.letter <= 'Z';
         if (!lower && !upper)
             why = "is not a variable (text x<offset>:<width>, number X<offset>{picture})";
-        else if (digits.empty() || !parseInt(digits, r.offset))
+        else if (digits.empty() || !parseInt(digits, r.offset, 5))
             why = "has no offset";
         else if (r.token.size() != (r.plain || r.forceZero ? 1u : 0u) + 1 + digits.size() + (hasWidth ? 1 + width.size() : 0) +
                                        (r.hasPicture ? r.picture.size() + 2 : 0))
             why = "has characters after it that mean nothing";
-        else if (lower && (!hasWidth || !parseInt(width, r.width) || r.width < 1))
+        else if (lower && (!hasWidth || !parseInt(width, r.width, 5) || r.width < 1))
             why = "needs a width of at least 1 (x<offset>:<width>)";
         else if (lower && r.hasPicture)
             why = "is text; only numbers take a picture";
@@ -389,7 +350,7 @@ bool compileSource(const std::string &path, Layout &layout) {
         }
         if (t.empty() || t[0] == '#') continue;
         int n = -1;
-        if (t.rfind("section", 0) == 0 && parseInt(trim(t.substr(7)), n)) {
+        if (t.rfind("section", 0) == 0 && parseInt(trim(t.substr(7)), n, 5)) {
             int expected = static_cast<int>(sectionLine.size());
             if (n != expected)
                 refuse(path, lineNo(i), "section " + std::to_string(n) + " is out of order; expected section " +
@@ -436,10 +397,6 @@ bool compileSource(const std::string &path, Layout &layout) {
     layout.lines = static_cast<int>(body.size());
     if (layout.bytes.size() > 0xFFFF) refuse(path, nameLine, "the layout is over 65535 bytes");
     return Diags.size() == before;
-}
-
-void printDiags() {
-    for (const Diag &d : Diags) fprintf(stderr, "%s:%d: %s\n", d.file.c_str(), d.line, d.message.c_str());
 }
 
 // A layout line as a C string literal; '"' and '\' escaped, the line's NUL
@@ -520,14 +477,7 @@ int compileAll(const std::string &outPath, const std::string &dir) {
         }
     }
     out += "};\n";
-    std::string tmp = outPath + ".tmp";
-    FILE *f = fopen(tmp.c_str(), "wb");
-    if (!f || fwrite(out.data(), 1, out.size(), f) != out.size() || fclose(f) != 0 ||
-        rename(tmp.c_str(), outPath.c_str()) != 0) {
-        fprintf(stderr, "%s:0: cannot write the generated file\n", outPath.c_str());
-        return 1;
-    }
-    return 0;
+    return writeGenerated(outPath, out);
 }
 
 int checkFiles(const std::vector<std::string> &files, bool dump) {

@@ -26,7 +26,11 @@
 #include "screens/image.h"
 #include "shell/screentable.h"
 
+#include "tools/source_text.h"
+
 namespace {
+
+using namespace source_text;
 
 constexpr int PictureRows = 23;  // rows 1-23
 constexpr int FirstFieldRow = 1, LastFieldRow = 22;
@@ -38,11 +42,6 @@ constexpr int MarksColumn = 68;
 constexpr int HeaderEndColumn = 58;
 constexpr char MarkChar = '_';
 
-struct Diag {
-    std::string file;
-    int line;
-    std::string message;
-};
 
 struct Field {
     int line = 0;
@@ -69,37 +68,10 @@ struct Source {
     std::vector<Field> fields;
 };
 
-std::vector<Diag> Diags;
-
-void refuse(const std::string &file, int line, const std::string &message) { Diags.push_back({file, line, message}); }
-
 bool numericType(int type) { return type == 1 || (type >= 10 && type <= 19); }
 
 // Columns a field draws: numbers have one more for the sign.
 int fieldSpan(const Field &f) { return numericType(f.type) ? f.width + 1 : f.width; }
-
-std::string trim(const std::string &s) {
-    size_t b = 0, e = s.size();
-    while (b < e && isspace(static_cast<unsigned char>(s[b]))) b++;
-    while (e > b && isspace(static_cast<unsigned char>(s[e - 1]))) e--;
-    return s.substr(b, e - b);
-}
-
-std::string baseName(const std::string &path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool parseInt(const std::string &s, int &out) {
-    if (s.empty() || s.size() > 6) return false;
-    int v = 0;
-    for (char c : s) {
-        if (!isdigit(static_cast<unsigned char>(c))) return false;
-        v = v * 10 + (c - '0');
-    }
-    out = v;
-    return true;
-}
 
 // Type names of the source format; any type may also be written tN.
 const std::map<std::string, int> TypeNames = {
@@ -114,7 +86,7 @@ bool parseType(const std::string &s, int &type) {
         type = it->second;
         return true;
     }
-    if (s.size() >= 2 && s[0] == 't' && parseInt(s.substr(1), type) && type <= 31) return true;
+    if (s.size() >= 2 && s[0] == 't' && parseInt(s.substr(1), type, 6) && type <= 31) return true;
     return false;
 }
 
@@ -139,17 +111,6 @@ std::string recordShown(const char *record) {
 
 std::string at(int row, int col) { return std::to_string(row) + "," + std::to_string(col); }
 
-bool readLines(const std::string &path, std::vector<std::string> &lines) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return true;
-}
-
 bool skippable(const std::string &line) {
     std::string t = trim(line);
     return t.empty() || t[0] == '#';
@@ -167,23 +128,23 @@ bool parseField(const Source &src, int lineNo, const std::string &rawLine, Field
     };
     if (tok.size() < 6) return bad("a field line is: number  row,col  type  slot or position  width  input|display  [upper]  [special=K]");
     f.line = lineNo;
-    if (!parseInt(tok[0], f.number)) return bad("\"" + tok[0] + "\" is not a field number");
+    if (!parseInt(tok[0], f.number, 6)) return bad("\"" + tok[0] + "\" is not a field number");
     size_t comma = tok[1].find(',');
-    if (comma == std::string::npos || !parseInt(tok[1].substr(0, comma), f.row) ||
-        !parseInt(tok[1].substr(comma + 1), f.col))
+    if (comma == std::string::npos || !parseInt(tok[1].substr(0, comma), f.row, 6) ||
+        !parseInt(tok[1].substr(comma + 1), f.col, 6))
         return bad("\"" + tok[1] + "\" is not a position row,col");
     if (!parseType(tok[2], f.type)) return bad("unknown input type \"" + tok[2] + "\"");
     const std::string &where = tok[3];
     if (where.size() >= 3 && where.front() == '[' && where.back() == ']') {
         f.slot = true;
-        if (!parseInt(where.substr(1, where.size() - 2), f.offset)) return bad("\"" + where + "\" is not a slot [n]");
+        if (!parseInt(where.substr(1, where.size() - 2), f.offset, 6)) return bad("\"" + where + "\" is not a slot [n]");
     } else if (where.size() >= 2 && where[0] == '@') {
         f.slot = false;
-        if (!parseInt(where.substr(1), f.offset)) return bad("\"" + where + "\" is not a text position @n");
+        if (!parseInt(where.substr(1), f.offset, 6)) return bad("\"" + where + "\" is not a text position @n");
     } else {
         return bad("\"" + where + "\" is neither a numeric slot [n] nor a text position @n");
     }
-    if (!parseInt(tok[4], f.width)) return bad("\"" + tok[4] + "\" is not a width");
+    if (!parseInt(tok[4], f.width, 6)) return bad("\"" + tok[4] + "\" is not a width");
     if (tok[5] == "input")
         f.input = true;
     else if (tok[5] == "display")
@@ -194,7 +155,7 @@ bool parseField(const Source &src, int lineNo, const std::string &rawLine, Field
         if (tok[i] == "upper") {
             f.upper = true;
         } else if (tok[i].rfind("special=", 0) == 0) {
-            if (!parseInt(tok[i].substr(8), f.special) || f.special < 1 || f.special > 15)
+            if (!parseInt(tok[i].substr(8), f.special, 6) || f.special < 1 || f.special > 15)
                 return bad("a special code is 1 to 15");
         } else {
             return bad("unknown flag \"" + tok[i] + "\" (upper, special=K; notes go after #)");
@@ -471,10 +432,6 @@ FieldDesc descriptor(const Field &f) {
     return makeFieldDesc(f.col, f.row, f.special, f.offset, f.upper, f.type, f.width, f.input);
 }
 
-void printDiags() {
-    for (const Diag &d : Diags) fprintf(stderr, "%s:%d: %s\n", d.file.c_str(), d.line, d.message.c_str());
-}
-
 std::string hexBytes(const uint8_t *p, size_t n, const char *indent) {
     std::string s;
     char buf[8];
@@ -545,15 +502,7 @@ int compileAll(const std::string &outPath, const std::string &dir) {
                (src.placeholder ? "true" : "false") + "},  // " + rowName(r) + "\n";
     }
     out += "};\n";
-    // Written through a temporary so that a failed run leaves no half file.
-    std::string tmp = outPath + ".tmp";
-    FILE *f = fopen(tmp.c_str(), "wb");
-    if (!f || fwrite(out.data(), 1, out.size(), f) != out.size() || fclose(f) != 0 ||
-        rename(tmp.c_str(), outPath.c_str()) != 0) {
-        fprintf(stderr, "%s:0: cannot write the generated file\n", outPath.c_str());
-        return 1;
-    }
-    return 0;
+    return writeGenerated(outPath, out);
 }
 
 int checkFiles(const std::vector<std::string> &files, bool dump) {
