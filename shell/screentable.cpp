@@ -8,6 +8,7 @@
 
 #include "forms/f1040.h"
 #include "manage/tpi.h"
+#include "print/printlists.h"
 #include "shell/shell.h"
 #include "worksheets/w2.h"
 
@@ -104,7 +105,7 @@ static bool buildScreenTable() {
         e.image = data.image;
         e.fields = data.fields;
         e.handler = HandlerBindings[spec.handler].handler;
-        e.printList = nullptr;
+        e.printList = screenPrintList(spec.handler);
         e.type = spec.type;
         e.cls = spec.cls;
         memcpy(e.name, spec.name, sizeof e.name);

@@ -11,6 +11,7 @@
 #include "manage/header.h"
 #include "manage/manual.h"
 #include "manage/returns.h"
+#include "print/printcmd.h"
 #include "shell/loop.h"
 #include "storage/prefs.h"
 
@@ -40,5 +41,6 @@ void startProgram(const CommandLine &cl) {
     headerBind();
     manualBind();
     returnsBind();
+    printBind();
     resetShellState();
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "print/printlists.h"
 #include "screens/fields.h"
 #include "screens/image.h"
 #include "shell/screentable.h"
@@ -170,7 +171,11 @@ TEST(ScreenTable, RowsInOrderWithTheirTypesClassesRecordsAndCounts) {
         EXPECT_EQ(static_cast<int>(e.image[0]), placeholder ? 0 : x.fields);
         EXPECT_EQ(e.fields == nullptr, e.image[0] == 0);
         EXPECT_EQ(e.printCount, x.print);
-        EXPECT_EQ(e.printList, nullptr);
+        // A row takes its form's print list once the form prints; the list
+        // holds as many pages as the row counts.
+        if (e.printList) {
+            EXPECT_EQ(printListLength(*e.printList), x.print);
+        }
         EXPECT_EQ(e.lastSelector, 0);
         ASSERT_NE(e.handler, nullptr);
         if (x.handler == "info") {

@@ -1,0 +1,471 @@
+// The print command: checks that printing may start, asks for the
+// destination, expands a print list into jobs (one per stored instance of a
+// multi-instance form), runs each job's print routine with the paper
+// handling of the options, and puts the record buffers, the preparer and
+// the screen back as they were. Screen rows 0-24, columns 0-79.
+#include "print/printcmd.h"
+
+#include <cstring>
+
+#include "calc/lines.h"
+#include "display/box.h"
+#include "display/display.h"
+#include "display/keys.h"
+#include "display/menu.h"
+#include "platform/term.h"
+#include "print/dest.h"
+#include "print/layout.h"
+#include "print/printers.h"
+#include "print/printlists.h"
+#include "shell/loop.h"
+#include "shell/screentable.h"
+#include "shell/shell.h"
+#include "storage/prefs.h"
+#include "storage/records.h"
+
+InstanceSelector InstanceSelectors[InstanceSelectorCount] = {
+    {"C010 ", SEL_MULTI, ""},               // businesses (Schedule C)
+    {"W090 ", SEL_MULTI, ""},               // supplemental schedules
+    {"E010 ", SEL_MULTI | SEL_GROUPS, ""},  // rental properties, three to a page
+    {"F010 ", SEL_MULTI, ""},               // farms (Schedule F)
+    {"S010 ", SEL_PERSON, ""},              // persons (Schedule SE)
+    {"2106A", SEL_PERSON, ""},              // persons (Form 2106)
+    {"4137A", SEL_PERSON, ""},              // persons (Form 4137)
+    {"4562A", SEL_MULTI, ""},               // Form 4562 instances
+    {"8606A", SEL_PERSON, ""},              // persons (Form 8606)
+    {"8829A", SEL_MULTI, ""},               // homes (Form 8829)
+};
+
+int PrintMode;
+bool GraphicRun;
+bool CommandDataOnly;
+bool AnyPrinted;
+bool EntryPrinted;
+bool FormFeedBefore;
+PrintJob CurrentJob;
+char DotFill = '.', BlankFill = ' ';
+int32_t ScheduleETotals[5];
+std::vector<PrintJob> PrintJobs;
+GraphicPrinting Graphic;
+
+namespace {
+
+constexpr const char *PrintingText = "PRINTING NOW IN PROGRESS, CONTROL-BREAK TO STOP PRINTING";
+constexpr const char *StoppedText = "\r\n*** PRINTING STOPPED BY OPERATOR ***\r\n";
+constexpr int BoxRow = 9;
+constexpr char PlainDot = static_cast<char>('.' | 0x80);    // prints without emphasis
+constexpr char PlainBlank = static_cast<char>(' ' | 0x80);
+
+bool RunOpen;  // a graphic run is open (pages go to the page image)
+
+// Schedule E totals: the slots of each "E010" record that are summed.
+constexpr int ScheduleESlots[5] = {1, 2, 10, 21, 22};
+
+// ---------------------------------------------------------------- job list
+
+void append(uint8_t entry, char instance) { PrintJobs.push_back(PrintJob{entry, instance}); }
+
+// Fills a selector's list of stored instances (once per command).
+void fillSelector(InstanceSelector &s) {
+    if (s.flags & SEL_FILLED) return;
+    char found[32] = {};
+    listSelectors(found, s.recordName);
+    if ((s.flags & SEL_GROUPS) && (s.flags & SEL_MULTI)) {
+        // One job per group of three letters (A-C, D-F, ...), named by the
+        // group's first letter; the totals of every stored property on the way.
+        memset(ScheduleETotals, 0, sizeof ScheduleETotals);
+        char groups[27] = {};
+        int n = 0;
+        for (const char *p = found; *p; p++) {
+            char key[7];
+            memcpy(key, s.recordName, 5);
+            key[5] = *p;
+            key[6] = 0;
+            if (GetRec(&PrintRecord, key))
+                for (int k = 0; k < 5; k++)
+                    ScheduleETotals[k] = clampAmount(int64_t{ScheduleETotals[k]} + PrintRecord.numbers[ScheduleESlots[k]]);
+            if (*p < 'A' || *p > 'Z') continue;
+            char first = static_cast<char>((*p - 'A') / 3 * 3 + 'A');
+            if (n == 0 || groups[n - 1] != first) groups[n++] = first;
+        }
+        groups[n] = 0;
+        memcpy(s.instances, groups, sizeof s.instances);
+    } else {
+        memcpy(s.instances, found, sizeof s.instances);
+        s.instances[26] = 0;
+        // The taxpayer's copy prints before the spouse's.
+        if ((s.flags & SEL_PERSON) && strcmp(s.instances, "ST") == 0) memcpy(s.instances, "TS", 3);
+    }
+    s.flags |= SEL_FILLED;
+}
+
+// ---------------------------------------------------------------- output hooks
+
+void lineOut(uint16_t *cells, int count) {
+    if (RunOpen) {
+        if (Graphic.textLine) Graphic.textLine(cells, count);
+    } else if (PrintDestination == DEST_SCREEN) {
+        ScreenLine(cells);
+    } else {
+        PrinterLine(cells);
+    }
+}
+
+bool lineGate() { return ScreenGate(1); }
+
+// Every section printed marks the job; a section that starts a page sends
+// the form feed before it when the paper handling asks for one.
+void sectionStart(int n) {
+    AnyPrinted = EntryPrinted = true;
+    if (n <= 0 && FormFeedBefore && PrintDestination != DEST_SCREEN) OutputString("\r\f");
+}
+
+// Reads one key for a box that waits for any key.
+int anyKeyReader(int col, int row) {
+    setCursor(col, row);
+    return readEvent();
+}
+
+// A record buffer copied whole, to be put back after printing.
+struct SavedRecord {
+    std::vector<int32_t> numbers, savedNumbers;
+    std::vector<char> strings, savedStrings;
+    uint16_t exists, modified, fetched;
+    uint16_t Nextp[MaxSubRecords];
+    RecordKey key;
+};
+
+SavedRecord saveRecord(const RecordBuffer &r) {
+    SavedRecord s;
+    s.numbers.assign(r.numbers, r.numbers + r.numberCount);
+    s.strings.assign(r.strings, r.strings + r.stringSize);
+    if (r.savedNumbers) s.savedNumbers.assign(r.savedNumbers, r.savedNumbers + r.numberCount);
+    if (r.savedStrings) s.savedStrings.assign(r.savedStrings, r.savedStrings + r.stringSize);
+    s.exists = r.exists;
+    s.modified = r.modified;
+    s.fetched = r.fetched;
+    memcpy(s.Nextp, r.Nextp, sizeof s.Nextp);
+    s.key = r.key;
+    return s;
+}
+
+void restoreRecord(RecordBuffer &r, const SavedRecord &s) {
+    memcpy(r.numbers, s.numbers.data(), s.numbers.size() * sizeof(int32_t));
+    memcpy(r.strings, s.strings.data(), s.strings.size());
+    if (r.savedNumbers) memcpy(r.savedNumbers, s.savedNumbers.data(), s.savedNumbers.size() * sizeof(int32_t));
+    if (r.savedStrings) memcpy(r.savedStrings, s.savedStrings.data(), s.savedStrings.size());
+    r.exists = s.exists;
+    r.modified = s.modified;
+    r.fetched = s.fetched;
+    memcpy(r.Nextp, s.Nextp, sizeof r.Nextp);
+    r.key = s.key;
+}
+
+// Everything a print command changes that the screen it was started from
+// still needs: the three record buffers the print routines read into, the
+// current record, the preparer in memory, the screen and the line hooks.
+struct PrintSurroundings {
+    SavedRecord main, second, print;
+    RecordBuffer *current;
+    PreparerRecord preparer;
+    int32_t preparerNumber;
+    CellGrid cells;
+    int cursorCol, cursorRow;
+    char hint[sizeof HintLine];
+    void (*lineOut)(uint16_t *, int);
+    bool (*lineGate)();
+    void (*sectionStart)(int);
+    LineForm lineForm;
+    const LayoutData *layout;
+};
+
+void saveSurroundings(PrintSurroundings &s) {
+    s.main = saveRecord(MainRecord);
+    s.second = saveRecord(SecondRecord);
+    s.print = saveRecord(PrintRecord);
+    s.current = CurrentRecord;
+    s.preparer = Preparer;
+    s.preparerNumber = PreparerNumber;
+    memcpy(s.cells, ScreenCells, sizeof s.cells);
+    s.cursorCol = CursorCol;
+    s.cursorRow = CursorRow;
+    memcpy(s.hint, HintLine, sizeof s.hint);
+    s.lineOut = PrintLineOut;
+    s.lineGate = PrintLineGate;
+    s.sectionStart = PrintSectionStart;
+    s.lineForm = PrintLineForm;
+    s.layout = CurrentLayout;
+}
+
+void restoreSurroundings(const PrintSurroundings &s) {
+    restoreRecord(MainRecord, s.main);
+    restoreRecord(SecondRecord, s.second);
+    restoreRecord(PrintRecord, s.print);
+    setCurrentRecord(s.current);
+    Preparer = s.preparer;
+    PreparerNumber = s.preparerNumber;
+    memcpy(ScreenCells, s.cells, sizeof s.cells);
+    setCursor(s.cursorCol, s.cursorRow);
+    memcpy(HintLine, s.hint, sizeof HintLine);
+    PrintLineOut = s.lineOut;
+    PrintLineGate = s.lineGate;
+    PrintSectionStart = s.sectionStart;
+    PrintLineForm = s.lineForm;
+    CurrentLayout = s.layout;
+    DataOnly = false;
+}
+
+// After a stop the output drops what a busy printer will not take. The stop
+// notice, the page end and the closing codes still go out: the stop request
+// is kept here and cleared, so a further Ctrl-C abandons them too.
+bool Stopped;
+
+void takeStop() {
+    if (!StopRequested) return;
+    Stopped = true;
+    if (PrintDestination != DEST_SCREEN) {
+        StopRequested = 0;
+        BreakFlag = 0;
+    }
+}
+
+// Prints one job. Answers false when the command is to stop.
+bool printJob(const PrintJob &job) {
+    const PrintEntry &e = PrintEntries[job.entry];
+    CurrentJob = job;
+    CurrentLayout = e.layout;
+    DataOnly = CommandDataOnly && (e.flags & PE_1040);
+    DotFill = DataOnly ? ' ' : PlainDot;
+    BlankFill = PlainBlank;
+    PrintLineForm = RunOpen ? LF_PLAIN : PrintDestination == DEST_SCREEN ? LF_TRIMMED : LF_WHOLE;
+    char paper = paperHandling();
+    FormFeedBefore = paper == '2' && !RunOpen;
+    if (PrintDestination == DEST_PRINTER && (paper == '1' || (DataOnly && !RunOpen))) {
+        FormFeedBefore = false;
+        int k = askBox(BoxRow, nullptr, "MOUNT FORM IN PRINTER, THEN PRESS ANY KEY, OR ESC TO QUIT", 1, anyKeyReader);
+        if (k == K_ESC) {
+            StopRequested = 1;
+            Stopped = true;
+            return false;
+        }
+        showHintText(PrintingText);
+    }
+    // The work areas and the page heading (name of the return, taxpayer's number).
+    resetPrintVariables();
+    EntryPrinted = false;
+    FirstLineOfJob = true;
+    setCurrentRecord(&MainRecord);
+    if (e.printRoutine) e.printRoutine();
+    if (!EntryPrinted) return !StopRequested;
+    if (StopRequested) {
+        takeStop();
+        if (RunOpen && Graphic.abandonPage) Graphic.abandonPage();
+        if (PrintDestination != DEST_SCREEN) {
+            OutputString(StoppedText);
+            askBox(BoxRow, "PRINTING STOPPED WITH CONTROL-BREAK, PRESS ANY KEY", "(PRINTER MAY NOT STOP IMMEDIATELY)",
+                   1, anyKeyReader);
+        }
+    }
+    if (!RunOpen && !FormFeedBefore) outputPageEnd();
+    // The page prompt of the preview, unless the user has just quit it.
+    if (PrintDestination == DEST_SCREEN && !Stopped) ScreenGate(2);
+    return !Stopped;
+}
+
+void jobLoop() {
+    OutputCounted(PrintCodes[CODE_UNDERLINE_OFF]);
+    OutputCounted(PrintCodes[CODE_BOLD_OFF]);
+    RunOpen = false;
+    int page = 1;
+    for (const PrintJob &job : PrintJobs) {
+        if (PrintDestination != DEST_SCREEN && checkBreak()) {
+            takeStop();
+            break;
+        }
+        bool g = GraphicRun && (PrintEntries[job.entry].flags & PE_1040);
+        if (g && !RunOpen) {
+            if (!Graphic.openRun || !Graphic.openRun(Options.PrinterClass)) {
+                errorBox("INSUFFICIENT MEMORY FOR GRAPHIC PRINTOUT", 1);
+                AnyPrinted = true;
+                return;
+            }
+            RunOpen = true;
+            page = 1;
+        } else if (!g && RunOpen) {
+            if (Graphic.closeRun) Graphic.closeRun();
+            RunOpen = false;
+        }
+        if (RunOpen && Graphic.beginPage) Graphic.beginPage(page);
+        bool goOn = printJob(job);
+        if (!goOn || Stopped) break;
+        if (RunOpen) {
+            if (Graphic.finishPage) Graphic.finishPage();
+            page++;
+        }
+    }
+    takeStop();
+    if (RunOpen && Graphic.closeRun) Graphic.closeRun();
+    RunOpen = false;
+    OutputCounted(PrintCodes[CODE_UNDERLINE_OFF]);
+    OutputCounted(PrintCodes[CODE_BOLD_OFF]);
+}
+
+}  // namespace
+
+InstanceSelector *instanceSelector(const char *recordName) {
+    char name[6];
+    snprintf(name, sizeof name, "%-5.5s", recordName ? recordName : "");
+    for (InstanceSelector &s : InstanceSelectors)
+        if (memcmp(s.recordName, name, 5) == 0) return &s;
+    return nullptr;
+}
+
+char paperHandling() {
+    if (Options.pauseEachPage) return '1';
+    if (Options.formFeedEachPage) return '2';
+    return '3';
+}
+
+void buildJobList(const PrintList *list, char instance) {
+    PrintJobs.clear();
+    for (InstanceSelector &s : InstanceSelectors) s.flags &= static_cast<uint16_t>(~SEL_FILLED);
+    for (PrintEntry &e : PrintEntries) e.flags &= static_cast<uint8_t>(~PE_FOLLOWER);
+    if (!list) return;
+    int n = printListLength(*list);
+    for (int i = 0; i < n; i++) {
+        uint8_t number = list->entries[i];
+        if (number < 1 || number > PrintEntryCount) continue;
+        PrintEntry &e = PrintEntries[number];
+        InstanceSelector *s = e.selector;
+        if (!s || (instance != ' ' && !(s->flags & SEL_GROUPS))) {
+            append(number, instance);
+            continue;
+        }
+        if (e.flags & PE_FOLLOWER) continue;  // already printed with the entry before it
+        fillSelector(*s);
+        for (const char *letter = s->instances; *letter; letter++) {
+            append(number, *letter);
+            for (int j = i + 1; j < n; j++) {
+                uint8_t next = list->entries[j];
+                if (next < 1 || next > PrintEntryCount || PrintEntries[next].selector != s) break;
+                PrintEntries[next].flags |= PE_FOLLOWER;
+                append(next, *letter);
+            }
+        }
+    }
+}
+
+void routinePageBreak() {
+    if (!FormFeedBefore && !StopRequested) outputPageEnd();
+}
+
+void printForms(const PrintList *list, int mode, char instance) {
+    if (!list || printListLength(*list) == 0) return;
+    PrintSurroundings saved;
+    saveSurroundings(saved);
+    setCurrentRecord(&MainRecord);
+
+    bool needsCalc = false, form1040 = false;
+    for (int i = 0; i < printListLength(*list); i++) {
+        uint8_t n = list->entries[i];
+        if (n < 1 || n > PrintEntryCount) continue;
+        if (PrintEntries[n].flags & PE_CALC) needsCalc = true;
+        if (PrintEntries[n].flags & PE_1040) form1040 = true;
+    }
+    buildJobList(list, instance);
+    if (needsCalc && ReturnStatus[1] != ' ') {
+        errorBox("CALCULATION MUST BE DONE BEFORE PRINTING", 1);
+        restoreSurroundings(saved);
+        return;
+    }
+    if (ChooseDestination(true) == DEST_NONE) {
+        restoreSurroundings(saved);
+        return;
+    }
+    if (PrintDestination == DEST_SCREEN) form1040 = false;
+
+    PrintMode = mode;
+    GraphicRun = false;
+    CommandDataOnly = form1040;
+    if (form1040) {
+        int cls = Options.PrinterClass;
+        // Without the graphic Form 1040 bound, a page image is never drawn:
+        // Form 1040 then prints as text with its labels.
+        bool graphics = Graphic.openRun != nullptr;
+        bool g = graphics && (cls == PRINTER_LASERJET || cls == PRINTER_DESKJET);
+        switch (mode) {
+        case PRINT_GRAPHIC:
+            if (cls == PRINTER_TEXT) {
+                errorBox("GRAPHIC OUTPUT NOT AVAILABLE FOR CONFIGURED PRINTER", 1);
+                CloseOutput();
+                restoreSurroundings(saved);
+                return;
+            }
+            GraphicRun = graphics;
+            CommandDataOnly = graphics;
+            break;
+        case PRINT_PROOF:
+            CommandDataOnly = false;
+            break;
+        case PRINT_DATA_ONLY:
+            break;
+        default:
+            GraphicRun = CommandDataOnly = g;
+            break;
+        }
+    }
+
+    // Codes, bold and underline switches, screen paging, no stop pending.
+    preparePrintOutput();
+    AnyPrinted = false;
+    Stopped = false;
+    PrintLineOut = lineOut;
+    PrintLineGate = lineGate;
+    PrintSectionStart = sectionStart;
+    if (PrintDestination == DEST_SCREEN) {
+        selectNormal();
+        putPadded(0, 23, "", ScreenCols);
+        setCursor(0, 23);
+    } else {
+        showHintText(PrintingText);
+        displayFlush();
+    }
+
+    jobLoop();
+    CloseOutput();
+    bool stopped = Stopped;
+    StopRequested = 0;
+    BreakFlag = 0;
+    restoreSurroundings(saved);
+    if (!AnyPrinted && !stopped) errorBox("NO DATA (IN CURRENT SCREEN) TO PRINT", 1);
+}
+
+// ---------------------------------------------------------------- menu
+
+uint16_t printCurrentCommand(const MenuItem &item) {
+    const ScreenEntry &e = ScreenTable[CurrentScreen];
+    char instance = (e.type == 'S' || e.type == 'C') && CurrentSelector ? CurrentSelector : ' ';
+    printForms(e.printList, item.argument, instance);
+    return 0;
+}
+
+uint16_t printReturnCommand(const MenuItem &item) {
+    printForms(&FullReturnList, item.argument, ' ');
+    return 0;
+}
+
+uint16_t print1040Command(const MenuItem &item) {
+    if (item.argument == PRINT_GRAPHIC && Options.PrinterClass == PRINTER_TEXT) {
+        errorBox("GRAPHIC OUTPUT NOT AVAILABLE FOR CONFIGURED PRINTER", 1);
+        return 0;
+    }
+    printForms(&Form1040List, item.argument, ' ');
+    return 0;
+}
+
+void printBind() {
+    PrintForms = printForms;
+    MenuCommands[MC_PRINT_CURRENT] = printCurrentCommand;
+    MenuCommands[MC_PRINT_RETURN] = printReturnCommand;
+    MenuCommands[MC_PRINT_1040] = print1040Command;
+}

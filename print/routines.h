@@ -1,0 +1,31 @@
+// The print routines of the printable pages and the operations they share.
+// Each routine reads the records of its page (into MainRecord unless noted),
+// fills the print work areas and prints sections of the page's layout.
+// Text positions count from 0 (position p of a record is index p - 1).
+#pragma once
+#include <cstdint>
+
+// The print routines written so far (the table PrintEntries of
+// print/printcmd.h names them).
+void printForm1040Page1();  // entry 2, record "1040A"
+void printForm1040Page2();  // entry 3, record "1040B" and the preparer
+void printW2Worksheet();    // entry 30, every "W010" and "W012"
+void printExceptionReport();  // entry 39, record "CALC"
+
+// w[k] := 'X' when text[j] is 'Y', else a blank; text is f (MainRecord)
+// unless another text area is given.
+void MarkBox(int k, int j, const char *text = nullptr);
+// w[k] := 'X' when text[j] is 'Y', w[k + 1] := 'X' when it is 'N', else blanks.
+void MarkPair(int k, int j, const char *text = nullptr);
+// w[k..k+2] := "YES" for 'Y', "NO " for 'N', else three blanks.
+void YesNoWord(int k, char c);
+// The record key of an instance: name blank-padded to 5, the letter, a NUL.
+void InstanceKey(char key[7], const char *name, char letter);
+// Page heading of a person's form: the spouse's number and name for 'S',
+// the taxpayer's otherwise (return header positions 202 and 371, or 191 and 331).
+void PersonHeading(char c);
+// prefix + value through picture, every run of blanks cut to one, written
+// into w so that its last character is at w[end - 1].
+void PlaceAmount(int end, const char *prefix, const char *picture, int32_t value);
+// value as "%2d" at w[k], w[k + 1], printed without emphasis or underline.
+void PlaceNumber(int k, int value);
