@@ -1,0 +1,259 @@
+// Printing in the real program in a real terminal: tmux runs it, send-keys
+// types and capture-pane reads the screen. A return is made through the
+// return list and the screens, calculated, and printed as a proof copy and
+// as data only to files, a W-2's worksheet is shown with F4 in the preview,
+// and Ctrl-C stops a long print to a slow printer command. Each test has its
+// own tmux server and working directory; all waits are bounded.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::string shellOut(const std::string &cmd) {
+    std::string out;
+    FILE *p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+std::string readFile(const std::string &path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+class TmuxPrint : public ::testing::Test {
+  protected:
+    std::string sock, dir;
+
+    void SetUp() override {
+        if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+        char tmpl[] = "/tmp/orvata-tmuxprint-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        sock = "orvata-print-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string copy = "cp " + std::string(ORVATA_BINARY_DIR) + "/data/* " + dir + "/ 2>/dev/null";
+        if (system(copy.c_str())) {
+        }
+    }
+
+    void TearDown() override {
+        if (sock.empty()) return;
+        if (getenv("ORVATA_KEEP_TMUX_DIR")) fprintf(stderr, "kept %s\n", dir.c_str());
+        tmux("kill-server");
+        std::string rm = "rm -rf " + dir;
+        if (!getenv("ORVATA_KEEP_TMUX_DIR") && system(rm.c_str())) {
+        }
+    }
+
+    std::string tmux(const std::string &args) { return shellOut("tmux -L " + sock + " " + args + " 2>&1"); }
+
+    // Starts the program in an 80x25 pane; env is put before it (words
+    // without blanks or quotes). The exit code is recorded in "code".
+    void start(const std::string &env = "") {
+        std::string script = "cd " + dir + " && TERM=xterm-256color " + env + " " + ORVATA_BINARY +
+                             "; echo \\$? > code; sleep 120";
+        tmux("new-session -d -s t -x 80 -y 25 \"sh -c '" + script + "'\"");
+    }
+
+    std::string screen() { return tmux("capture-pane -p -t t"); }
+
+    bool waitFor(const std::string &text, int seconds = 10) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (screen().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    // Waits until a file holds text (the print command has written it all).
+    bool waitForFile(const std::string &name, const std::string &text, int seconds = 10) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (readFile(dir + "/" + name).find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    bool waitExit(int seconds = 10) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (!readFile(dir + "/code").empty()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    void keys(const std::string &k) { tmux("send-keys -t t " + k); }
+    void type(const std::string &text) {
+        if (!text.empty()) tmux("send-keys -t t -l '" + text + "'");
+        keys("Enter");
+    }
+
+    // A single return made as a user makes it: File > Access Return, a new
+    // name, yes to creating it, the taxpayer information, line 6a, one W-2
+    // of 25,000.00 with 3,000.00 withheld, and the complete calculation.
+    // By hand: taxable 25,000 - 3,700 - 2,350 = 18,950, Tax Table midpoint
+    // 18,975 at 15 %: 2,846; owed 2,846 - 3,000 < 0: 154 refunded. With
+    // more, W-2 forms B, C, ... of 1,000.00 wages each follow, every amount
+    // of the form filled in.
+    void makeReturn(int more = 0) {
+        keys("M-f");
+        keys("a");
+        ASSERT_TRUE(waitFor("No Tax Returns on File")) << screen();
+        type("PRINTRET");
+        ASSERT_TRUE(waitFor("not found, create it")) << screen();
+        keys("y");
+        ASSERT_TRUE(waitFor("Filing Status")) << screen();
+        for (const char *e : {"PAT LEE", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL", "N", "", "PAT LEE",
+                              "CLERK", "", "", "1"})
+            type(e);
+        keys("NPage");
+        type("Y");  // 6a
+        keys("M-w");
+        keys("w");  // Worksh > W-2 Forms
+        ASSERT_TRUE(waitFor("more than one instance of this form")) << screen();
+        type("A");
+        for (const char *e : {"T", "", "", "ACME CORP", "", "25000.00", "", "3000.00", "25000.00", "1550.00",
+                              "25000.00", "362.50"})
+            type(e);
+        for (int i = 0; i < more; i++) {
+            // Another W-2: F2, its letter in the list, then its fields.
+            std::string letter(1, static_cast<char>('B' + i));
+            keys("F2 " + letter + " Enter T Enter C" + letter + " Enter 36-000000" + letter + " Enter 'EMPLOYER " + letter +
+                 "' Enter 'CITY " + letter + "' Enter 1000.00 Enter 10.00 Enter 100.00 Enter 1000.00 Enter 62.00 Enter" +
+                 " 1000.00 Enter 14.50 Enter 5.00 Enter 1.00 Enter 20.00 Enter 3.00 Enter");
+        }
+        if (more > 0) {
+            ASSERT_TRUE(waitFor("EMPLOYER " + std::string(1, static_cast<char>('A' + more)), 20)) << screen();
+        }
+        keys("M-o");
+        keys("c");  // Other > Complete Calculation
+        ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
+    }
+
+    // Print > the item with hot letter item, to a new file.
+    void printToFile(const char *item, const std::string &name) {
+        keys("M-p");
+        keys(item);
+        ASSERT_TRUE(waitFor("Printer type selected: IBM ProPrinter")) << screen();
+        keys("o");
+        ASSERT_TRUE(waitFor("FILE NAME (or ESC):")) << screen();
+        type(name);
+    }
+};
+
+}  // namespace
+
+TEST_F(TmuxPrint, ProofAndDataOnlyToFilesAndAW2InThePreview) {
+    start();
+    ASSERT_TRUE(waitFor("1993 v2.0"));
+    makeReturn();
+
+    printToFile("p", "PROOF.TXT");  // Print > Proof Form 1040
+    ASSERT_TRUE(waitForFile("PROOF.TXT", "REQUIREMENTS\" IN USER MANUAL.")) << screen();
+    ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
+    std::string proof = readFile(dir + "/PROOF.TXT");
+    EXPECT_NE(proof.find("Department of the Treasury"), std::string::npos);
+    EXPECT_NE(proof.find("PAT LEE"), std::string::npos);
+    EXPECT_NE(proof.find("25,000."), std::string::npos);
+    EXPECT_NE(proof.find("2,846."), std::string::npos);
+    EXPECT_NE(proof.find("154."), std::string::npos);
+    EXPECT_EQ(proof.substr(proof.size() - 7), "\r\f\x1b-0\x1b" "F") << "the page end, then the closing codes";
+
+    printToFile("i", "IRS.TXT");  // Print > IRS Form 1040
+    ASSERT_TRUE(waitForFile("IRS.TXT", "2,846.")) << screen();
+    ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
+    std::string irs = readFile(dir + "/IRS.TXT");
+    EXPECT_EQ(irs.find("Department of the Treasury"), std::string::npos);
+    EXPECT_EQ(irs.find("THIS PRINTOUT"), std::string::npos);
+    EXPECT_NE(irs.find("123-45-6789"), std::string::npos);
+
+    // F4 on the W-2: the wage worksheet in the preview, a screenful more with
+    // PGDN, ESC at the page end, and the W-2 again.
+    keys("M-w");
+    keys("w");
+    ASSERT_TRUE(waitFor("ACME CORP")) << screen();
+    keys("F4");
+    ASSERT_TRUE(waitFor("Printer type selected")) << screen();
+    keys("s");
+    ASSERT_TRUE(waitFor("=line  PGDN=screen  END=page  ESC=quit")) << screen();
+    EXPECT_NE(screen().find("W-2 WAGE WORKSHEET"), std::string::npos) << screen();
+    keys("NPage");
+    ASSERT_TRUE(waitFor("PGDN,END=next page   ESC=quit")) << screen();
+    EXPECT_NE(screen().find("W-2 TOTALS"), std::string::npos) << screen();
+    keys("Escape");
+    ASSERT_TRUE(waitFor("Wage and Tax Statement")) << screen();
+    EXPECT_NE(screen().find("ACME CORP"), std::string::npos) << screen();
+    EXPECT_EQ(screen().find("W-2 WAGE WORKSHEET"), std::string::npos) << screen();
+
+    keys("M-f");
+    keys("x");
+    ASSERT_TRUE(waitExit()) << screen();
+    EXPECT_EQ(readFile(dir + "/code"), "0\n");
+}
+
+TEST_F(TmuxPrint, CtrlCStopsALongPrintToASlowPrinter) {
+    // The printer: a command that for its first three seconds takes only 128
+    // bytes every 50 ms, then all it is sent, and keeps it in slowprinter.out.
+    // A full return with 26 W-2 forms is far more than the pipe holds, so the
+    // program waits for the printer while Ctrl-C is pressed.
+    std::string printer = dir + "/slowprinter";
+    {
+        std::ofstream f(printer);
+        f << "#!/usr/bin/perl\n"
+             "use Time::HiRes qw(time sleep);\n"
+             "open(my $out, '>', \"$0.out\") or die;\n"
+             "binmode STDIN; binmode $out;\n"
+             "my $start = time; my $b;\n"
+             "while (sysread(STDIN, $b, 128)) { syswrite($out, $b); sleep(0.05) if time - $start < 3; }\n"
+             "close $out;\n";
+    }
+    chmod(printer.c_str(), 0755);
+    if (system("command -v perl >/dev/null 2>&1") != 0) GTEST_SKIP() << "perl is not installed";
+    start("ORVATA_LPT1=" + printer);
+    ASSERT_TRUE(waitFor("1993 v2.0"));
+    makeReturn(25);
+    keys("M-p");
+    keys("f");  // Print > Full Tax Return
+    ASSERT_TRUE(waitFor("Printer type selected")) << screen();
+    keys("p");  // to the printer
+    ASSERT_TRUE(waitFor("PRINTING NOW IN PROGRESS, CONTROL-BREAK TO STOP PRINTING")) << screen();
+    ASSERT_TRUE(waitForFile("slowprinter.out", "Department of the Treasury")) << screen();
+    keys("C-c");
+    ASSERT_TRUE(waitFor("PRINTING STOPPED WITH CONTROL-BREAK, PRESS ANY KEY")) << screen();
+    EXPECT_NE(screen().find("(PRINTER MAY NOT STOP IMMEDIATELY)"), std::string::npos) << screen();
+    keys("x");
+    // The printer takes what was sent before the stop, then the stop line.
+    ASSERT_TRUE(waitForFile("slowprinter.out", "*** PRINTING STOPPED BY OPERATOR ***", 20)) << screen();
+    ASSERT_TRUE(waitFor("F4=PRINT", 20)) << screen();
+    std::string out = readFile(dir + "/slowprinter.out");
+    EXPECT_EQ(out.find("W-2 TOTALS"), std::string::npos) << "the later pages are not printed";
+    EXPECT_EQ(out.find("EMPLOYER Z"), std::string::npos);
+    size_t stop = out.find("\r\n*** PRINTING STOPPED BY OPERATOR ***\r\n");
+    ASSERT_NE(stop, std::string::npos);
+    EXPECT_EQ(out.substr(stop + 40), "\r\f\x1b-0\x1b" "F") << "the page end and the closing codes follow";
+    EXPECT_EQ(screen().find("NO DATA"), std::string::npos) << screen();
+
+    keys("M-f");
+    keys("x");
+    ASSERT_TRUE(waitExit()) << screen();
+    EXPECT_EQ(readFile(dir + "/code"), "0\n");
+}
