@@ -87,9 +87,9 @@ class PrintTest : public Session {
         Options.formFeedEachPage = 0;
         openNewReturn("PRINTING");
         GetRec(&HeaderRecord, "0010");
-        memcpy(HeaderRecord.strings + 30, "ROBIN ROE", 9);        // the name line
-        memcpy(HeaderRecord.strings + 190, "111-22-3333", 11);    // taxpayer's number
-        memcpy(HeaderRecord.strings + 201, "444-55-6666", 11);    // spouse's number
+        memcpy(HeaderRecord.strings + 30, "ROBIN ROE", 9);      // the name line
+        memcpy(HeaderRecord.strings + 190, "111-22-3333", 11);  // taxpayer's number
+        memcpy(HeaderRecord.strings + 201, "444-55-6666", 11);  // spouse's number
         HeaderRecord.strings[8] = '1';
         ReturnStatus[1] = ' ';  // the calculation is current
     }
@@ -132,15 +132,14 @@ class PrintTest : public Session {
     // Prints a list to a file and answers what the file holds ("" when none).
     // With message, an error box is expected after printing: its text is
     // stored there and the box closed.
-    std::string printToFile(const PrintList &list, std::string *message = nullptr, int mode = PRINT_PROOF,
-                            char instance = ' ') {
+    std::string printToFile(const PrintList &list, std::string *message = nullptr, int mode = PRINT_PROOF) {
         std::string name = "OUT" + std::to_string(++files) + ".TXT";
         toFile(name);
         if (message) {
             headlessCheck([message] { *message = headlessRowTrim(11); });
             headlessKey(K_ESC);
         }
-        printForms(&list, mode, instance);
+        printForms(&list, mode, ' ');
         return fileExists(name) ? readBytes(name) : std::string();
     }
     int files = 0;
@@ -880,4 +879,27 @@ TEST_F(PrintTest, F4OnAW2ShowsTheWageWorksheetInThePreviewAndTheScreenAgain) {
     EXPECT_NE(preview->find("12,345.67"), std::string::npos) << *preview;
     EXPECT_NE(preview->find("Next:"), std::string::npos) << *preview;
     EXPECT_NE(preview->find("PGDN,END=next page   ESC=quit"), std::string::npos) << *preview;
+}
+
+TEST_F(PrintTest, CurrentFormOnlyFromTheMenuPrintsTheWorksheetAndTheW2GoesOn) {
+    storeW2('A', 1234567, "ACME CORP");
+    goTo("W2");
+    headlessKeys({altKey('P'), 'C'});  // Print > Current Form Only: the wage worksheet
+    toFile("CURRENT.TXT");
+    // Back on W-2 A: an entry there is saved into W-2 A, not into a record
+    // the worksheet read.
+    headlessKeys({K_CTRL_HOME, K_TAB, K_TAB});
+    headlessType("36-1234567\n");
+    headlessKey(K_PGDN);
+    headlessCheck([] { EXPECT_STREQ(ScreenTable[CurrentScreen].name, "W2T  "); });
+    run();
+    std::string out = readBytes("CURRENT.TXT");
+    EXPECT_NE(out.find("W-2 WAGE WORKSHEET"), std::string::npos);
+    EXPECT_NE(out.find("12,345.67"), std::string::npos);
+    GetRec(&PrintRecord, "W010 A");
+    EXPECT_EQ(std::string(PrintRecord.strings + 200, 10), "36-1234567");
+    EXPECT_EQ(std::string(PrintRecord.strings + 70, 9), "ACME CORP");
+    EXPECT_EQ(PrintRecord.numbers[12], 1234567);
+    GetRec(&PrintRecord, "W012  ");
+    EXPECT_EQ(std::string(PrintRecord.strings + 200, 10), "          ");
 }
