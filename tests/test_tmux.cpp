@@ -336,3 +336,42 @@ TEST_F(Tmux, AReturnEnteredCalculatedAndFoundAgainAfterARestart) {
     ASSERT_TRUE(waitExit()) << screen();
     EXPECT_EQ(exitCode(), 0);
 }
+
+// The manual in the real program: shown in the viewer, paged, left with ESC,
+// then printed to a file with its numbered pages and no form feed at the end.
+TEST_F(Tmux, TheManualIsShownAndPrintedToAFile) {
+    start(80, 25);
+    ASSERT_TRUE(waitFor("1993 v2.0"));
+    keys("M-a");
+    keys("v");  // About > View Manual on Screen
+    ASSERT_TRUE(waitFor("O R V A T A / 1 0 4 0")) << screen();
+    ASSERT_TRUE(waitFor("USER MANUAL")) << screen();
+    keys("NPage");
+    keys("NPage");
+    ASSERT_TRUE(waitFor("CONTENTS") || waitFor("Contents")) << screen();
+    keys("Escape");
+    ASSERT_TRUE(waitFor("F10=MENU")) << screen();
+    keys("M-p");
+    keys("m");  // Print > Print Manual
+    ASSERT_TRUE(waitFor("File-Overwrite")) << screen();
+    keys("o");  // to a file, overwriting
+    ASSERT_TRUE(waitFor("FILE NAME")) << screen();
+    tmux("send-keys -t t -l MANUAL.TXT");
+    keys("Enter");
+    // Printing has ended when the status line is gone and the file stops growing.
+    std::string printed;
+    for (int i = 0; i < 200; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::string now = readFile(dir + "/MANUAL.TXT");
+        if (!now.empty() && now == printed && screen().find("PRINTING NOW IN PROGRESS") == std::string::npos) break;
+        printed = now;
+    }
+    ASSERT_GT(printed.size(), 50000u);
+    EXPECT_NE(printed.find("IRS REQUIREMENTS"), std::string::npos);
+    EXPECT_NE(printed.find("Page 1"), std::string::npos);
+    EXPECT_NE(printed.back(), '\f');  // the last page ends without a form feed
+    keys("M-f");
+    keys("x");
+    ASSERT_TRUE(waitExit()) << screen();
+    EXPECT_EQ(exitCode(), 0);
+}
