@@ -39,6 +39,9 @@ class Tmux : public ::testing::Test {
 
     void SetUp() override {
         if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+        // A UTF-8 terminal as a user's would be, whatever locale the test run inherits.
+        setenv("LANG", "C.UTF-8", 1);
+        unsetenv("LC_ALL");
         char tmpl[] = "/tmp/orvata-tmux-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
