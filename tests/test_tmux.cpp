@@ -1,110 +1,10 @@
-// The real program in a real terminal: tmux runs it, send-keys types and
-// capture-pane reads the screen. Each test has its own tmux server and its
-// own working directory; all waits are bounded.
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <thread>
+// The real program in a real terminal (tmux): start-up and exit, signals,
+// the small-terminal wait, monochrome, every pull-down and screen, a return
+// entered and found again after a restart, and the manual.
+#include "tests/tmux_fixture.h"
 
 namespace {
-
-std::string shellOut(const std::string &cmd) {
-    std::string out;
-    FILE *p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
-
-std::string readFile(const std::string &path) {
-    std::ifstream f(path);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-class Tmux : public ::testing::Test {
-  protected:
-    std::string sock, dir;
-
-    void SetUp() override {
-        if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-        // A UTF-8 terminal as a user's would be, whatever locale the test run inherits.
-        setenv("LANG", "C.UTF-8", 1);
-        unsetenv("LC_ALL");
-        char tmpl[] = "/tmp/orvata-tmux-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        sock = "orvata-test-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        // The delivered data files, when the build made them.
-        std::string data = std::string(ORVATA_BINARY_DIR) + "/data";
-        std::string copy = "cp " + data + "/* " + dir + "/ 2>/dev/null";
-        if (system(copy.c_str())) {
-        }
-    }
-
-    void TearDown() override {
-        if (sock.empty()) return;
-        tmux("kill-server");
-        std::string rm = "rm -rf " + dir;
-        if (system(rm.c_str())) {
-        }
-    }
-
-    std::string tmux(const std::string &args) { return shellOut("tmux -L " + sock + " " + args + " 2>&1"); }
-
-    // Starts the program in a pane of the given size; a shell around it
-    // records the terminal settings before and after and the exit code.
-    void start(int cols, int rows, const std::string &args = "") {
-        std::string script = "cd " + dir + " && stty -g > before && TERM=xterm-256color " + ORVATA_BINARY + " " +
-                             args + "; echo \\$? > code; stty -g > after; sleep 120";
-        std::string cmd = "new-session -d -s t -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " \"sh -c '" +
-                          script + "'\"";
-        tmux(cmd);
-    }
-
-    std::string screen() { return tmux("capture-pane -p -t t"); }
-
-    bool waitFor(const std::string &text, int seconds = 10) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (screen().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-    bool waitExit(int seconds = 10) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (!readFile(dir + "/code").empty() && !readFile(dir + "/after").empty()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-    int exitCode() { return atoi(readFile(dir + "/code").c_str()); }
-    void expectTerminalRestored() { EXPECT_EQ(readFile(dir + "/before"), readFile(dir + "/after")); }
-
-    void keys(const std::string &k) { tmux("send-keys -t t " + k); }
-
-    int programPid() {
-        std::string shellPid = tmux("display -p -t t '#{pane_pid}'");
-        return atoi(shellOut("pgrep -P " + std::to_string(atoi(shellPid.c_str())) + " -x orvata").c_str());
-    }
-};
-
+class Tmux : public TmuxTest {};
 }  // namespace
 
 TEST_F(Tmux, HelpOptionPrintsFourLinesAndExitsZero) {
@@ -122,9 +22,7 @@ TEST_F(Tmux, StartsAndLeavesTheTerminalAsItWas) {
     for (int size : {0, 1}) {
         SCOPED_TRACE(size ? "120x40" : "80x25");
         if (size) {
-            tmux("kill-server");
-            if (system(("rm -f " + dir + "/code " + dir + "/after").c_str())) {
-            }
+            restart();
         }
         start(size ? 120 : 80, size ? 40 : 25);
         ASSERT_TRUE(waitFor("1993 v2.0")) << screen();
@@ -175,9 +73,7 @@ TEST_F(Tmux, NoAtTheExitQuestionStays) {
 TEST_F(Tmux, TerminationSignalsRestoreTheTerminal) {
     for (const char *sig : {"TERM", "HUP"}) {
         SCOPED_TRACE(sig);
-        tmux("kill-server");
-        if (system(("rm -f " + dir + "/code " + dir + "/after").c_str())) {
-        }
+        restart();
         start(80, 25);
         ASSERT_TRUE(waitFor("1993 v2.0"));
         int pid = programPid();
@@ -209,9 +105,7 @@ TEST_F(Tmux, SmallTerminalWaitsUntilEnlarged) {
 TEST_F(Tmux, MonochromeModeUsesReverseAndNoColours) {
     for (int mono : {0, 1}) {
         SCOPED_TRACE(mono ? "/B" : "colour");
-        tmux("kill-server");
-        if (system(("rm -f " + dir + "/code " + dir + "/after").c_str())) {
-        }
+        restart();
         start(80, 25, mono ? "/B" : "");
         ASSERT_TRUE(waitFor("1993 v2.0"));
         std::string styled = tmux("capture-pane -e -p -t t");
@@ -264,10 +158,6 @@ TEST_F(Tmux, WalkTheScreensAndOpenEveryPullDown) {
 // the menu; then the program is left, started again, and the return is found
 // as it was.
 TEST_F(Tmux, AReturnEnteredCalculatedAndFoundAgainAfterARestart) {
-    auto type = [&](const std::string &text) {
-        if (!text.empty()) tmux("send-keys -t t -l '" + text + "'");
-        keys("Enter");
-    };
     start(80, 25);
     ASSERT_TRUE(waitFor("1993 v2.0"));
     keys("M-f");
@@ -311,9 +201,7 @@ TEST_F(Tmux, AReturnEnteredCalculatedAndFoundAgainAfterARestart) {
     expectTerminalRestored();
 
     // The program again, in the same directory.
-    tmux("kill-server");
-    if (system(("rm -f " + dir + "/code " + dir + "/after").c_str())) {
-    }
+    restart();
     start(80, 25);
     ASSERT_TRUE(waitFor("1993 v2.0"));
     keys("M-f");

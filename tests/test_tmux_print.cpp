@@ -4,112 +4,12 @@
 // as data only to files, a W-2's worksheet is shown with F4 in the preview,
 // and Ctrl-C stops a long print to a slow printer command. Each test has its
 // own tmux server and working directory; all waits are bounded.
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <thread>
+#include "tests/tmux_fixture.h"
 
 namespace {
 
-std::string shellOut(const std::string &cmd) {
-    std::string out;
-    FILE *p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
-
-std::string readFile(const std::string &path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-class TmuxPrint : public ::testing::Test {
+class TmuxPrint : public TmuxTest {
   protected:
-    std::string sock, dir;
-
-    void SetUp() override {
-        if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-        // A UTF-8 terminal as a user's would be, whatever locale the test run inherits.
-        setenv("LANG", "C.UTF-8", 1);
-        unsetenv("LC_ALL");
-        char tmpl[] = "/tmp/orvata-tmuxprint-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        sock = "orvata-print-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::string copy = "cp " + std::string(ORVATA_BINARY_DIR) + "/data/* " + dir + "/ 2>/dev/null";
-        if (system(copy.c_str())) {
-        }
-    }
-
-    void TearDown() override {
-        if (sock.empty()) return;
-        if (getenv("ORVATA_KEEP_TMUX_DIR")) fprintf(stderr, "kept %s\n", dir.c_str());
-        tmux("kill-server");
-        std::string rm = "rm -rf " + dir;
-        if (!getenv("ORVATA_KEEP_TMUX_DIR") && system(rm.c_str())) {
-        }
-    }
-
-    std::string tmux(const std::string &args) { return shellOut("tmux -L " + sock + " " + args + " 2>&1"); }
-
-    // Starts the program in an 80x25 pane; env is put before it (words
-    // without blanks or quotes). The exit code is recorded in "code".
-    void start(const std::string &env = "") {
-        std::string script = "cd " + dir + " && TERM=xterm-256color " + env + " " + ORVATA_BINARY +
-                             "; echo \\$? > code; sleep 120";
-        tmux("new-session -d -s t -x 80 -y 25 \"sh -c '" + script + "'\"");
-    }
-
-    std::string screen() { return tmux("capture-pane -p -t t"); }
-
-    bool waitFor(const std::string &text, int seconds = 10) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (screen().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-    // Waits until a file holds text (the print command has written it all).
-    bool waitForFile(const std::string &name, const std::string &text, int seconds = 10) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (readFile(dir + "/" + name).find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-    bool waitExit(int seconds = 10) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (!readFile(dir + "/code").empty()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-    void keys(const std::string &k) { tmux("send-keys -t t " + k); }
-    void type(const std::string &text) {
-        if (!text.empty()) tmux("send-keys -t t -l '" + text + "'");
-        keys("Enter");
-    }
-
     // A single return made as a user makes it: File > Access Return, a new
     // name, yes to creating it, the taxpayer information, line 6a, one W-2
     // of 25,000.00 with 3,000.00 withheld, and the complete calculation.
@@ -231,7 +131,7 @@ TEST_F(TmuxPrint, CtrlCStopsALongPrintToASlowPrinter) {
     }
     chmod(printer.c_str(), 0755);
     if (system("command -v perl >/dev/null 2>&1") != 0) GTEST_SKIP() << "perl is not installed";
-    start("ORVATA_LPT1=" + printer);
+    start(80, 25, "", "ORVATA_LPT1=" + printer);
     ASSERT_TRUE(waitFor("1993 v2.0"));
     makeReturn(25);
     keys("M-p");

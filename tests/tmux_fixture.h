@@ -1,0 +1,129 @@
+// The real program in a real terminal: tmux runs it, send-keys types and
+// capture-pane reads the screen. Each test gets its own tmux server and
+// working directory (with the delivered data files); all waits are bounded.
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+inline std::string shellOut(const std::string &cmd) {
+    std::string out;
+    FILE *p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+inline std::string readFile(const std::string &path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+class TmuxTest : public ::testing::Test {
+  protected:
+    std::string sock, dir;
+
+    void SetUp() override {
+        if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+        // A UTF-8 terminal as a user's would be, whatever locale the test run inherits.
+        setenv("LANG", "C.UTF-8", 1);
+        unsetenv("LC_ALL");
+        char tmpl[] = "/tmp/orvata-tmux-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        sock = "orvata-test-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name();
+        std::string copy = "cp " + std::string(ORVATA_BINARY_DIR) + "/data/* " + dir + "/ 2>/dev/null";
+        if (system(copy.c_str())) {
+        }
+    }
+
+    void TearDown() override {
+        if (sock.empty()) return;
+        tmux("kill-server");
+        if (getenv("ORVATA_KEEP_TMUX_DIR")) {
+            fprintf(stderr, "kept %s\n", dir.c_str());
+            return;
+        }
+        std::string rm = "rm -rf " + dir;
+        if (system(rm.c_str())) {
+        }
+    }
+
+    std::string tmux(const std::string &args) { return shellOut("tmux -L " + sock + " " + args + " 2>&1"); }
+
+    // Starts the program in a pane of the given size with the arguments;
+    // env (words without blanks or quotes) is put before it. A shell around
+    // it records the terminal settings before and after and the exit code.
+    void start(int cols = 80, int rows = 25, const std::string &args = "", const std::string &env = "") {
+        std::string script = "cd " + dir + " && stty -g > before && TERM=xterm-256color " + env + " " +
+                             ORVATA_BINARY + " " + args + "; echo \\$? > code; stty -g > after; sleep 120";
+        tmux("new-session -d -s t -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " \"sh -c '" + script +
+             "'\"");
+    }
+
+    // The next run of the program in the same directory.
+    void restart() {
+        tmux("kill-server");
+        if (system(("rm -f " + dir + "/code " + dir + "/after").c_str())) {
+        }
+    }
+
+    std::string screen() { return tmux("capture-pane -p -t t"); }
+
+    bool waitFor(const std::string &text, int seconds = 10) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (screen().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    // Waits until a file holds text (the print command has written it all).
+    bool waitForFile(const std::string &name, const std::string &text, int seconds = 10) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (readFile(dir + "/" + name).find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    bool waitExit(int seconds = 10) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (!readFile(dir + "/code").empty() && !readFile(dir + "/after").empty()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    int exitCode() { return atoi(readFile(dir + "/code").c_str()); }
+    void expectTerminalRestored() { EXPECT_EQ(readFile(dir + "/before"), readFile(dir + "/after")); }
+
+    void keys(const std::string &k) { tmux("send-keys -t t " + k); }
+    // Text typed literally, then ENTER (an empty text is ENTER alone).
+    void type(const std::string &text) {
+        if (!text.empty()) tmux("send-keys -t t -l '" + text + "'");
+        keys("Enter");
+    }
+
+    int programPid() {
+        std::string shellPid = tmux("display -p -t t '#{pane_pid}'");
+        return atoi(shellOut("pgrep -P " + std::to_string(atoi(shellPid.c_str())) + " -x orvata").c_str());
+    }
+};
