@@ -266,3 +266,20 @@ TEST_F(Tmux, TheManualIsShownAndPrintedToAFile) {
     ASSERT_TRUE(waitExit()) << screen();
     EXPECT_EQ(exitCode(), 0);
 }
+
+// Left-button presses reported by the terminal arrive as clicks on cells: a
+// click on the bar's "File" opens it, a click on "Exit" leaves the program.
+TEST_F(Tmux, MouseClicksOpenTheMenuAndChooseAnItem) {
+    start(80, 25);
+    ASSERT_TRUE(waitFor("1993 v2.0"));
+    auto click = [&](int col, int row) {  // SGR mouse report, 1-based
+        std::string at = std::to_string(col + 1) + ";" + std::to_string(row + 1);
+        tmux("send-keys -t t -l '\x1b[<0;" + at + "M'");
+        tmux("send-keys -t t -l '\x1b[<0;" + at + "m'");
+    };
+    click(9, 0);  // "File" on the menu bar
+    ASSERT_TRUE(waitFor("Access Return")) << screen();
+    click(9, 5);  // its fourth item, "Exit"
+    ASSERT_TRUE(waitExit()) << screen();
+    EXPECT_EQ(exitCode(), 0);
+}
