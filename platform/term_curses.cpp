@@ -5,6 +5,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -98,25 +99,65 @@ void setupColours() {
         }
 }
 
-void cellToCurses(const Cell &cell, cchar_t *out) {
-    wchar_t wc[2] = {static_cast<wchar_t>(Cp437ToUnicode[cell.ch]), 0};
-    int fg = cell.attr & 0x0F, bg = (cell.attr >> 4) & 0x07;
-    attr_t attrs = A_NORMAL;
-    short pair = 0;
+// The curses attributes and colour pair of a PC attribute byte; false when
+// the text is invisible (the same colour on itself in monochrome).
+bool attributesOf(uint8_t attr, attr_t *attrs, short *pair) {
+    int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+    *attrs = A_NORMAL;
+    *pair = 0;
     if (Mono || !HaveColour) {
         if (bg != 0)
-            attrs = A_REVERSE;
+            *attrs = A_REVERSE;
         else if (fg & 8)
-            attrs = A_BOLD;
-        if (fg == bg) wc[0] = L' ';  // invisible text stays invisible
-    } else if (Colours16) {
-        pair = static_cast<short>(1 + bg * 16 + fg);
-    } else {
-        pair = static_cast<short>(1 + bg * 8 + (fg & 7));
-        if (fg & 8) attrs = A_BOLD;
+            *attrs = A_BOLD;
+        return fg != bg;
     }
+    if (Colours16) {
+        *pair = static_cast<short>(1 + bg * 16 + fg);
+    } else {
+        *pair = static_cast<short>(1 + bg * 8 + (fg & 7));
+        if (fg & 8) *attrs = A_BOLD;
+    }
+    return true;
+}
+
+void cellToCurses(const Cell &cell, cchar_t *out) {
+    wchar_t wc[2] = {static_cast<wchar_t>(Cp437ToUnicode[cell.ch]), 0};
+    attr_t attrs;
+    short pair;
+    if (!attributesOf(cell.attr, &attrs, &pair)) wc[0] = L' ';  // invisible text stays invisible
     setcchar(out, wc, attrs, pair, nullptr);
 }
+
+// Outside a UTF-8 locale the terminal cannot be sent Unicode: frames, arrows,
+// blocks and bullets become the terminal's line-drawing characters, other
+// characters outside ASCII a '?'.
+chtype asciiOrLineDrawing(uint8_t ch) {
+    switch (ch) {
+    case 0: return ' ';
+    case 0xDA: case 0xD5: case 0xD6: case 0xC9: return ACS_ULCORNER;
+    case 0xBF: case 0xB8: case 0xB7: case 0xBB: return ACS_URCORNER;
+    case 0xC0: case 0xD4: case 0xD3: case 0xC8: return ACS_LLCORNER;
+    case 0xD9: case 0xBE: case 0xBD: case 0xBC: return ACS_LRCORNER;
+    case 0xC4: case 0xCD: return ACS_HLINE;
+    case 0xB3: case 0xBA: return ACS_VLINE;
+    case 0xC3: case 0xC6: case 0xC7: case 0xCC: return ACS_LTEE;
+    case 0xB4: case 0xB5: case 0xB6: case 0xB9: return ACS_RTEE;
+    case 0xC2: case 0xD1: case 0xD2: case 0xCB: return ACS_TTEE;
+    case 0xC1: case 0xCF: case 0xD0: case 0xCA: return ACS_BTEE;
+    case 0xC5: case 0xD8: case 0xD7: case 0xCE: return ACS_PLUS;
+    case 0x1E: case 0x18: return ACS_UARROW;
+    case 0x1F: case 0x19: return ACS_DARROW;
+    case 0x10: case 0x1A: return ACS_RARROW;
+    case 0x11: case 0x1B: return ACS_LARROW;
+    case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF: return ACS_BLOCK;
+    case 0xB0: case 0xB1: case 0xB2: return ACS_CKBOARD;
+    case 0x07: case 0xF9: case 0xFA: return ACS_BULLET;
+    default: return (ch >= 32 && ch < 127) ? ch : '?';
+    }
+}
+
+bool Utf8;  // the locale's character set is UTF-8
 
 void checkSize() {
     int rows, cols;
@@ -154,6 +195,7 @@ bool cursesOpen(bool monochrome) {
     if (IsOpen) return true;
     Mono = monochrome;
     setlocale(LC_ALL, "");
+    Utf8 = strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     if (!InStream) InStream = stdin;
     if (!OutStream) OutStream = stdout;
     if (pipe(SignalPipe) == 0) {
@@ -207,8 +249,16 @@ void cursesPresent(const CellGrid &cells, int col, int row, uint16_t shape) {
         for (int c = 0; c < ScreenCols; c++) {
             const Cell &cell = cells[r][c];
             if (ShownValid && Shown[r][c].ch == cell.ch && Shown[r][c].attr == cell.attr) continue;
-            cellToCurses(cell, &cc);
-            mvadd_wch(r, c, &cc);  // curses writes the bottom-right cell without scrolling
+            // curses writes the bottom-right cell without scrolling
+            if (Utf8) {
+                cellToCurses(cell, &cc);
+                mvadd_wch(r, c, &cc);
+            } else {
+                attr_t attrs;
+                short pair;
+                chtype ch = attributesOf(cell.attr, &attrs, &pair) ? asciiOrLineDrawing(cell.ch) : ' ';
+                mvaddch(r, c, ch | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
+            }
             Shown[r][c] = cell;
         }
     ShownValid = true;

@@ -283,3 +283,21 @@ TEST_F(Tmux, MouseClicksOpenTheMenuAndChooseAnItem) {
     ASSERT_TRUE(waitExit()) << screen();
     EXPECT_EQ(exitCode(), 0);
 }
+
+// Outside a UTF-8 locale the frames are drawn with the terminal's own
+// line-drawing characters rather than characters it cannot show.
+TEST_F(Tmux, FramesUseLineDrawingOutsideAUtf8Locale) {
+    start(80, 25, "", "LANG=C");
+    ASSERT_TRUE(waitFor("1993 v2.0"));
+    keys("M-f");
+    ASSERT_TRUE(waitFor("Access Return")) << screen();
+    // tmux shows line-drawing cells by their character-set letters: the
+    // pull-down's top edge and joins are l, v, q and k.
+    EXPECT_NE(screen().find("lvqqqqvqqqqqqqqqk"), std::string::npos) << screen();
+    std::istringstream lines(screen());
+    std::string line;
+    for (int i = 0; i < 7 && std::getline(lines, line); i++) EXPECT_EQ(line.find('?'), std::string::npos) << line;
+    keys("x");
+    ASSERT_TRUE(waitExit()) << screen();
+    EXPECT_EQ(exitCode(), 0);
+}
