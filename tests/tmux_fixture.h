@@ -35,6 +35,7 @@ inline std::string readFile(const std::string &path) {
 class TmuxTest : public ::testing::Test {
   protected:
     std::string sock, dir;
+    int runs = 0;  // programs started after the first, each with its own tmux server
 
     void SetUp() override {
         if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
@@ -75,9 +76,13 @@ class TmuxTest : public ::testing::Test {
              "'\"");
     }
 
-    // The next run of the program in the same directory.
+    // The next run of the program in the same directory. It gets a tmux
+    // server of its own: a server that was just told to end may still take
+    // a new session on its way out.
     void restart() {
         tmux("kill-server");
+        size_t dash = sock.rfind("-run");
+        sock = (dash == std::string::npos ? sock : sock.substr(0, dash)) + "-run" + std::to_string(++runs);
         if (system(("rm -f " + dir + "/code " + dir + "/after").c_str())) {
         }
     }
