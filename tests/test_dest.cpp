@@ -23,25 +23,9 @@
 #include "print/printers.h"
 #include "storage/prefs.h"
 #include "tests/harness.h"
+#include "tests/files.h"
 
 namespace {
-
-std::string readBytes(const std::string &name) {
-    std::ifstream f(name, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-void writeBytes(const std::string &name, const std::string &bytes) {
-    std::ofstream f(name, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-bool exists(const std::string &name) {
-    struct stat st;
-    return lstat(name.c_str(), &st) == 0;
-}
 
 // A line buffer from text and a mark per column: 'B' emphasis, 'U'
 // underline, 'X' both, anything else plain.

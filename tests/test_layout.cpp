@@ -18,12 +18,17 @@
 #include "storage/prefs.h"
 #include "storage/records.h"
 #include "tests/harness.h"
+#include "tests/files.h"
 
 #ifndef ORVATA_LAYOUTC
 #error "ORVATA_LAYOUTC (path of the layout compiler) is set by tools/layoutc.cmake"
 #endif
 
 namespace {
+
+RunResult runCompiler(const std::string &args) {
+    return runCommand(std::string(ORVATA_LAYOUTC) + " " + args + " 2>&1");
+}
 
 constexpr uint16_t EU = LineEmphasis | LineUnderline;
 
@@ -717,24 +722,6 @@ TEST_F(Layout, EveryWrittenLayoutPrintsItsSource) {
 }
 
 // ------------------------------------------------------------ the compiler's refusals
-
-struct RunResult {
-    int status;
-    std::string output;
-};
-
-RunResult runCompiler(const std::string &args) {
-    std::string cmd = std::string(ORVATA_LAYOUTC) + " " + args + " 2>&1";
-    RunResult r{-1, ""};
-    FILE *p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
 
 class LayoutCompiler : public ::testing::Test {
   protected:

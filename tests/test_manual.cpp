@@ -21,25 +21,9 @@
 #include "print/printers.h"
 #include "storage/prefs.h"
 #include "tests/session.h"
+#include "tests/files.h"
 
 namespace {
-
-std::string readBytes(const std::string &name) {
-    std::ifstream f(name, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-void writeBytes(const std::string &name, const std::string &bytes) {
-    std::ofstream f(name, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-bool exists(const std::string &name) {
-    struct stat st;
-    return stat(name.c_str(), &st) == 0;
-}
 
 // A manual: the count line (the number of lines unless given), then the lines.
 std::string manualText(const std::vector<std::string> &lines, long count = -1, const char *eol = "\r\n") {

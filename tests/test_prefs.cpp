@@ -22,20 +22,9 @@
 #include "shell/startup.h"
 #include "storage/prefs.h"
 #include "tests/harness.h"
+#include "tests/files.h"
 
 namespace {
-
-std::string readBytes(const std::string &name) {
-    std::ifstream f(name, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-void writeBytes(const std::string &name, const std::string &bytes) {
-    std::ofstream f(name, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // A preparer record built from the byte layout alone: the number as four
 // little-endian bytes, twelve zero bytes, the text blank-padded to 175

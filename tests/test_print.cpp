@@ -32,25 +32,9 @@
 #include "storage/records.h"
 #include "tests/session.h"
 #include "worksheets/w2.h"
+#include "tests/files.h"
 
 namespace {
-
-std::string readBytes(const std::string &name) {
-    std::ifstream f(name, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-void writeBytes(const std::string &name, const std::string &bytes) {
-    std::ofstream f(name, std::ios::binary | std::ios::trunc);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-bool fileExists(const std::string &name) {
-    struct stat st;
-    return stat(name.c_str(), &st) == 0;
-}
 
 int countOf(const std::string &text, const std::string &part) {
     int n = 0;
@@ -140,7 +124,7 @@ class PrintTest : public Session {
             headlessKey(K_ESC);
         }
         printForms(&list, mode, ' ');
-        return fileExists(name) ? readBytes(name) : std::string();
+        return exists(name) ? readBytes(name) : std::string();
     }
     int files = 0;
 };
@@ -238,7 +222,7 @@ void expectGolden(const std::string &name, const std::string &bytes) {
         writeBytes(path, bytes);
         return;
     }
-    ASSERT_TRUE(fileExists(path)) << path;
+    ASSERT_TRUE(exists(path)) << path;
     std::string want = readBytes(path);
     EXPECT_EQ(bytes.size(), want.size()) << name;
     if (bytes != want) {
@@ -653,7 +637,7 @@ TEST_F(PrintTest, ThePrinterAsksToMountPaperBeforeEachPageAndEscStopsQuietly) {
     headlessKeys({'P', K_ESC});
     printForms(&list, PRINT_PROOF, ' ');
     EXPECT_EQ(headlessPending(), 0);
-    EXPECT_FALSE(fileExists(copy) && !readBytes(copy).empty());
+    EXPECT_FALSE(exists(copy) && !readBytes(copy).empty());
 }
 
 // A print routine for entry 39 that is interrupted by Ctrl-C after its first

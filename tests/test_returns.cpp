@@ -20,6 +20,7 @@
 #include "storage/blockfile.h"
 #include "storage/journal.h"
 #include "tests/session.h"
+#include "tests/files.h"
 
 namespace {
 
@@ -33,11 +34,6 @@ std::string readAll(const std::string &path) {
 void writeAll(const std::string &path, const std::string &bytes) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f << bytes;
-}
-
-bool exists(const std::string &path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
 }
 
 // The rows 9-13 of an error box, or any rows, as text.

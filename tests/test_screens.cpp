@@ -21,6 +21,7 @@
 #include "screens/image.h"
 #include "shell/screentable.h"
 #include "tests/harness.h"
+#include "tests/files.h"
 
 #ifndef ORVATA_SCREENC
 #error "ORVATA_SCREENC (path of the screen compiler) is set by tools/screenc.cmake"
@@ -718,11 +719,6 @@ bool hasDiag(const std::string &output, const std::string &path, int line, const
     return false;
 }
 
-struct RunResult {
-    int status;
-    std::string output;
-};
-
 class Compiler : public ::testing::Test {
   protected:
     std::filesystem::path dir;
@@ -738,16 +734,7 @@ class Compiler : public ::testing::Test {
         return p.string();
     }
     static RunResult run(const std::string &args) {
-        std::string cmd = std::string(ORVATA_SCREENC) + " " + args + " 2>&1";
-        RunResult r{-1, ""};
-        FILE *p = popen(cmd.c_str(), "r");
-        if (!p) return r;
-        char buf[512];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-        int st = pclose(p);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        return r;
+        return runCommand(std::string(ORVATA_SCREENC) + " " + args + " 2>&1");
     }
 };
 

@@ -11,7 +11,7 @@ TEST_F(Tmux, HelpOptionPrintsFourLinesAndExitsZero) {
     start(80, 25, "/? > help.txt");
     ASSERT_TRUE(waitExit());
     EXPECT_EQ(exitCode(), 0);
-    EXPECT_EQ(readFile(dir + "/help.txt"),
+    EXPECT_EQ(readBytes(dir + "/help.txt"),
               "Command Line Options (may be upper or lower case):\n"
               "    /B   Start program in black & white mode (monochrome)\n"
               "    /M   Always check for mouse, even for DOS before 3.0\n"
@@ -58,10 +58,10 @@ TEST_F(Tmux, NoAtTheExitQuestionStays) {
     keys("n");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(screen().find("Exit to Operating System"), std::string::npos);
-    EXPECT_TRUE(readFile(dir + "/code").empty());
+    EXPECT_TRUE(readBytes(dir + "/code").empty());
     keys("C-c");  // Ctrl-C never ends the program
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(readFile(dir + "/code").empty());
+    EXPECT_TRUE(readBytes(dir + "/code").empty());
     keys("PPage");
     keys("NPage");
     ASSERT_TRUE(waitFor("Exit to Operating System")) << screen();
@@ -253,7 +253,7 @@ TEST_F(Tmux, TheManualIsShownAndPrintedToAFile) {
     std::string printed;
     for (int i = 0; i < 200; i++) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        std::string now = readFile(dir + "/MANUAL.TXT");
+        std::string now = readBytes(dir + "/MANUAL.TXT");
         if (!now.empty() && now == printed && screen().find("PRINTING NOW IN PROGRESS") == std::string::npos) break;
         printed = now;
     }

@@ -73,7 +73,7 @@ TEST_F(TmuxPrint, ProofAndDataOnlyToFilesAndAW2InThePreview) {
     printToFile("p", "PROOF.TXT");  // Print > Proof Form 1040
     ASSERT_TRUE(waitForFile("PROOF.TXT", "REQUIREMENTS\" IN USER MANUAL.")) << screen();
     ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
-    std::string proof = readFile(dir + "/PROOF.TXT");
+    std::string proof = readBytes(dir + "/PROOF.TXT");
     EXPECT_NE(proof.find("Department of the Treasury"), std::string::npos);
     EXPECT_NE(proof.find("PAT LEE"), std::string::npos);
     EXPECT_NE(proof.find("25,000."), std::string::npos);
@@ -84,7 +84,7 @@ TEST_F(TmuxPrint, ProofAndDataOnlyToFilesAndAW2InThePreview) {
     printToFile("i", "IRS.TXT");  // Print > IRS Form 1040
     ASSERT_TRUE(waitForFile("IRS.TXT", "2,846.")) << screen();
     ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
-    std::string irs = readFile(dir + "/IRS.TXT");
+    std::string irs = readBytes(dir + "/IRS.TXT");
     EXPECT_EQ(irs.find("Department of the Treasury"), std::string::npos);
     EXPECT_EQ(irs.find("THIS PRINTOUT"), std::string::npos);
     EXPECT_NE(irs.find("123-45-6789"), std::string::npos);
@@ -110,7 +110,7 @@ TEST_F(TmuxPrint, ProofAndDataOnlyToFilesAndAW2InThePreview) {
     keys("M-f");
     keys("x");
     ASSERT_TRUE(waitExit()) << screen();
-    EXPECT_EQ(readFile(dir + "/code"), "0\n");
+    EXPECT_EQ(readBytes(dir + "/code"), "0\n");
 }
 
 TEST_F(TmuxPrint, CtrlCStopsALongPrintToASlowPrinter) {
@@ -147,7 +147,7 @@ TEST_F(TmuxPrint, CtrlCStopsALongPrintToASlowPrinter) {
     // The printer takes what was sent before the stop, then the stop line.
     ASSERT_TRUE(waitForFile("slowprinter.out", "*** PRINTING STOPPED BY OPERATOR ***", 20)) << screen();
     ASSERT_TRUE(waitFor("F4=PRINT", 20)) << screen();
-    std::string out = readFile(dir + "/slowprinter.out");
+    std::string out = readBytes(dir + "/slowprinter.out");
     EXPECT_EQ(out.find("W-2 TOTALS"), std::string::npos) << "the later pages are not printed";
     EXPECT_EQ(out.find("EMPLOYER Z"), std::string::npos);
     size_t stop = out.find("\r\n*** PRINTING STOPPED BY OPERATOR ***\r\n");
@@ -158,5 +158,5 @@ TEST_F(TmuxPrint, CtrlCStopsALongPrintToASlowPrinter) {
     keys("M-f");
     keys("x");
     ASSERT_TRUE(waitExit()) << screen();
-    EXPECT_EQ(readFile(dir + "/code"), "0\n");
+    EXPECT_EQ(readBytes(dir + "/code"), "0\n");
 }

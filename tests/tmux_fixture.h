@@ -14,23 +14,9 @@
 #include <string>
 #include <thread>
 
-inline std::string shellOut(const std::string &cmd) {
-    std::string out;
-    FILE *p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
+#include "tests/files.h"
 
-inline std::string readFile(const std::string &path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
+inline std::string shellOut(const std::string &cmd) { return runCommand(cmd).output; }
 
 class TmuxTest : public ::testing::Test {
   protected:
@@ -102,7 +88,7 @@ class TmuxTest : public ::testing::Test {
     bool waitForFile(const std::string &name, const std::string &text, int seconds = 10) {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (std::chrono::steady_clock::now() < end) {
-            if (readFile(dir + "/" + name).find(text) != std::string::npos) return true;
+            if (readBytes(dir + "/" + name).find(text) != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
@@ -111,14 +97,14 @@ class TmuxTest : public ::testing::Test {
     bool waitExit(int seconds = 10) {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (std::chrono::steady_clock::now() < end) {
-            if (!readFile(dir + "/code").empty() && !readFile(dir + "/after").empty()) return true;
+            if (!readBytes(dir + "/code").empty() && !readBytes(dir + "/after").empty()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
     }
 
-    int exitCode() { return atoi(readFile(dir + "/code").c_str()); }
-    void expectTerminalRestored() { EXPECT_EQ(readFile(dir + "/before"), readFile(dir + "/after")); }
+    int exitCode() { return atoi(readBytes(dir + "/code").c_str()); }
+    void expectTerminalRestored() { EXPECT_EQ(readBytes(dir + "/before"), readBytes(dir + "/after")); }
 
     void keys(const std::string &k) { tmux("send-keys -t t " + k); }
     // Text typed literally, then ENTER (an empty text is ENTER alone).
