@@ -16,13 +16,13 @@
 
 #include "calc/lines.h"
 #include "display/display.h"
-#include "shell/loop.h"
-#include "shell/screentable.h"
-#include "shell/shell.h"
+#include "core/hooks.h"
+#include "core/screentable.h"
+#include "core/state.h"
 #include "storage/records.h"
-#include "worksheets/w2.h"
 
 CalcDiagnosticList CalcDiagnostics;
+bool W2SpouseNonJoint;
 
 namespace {
 
@@ -61,14 +61,6 @@ const char *const DiagnosticMessages[DiagnosticCodes] = {
 
 constexpr int FirstDiagnosticRow = 3, LastDiagnosticRow = 22;
 static_assert(FirstDiagnosticRow - 1 + MaxDiagnostics == LastDiagnosticRow, "twenty messages fit rows 3 to 22");
-
-// The handler of a form: the one bound to the first row of the screen table
-// that the form's screens use. A form not built yet answers 1 to everything.
-HandlerFn formHandler(ScreenHandlerId id) {
-    for (int i = 0; i < ScreenCount; i++)
-        if (ScreenRowSpecs[i].handler == id) return ScreenTable[i].handler ? ScreenTable[i].handler : handlerNone;
-    return handlerNone;
-}
 
 void recordKey(char *key, const char *name, char selector) { snprintf(key, 7, "%-5.5s%c", name, selector); }
 

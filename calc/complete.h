@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/protocol.h"
+#include "core/protocol.h"
 
 // Diagnostics of one complete calculation: codes 1-27 in the order raised,
 // none twice, at most 20.
@@ -16,6 +16,11 @@ struct CalcDiagnosticList {
     bool collecting;  // on only while the complete calculation runs
 };
 extern CalcDiagnosticList CalcDiagnostics;
+
+// Set by the W-2 pass of the complete calculation when it met a spouse's
+// W-2 ("S") on a return that is not joint; the calculation then lists
+// diagnostic 12 after the W-2 totals.
+extern bool W2SpouseNonJoint;
 
 // Callable by any handler. Ignored unless the complete calculation is
 // running; a code already listed is ignored. A new code is listed while

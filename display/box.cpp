@@ -11,7 +11,7 @@
 #include "display/display.h"
 #include "display/keys.h"
 #include "display/text.h"
-#include "shell/shell.h"
+#include "core/exit.h"
 
 char ErrorText[128];
 char EditText[128];

@@ -10,8 +10,8 @@
 #include "display/display.h"
 #include "display/keys.h"
 #include "display/text.h"
-#include "shell/screentable.h"
-#include "shell/shell.h"
+#include "core/screentable.h"
+#include "core/state.h"
 
 namespace {
 

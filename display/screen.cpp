@@ -3,7 +3,9 @@
 // Coordinates are (column 0-79, row 0-24); rectangles are inclusive.
 #include <cstring>
 
+#include "core/exit.h"
 #include "display/display.h"
+#include "display/keys.h"
 #include "storage/prefs.h"
 
 CellGrid ScreenCells;
@@ -42,7 +44,18 @@ static void setCell(int col, int row, uint8_t ch, uint8_t attr) {
     if (cellOnScreen(col, row)) ScreenCells[row][col] = Cell{ch, attr};
 }
 
+// The terminal's part of the orderly exit: cursor on row 23 with its
+// start-up shape, the last cells sent, the terminal given back.
+static void restoreScreenAtExit() {
+    EchoOn = false;
+    setCursor(0, 23);
+    setCursorShape(StartupCursorShape);
+    displayFlush();
+    Term->close();
+}
+
 void initDisplay() {
+    ExitScreenRestore = restoreScreenAtExit;
     // A terminal is never a monochrome adapter; option B or the options'
     // display type choose monochrome mode.
     MonochromeAdapter = false;

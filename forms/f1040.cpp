@@ -44,7 +44,7 @@
 #include "calc/complete.h"
 #include "calc/lines.h"
 #include "display/number.h"
-#include "shell/protocol.h"
+#include "core/protocol.h"
 #include "storage/records.h"
 
 namespace {

@@ -5,6 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include "core/form.h"
+#include "print/printlists.h"
+
 // Slots of record "1040A" (the front page). They are stored in every return
 // file and are the print variables of the form: they must not change.
 enum : int {
@@ -128,3 +131,19 @@ int32_t exemptionAmount();
 
 uint16_t f1040FrontHandler(uint16_t event);  // record "1040A", screens E, I, A
 uint16_t f1040BackHandler(uint16_t event);   // record "1040B", screens T, C, O, P
+
+// The printed pages (forms/f1040_print.cpp).
+void printForm1040Page1();  // entry 2, record "1040A"
+void printForm1040Page2();  // entry 3, record "1040B" and the preparer
+
+inline constexpr FormRecord Form1040Records[] = {{"1040A", Selector::Single}, {"1040B", Selector::Single}};
+inline constexpr FormHandler Form1040Handlers[] = {
+    {SH_1040_FRONT, f1040FrontHandler},
+    {SH_1040_BACK, f1040BackHandler},
+};
+inline constexpr FormPage Form1040Pages[] = {
+    {2, "1040P1", printForm1040Page1},
+    {3, "1040P2", printForm1040Page2},
+};
+inline constexpr FormDescriptor Form1040 = {"Form 1040", Form1040Records, Form1040Handlers, Form1040Pages,
+                                            Form1040List};

@@ -25,8 +25,7 @@
 
 #include "calc/lines.h"
 #include "screens/image.h"
-#include "shell/loop.h"
-#include "shell/shell.h"
+#include "core/hooks.h"
 #include "storage/records.h"
 
 static_assert(HdrNameLine - 1 + HdrNameLineWidth <= 513, "the name line lies in the header text");

@@ -13,8 +13,8 @@
 #include "display/menu.h"
 #include "manage/listwin.h"
 #include "screens/fields.h"
-#include "shell/protocol.h"
-#include "shell/shell.h"
+#include "core/protocol.h"
+#include "core/state.h"
 #include "storage/records.h"
 
 int InstanceNamePosition;
@@ -181,7 +181,7 @@ uint16_t askSelector(int field, bool tsOnly) {
 uint16_t multiInstanceEvent(uint16_t event, int mode) {
     switch (event) {
     case EV_OPEN:
-        return 2;
+        return OPEN_INSTANCES;
     case EV_PICK_INSTANCE:
         NoRecalcField = 1;
         SkipLeading = 1;
@@ -199,7 +199,7 @@ uint16_t multiInstanceEvent(uint16_t event, int mode) {
 // saves, clears the selector and forces the prompt, exactly as the key does,
 // without going through the automatic choice of an instance first.
 uint16_t anotherInstance(const MenuItem &) {
-    if (OpenResult == 2) {
+    if (OpenResult == OPEN_INSTANCES) {
         pushKey(K_F2);
         return 0;
     }

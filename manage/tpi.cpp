@@ -12,8 +12,8 @@
 #include "manage/header.h"
 #include "manage/returns.h"
 #include "screens/fields.h"
-#include "shell/protocol.h"
-#include "shell/shell.h"
+#include "core/protocol.h"
+#include "core/state.h"
 #include "storage/prefs.h"
 #include "storage/records.h"
 
@@ -120,7 +120,7 @@ uint16_t openScreen() {
     PreparerNumber = 0;
     ErasePrompt = "DELETE ENTIRE TAX RETURN";
     ScreenKey[5] = ' ';  // one header per return, never an instance
-    return 3;
+    return OPEN_LEAVES_RETURN;
 }
 
 uint16_t shouldSave() {

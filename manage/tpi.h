@@ -5,6 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include "core/form.h"
+#include "print/printlists.h"
+
 // The TPI fields the handler names (their order on the screen).
 enum : int {
     TPI_NAME_LINE = 1,
@@ -26,3 +29,9 @@ constexpr int TpiPreparerNameWidth = 25;  // preparer text positions 115-139
 constexpr int TpiPreparerNamePosition = 115;
 
 uint16_t tpiHandler(uint16_t event);
+
+// The screen prints the return's Form 1040 (F4).
+inline constexpr FormRecord TaxpayerInfoRecords[] = {{"0010 ", Selector::Single}};
+inline constexpr FormHandler TaxpayerInfoHandlers[] = {{SH_TPI, tpiHandler}};
+inline constexpr FormDescriptor TaxpayerInfo = {"Taxpayer information", TaxpayerInfoRecords, TaxpayerInfoHandlers, {},
+                                                Form1040List};

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "display/keys.h"
+#include "platform/keycodes.h"
 #include "platform/term.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,8 +24,9 @@
 #include "display/number.h"
 #include "display/text.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/term.h"
-#include "shell/shell.h"
+#include "core/exit.h"
 #include "storage/prefs.h"
 
 Destination PrintDestination;
@@ -117,28 +117,6 @@ std::vector<std::string> splitWords(const std::string &line) {
     return words;
 }
 
-bool isExecutableFile(const std::string &path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
-// The command execvp would run for word, searched like execvp does.
-bool commandExists(const std::string &word) {
-    if (word.empty()) return false;
-    if (word.find('/') != std::string::npos) return isExecutableFile(word);
-    const char *path = getenv("PATH");
-    std::string list = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    size_t start = 0;
-    for (;;) {
-        size_t end = list.find(':', start);
-        std::string dir = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (dir.empty()) dir = ".";
-        if (isExecutableFile(dir + "/" + word)) return true;
-        if (end == std::string::npos) return false;
-        start = end + 1;
-    }
-}
-
 // A setting of one word under /dev/, or naming a character device or FIFO,
 // is a device written directly; anything else is a command line.
 bool isDeviceSetting(const std::vector<std::string> &words) {
@@ -225,9 +203,8 @@ void restorePipeAction() {
 // Ends a running command at once (program exit while printing).
 void killCommand() {
     if (Out.pid > 0) {
-        kill(-Out.pid, SIGKILL);
-        kill(Out.pid, SIGKILL);
-        waitpid(Out.pid, nullptr, 0);
+        ChildProcess child{Out.pid, -1, -1};
+        processKill(child);
         Out.pid = 0;
     }
     restorePipeAction();
@@ -237,94 +214,32 @@ void killCommand() {
 // involved: the words go to execvp as they are, so nothing typed or set can
 // change which program runs beyond the setting's first word.
 bool startCommand() {
-    std::vector<char *> argv;
-    for (std::string &w : Out.words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    int in[2], err[2], status[2];
-    if (pipe2(in, O_CLOEXEC) != 0) {
-        failErrno(errno);
-        return false;
-    }
-    if (pipe2(err, O_CLOEXEC) != 0 || pipe2(status, O_CLOEXEC) != 0) {
-        int e = errno;
-        close(in[0]);
-        close(in[1]);
-        failErrno(e);
-        return false;
-    }
-    int devnull = open("/dev/null", O_RDWR | O_CLOEXEC);
     // Writes to a command that has ended fail with EPIPE instead of a signal.
     struct sigaction ignore;
     memset(&ignore, 0, sizeof ignore);
     ignore.sa_handler = SIG_IGN;
     if (!PipeActionSaved && sigaction(SIGPIPE, &ignore, &SavedPipeAction) == 0) PipeActionSaved = true;
-    pid_t pid = fork();
-    if (pid == 0) {
-        // The command runs in its own process group, so the terminal's
-        // Ctrl-C reaches only this program, which decides what to stop.
-        setpgid(0, 0);
-        dup2(in[0], 0);
-        if (devnull >= 0) dup2(devnull, 1);
-        dup2(err[1], 2);
-        struct sigaction dfl;
-        memset(&dfl, 0, sizeof dfl);
-        dfl.sa_handler = SIG_DFL;
-        const int reset[] = {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU};
-        for (int s : reset) sigaction(s, &dfl, nullptr);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        // Descriptors of the program (return file, preparer file) stay here.
-        if (syscall(SYS_close_range, 3U, ~0U, 4U /* CLOSE_RANGE_CLOEXEC */) != 0)
-            for (int fd = 3; fd < 1024; fd++) fcntl(fd, F_SETFD, FD_CLOEXEC);
-        execvp(argv[0], argv.data());
-        int e = errno;
-        ssize_t w = write(status[1], &e, sizeof e);
-        (void)w;
-        _exit(127);
+    ChildProcess child;
+    StartFailure failure;
+    int err = processStart(Out.words, child, failure);
+    if (failure == StartFailure::Pipe) {
+        failErrno(err);
+        restorePipeAction();
+        return false;
     }
-    int forkErr = errno;
-    close(in[0]);
-    close(err[1]);
-    close(status[1]);
-    if (devnull >= 0) close(devnull);
-    if (pid < 0) {
-        close(in[1]);
-        close(err[0]);
-        close(status[0]);
+    if (failure != StartFailure::None) {
         char line[160];
         snprintf(line, sizeof line, "CAN'T START PRINTER COMMAND \"%s\": %s", shortPath(Out.words[0], 24).c_str(),
-                 upperText(strerror(forkErr)).c_str());
+                 upperText(strerror(err)).c_str());
         fail(line);
         restorePipeAction();
         return false;
     }
-    setpgid(pid, pid);
-    // The status pipe closes on a successful exec; an errno arrives otherwise.
-    int execErr = 0;
-    ssize_t got;
-    do {
-        got = read(status[0], &execErr, sizeof execErr);
-    } while (got < 0 && errno == EINTR);
-    close(status[0]);
-    if (got == static_cast<ssize_t>(sizeof execErr)) {
-        waitpid(pid, nullptr, 0);
-        close(in[1]);
-        close(err[0]);
-        char line[160];
-        snprintf(line, sizeof line, "CAN'T START PRINTER COMMAND \"%s\": %s", shortPath(Out.words[0], 24).c_str(),
-                 upperText(strerror(execErr)).c_str());
-        fail(line);
-        restorePipeAction();
-        return false;
-    }
-    fcntl(in[1], F_SETFL, fcntl(in[1], F_GETFL) | O_NONBLOCK);
-    fcntl(err[0], F_SETFL, fcntl(err[0], F_GETFL) | O_NONBLOCK);
-    Out.fd = in[1];
-    Out.errFd = err[0];
-    Out.pid = pid;
+    Out.fd = child.inFd;
+    Out.errFd = child.errFd;
+    Out.pid = child.pid;
     if (!CloserAdded) {
-        shellAddCloser(killCommand);
+        addExitCloser(killCommand);
         CloserAdded = true;
     }
     return true;
@@ -381,22 +296,17 @@ void waitForCommand() {
     Cell savedLine[ScreenCols];
     int status = 0;
     for (;;) {
-        pid_t r = waitpid(Out.pid, &status, WNOHANG);
-        if (r == Out.pid) break;
-        if (r < 0 && errno != EINTR) {
-            status = 0;
-            break;
-        }
+        if (processEnded(ChildProcess{Out.pid, -1, -1}, status)) break;
         long now = nowMs();
         bool stop = checkBreak();
         if (!termSent && stop && (!stoppedBefore || now - start >= StopGraceMs)) {
-            kill(-Out.pid, SIGTERM);
+            processSignalGroup(ChildProcess{Out.pid, -1, -1}, SIGTERM);
             termSent = true;
             termAt = now;
             Out.stoppedByUs = true;
         }
         if (termSent && !killSent && now - termAt >= KillGraceMs) {
-            kill(-Out.pid, SIGKILL);
+            processSignalGroup(ChildProcess{Out.pid, -1, -1}, SIGKILL);
             killSent = true;
         }
         if (!noticeShown && now - start >= WaitNoticeMs) {
@@ -466,7 +376,7 @@ bool openPort(int port) {
         Out.fd = fd;
         return true;
     }
-    if (!commandExists(words[0])) {
+    if (!processCommandExists(words[0])) {
         errorBoxf("PRINTER COMMAND NOT FOUND: \"%s\" (LPT%d, SEE %s)", shortPath(words[0], 24).c_str(), port + 1,
                   PortVariables[port]);
         return false;
@@ -549,7 +459,7 @@ std::string printerPortSetting(int port) {
     if (port < 0 || port > 2) return std::string();
     const char *value = getenv(PortVariables[port]);
     if (value) return value;
-    if (port == 0 && commandExists("lp")) return "lp";
+    if (port == 0 && processCommandExists("lp")) return "lp";
     return std::string();
 }
 

@@ -12,7 +12,7 @@
 #include "print/dest.h"
 #include "storage/prefs.h"
 #include "storage/records.h"
-#include "shell/screentable.h"
+#include "core/screentable.h"
 
 static_assert(sizeof(Preparer.text) - 1 == 175, "d is the preparer text without its NUL");
 static_assert(HeaderTextSize - 1 == 512 && HeaderSlots == 310, "a / A is the return header");

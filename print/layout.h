@@ -111,13 +111,13 @@ void resetPrintVariables();
 // row 0 is the interpreter's test page, which no print routine prints. The
 // compiler refuses a source whose line count or number of sections differs
 // from its row. The sources are data/layouts/<name>.lay.
-struct LayoutSpec {
+struct LayoutDef {
     char name[8];     // source file name without ".lay"
     uint8_t lines;    // layout lines, the end mark not counted
     uint8_t lastSection;  // sections are 0 .. lastSection
 };
 constexpr int LayoutCount = 40;
-inline constexpr LayoutSpec LayoutSpecs[LayoutCount] = {
+inline constexpr LayoutDef LayoutDefs[LayoutCount] = {
     {"TEST", 14, 3},      // 0: test page of the layout tests
     {"ORDER", 50, 0},     // 1: order form
     {"1040P1", 60, 0},    // 2: Form 1040 page 1
@@ -167,7 +167,7 @@ struct LayoutData {
     const char *text;         // the byte code, ending with the 0x7F line
     uint16_t size;            // bytes of text, the 0x7F included
     const uint16_t *sections; // lastSection offsets (null when there are none)
-    uint8_t sectionCount;     // = LayoutSpecs[i].lastSection
+    uint8_t sectionCount;     // = LayoutDefs[i].lastSection
     uint8_t lineCount;        // layout lines (0 for a layout not written yet)
     bool written;             // a source exists
 };

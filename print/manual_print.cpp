@@ -9,7 +9,7 @@
 
 #include "display/box.h"
 #include "display/display.h"
-#include "manage/manual.h"
+#include "print/manual_file.h"
 #include "print/dest.h"
 
 const char ManualNotice[] = "Orvata/1040 for Tax Year 1993 - Copyright (C) 1993, all rights reserved";

@@ -17,9 +17,9 @@
 #include "print/layout.h"
 #include "print/printers.h"
 #include "print/printlists.h"
-#include "shell/loop.h"
-#include "shell/screentable.h"
-#include "shell/shell.h"
+#include "core/hooks.h"
+#include "core/screentable.h"
+#include "core/state.h"
 #include "storage/prefs.h"
 #include "storage/records.h"
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/form.h"
+
 struct LayoutData;
 struct MenuItem;
 
@@ -42,15 +44,10 @@ struct PrintEntry {
     InstanceSelector *selector;  // null for a form a return holds once
     uint8_t flags;
 };
-constexpr int PrintEntryCount = 39;
 // Index = entry number 1-39; row 0 is not an entry. The routine pointers may
 // be set at start-up by the module that prints a page.
 extern PrintEntry PrintEntries[PrintEntryCount + 1];
 
-// A list of print entries: their numbers in order, ended by 0.
-struct PrintList {
-    uint8_t entries[PrintEntryCount + 1];
-};
 
 // One page to print: an entry and an instance letter (a blank for a form a
 // return holds once).

@@ -1,16 +1,9 @@
-// The print routines of the printable pages and the operations they share.
-// Each routine reads the records of its page (into MainRecord unless noted),
-// fills the print work areas and prints sections of the page's layout.
+// The operations the print routines share. Each routine (beside its form)
+// reads the records of its page (into MainRecord unless noted), fills the
+// print work areas and prints sections of the page's layout.
 // Text positions count from 0 (position p of a record is index p - 1).
 #pragma once
 #include <cstdint>
-
-// The print routines written so far (the table PrintEntries of
-// print/printcmd.h names them).
-void printForm1040Page1();  // entry 2, record "1040A"
-void printForm1040Page2();  // entry 3, record "1040B" and the preparer
-void printW2Worksheet();    // entry 30, every "W010" and "W012"
-void printExceptionReport();  // entry 39, record "CALC"
 
 // w[k] := 'X' when text[j] is 'Y', else a blank; text is f (MainRecord)
 // unless another text area is given.

@@ -12,7 +12,7 @@
 #include "display/keys.h"
 #include "display/number.h"
 #include "display/text.h"
-#include "shell/protocol.h"
+#include "core/protocol.h"
 
 const FieldDesc *FieldTable;
 int16_t FieldCount;

@@ -8,8 +8,8 @@
 
 #include "display/display.h"
 #include "display/menu.h"
-#include "shell/screentable.h"
-#include "shell/shell.h"
+#include "core/screentable.h"
+#include "core/state.h"
 
 const char *ReturnFileName = "";
 const char *TaxpayerName = "";

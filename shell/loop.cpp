@@ -14,7 +14,7 @@
 #include "display/menu.h"
 #include "screens/fields.h"
 #include "screens/image.h"
-#include "shell/screentable.h"
+#include "core/screentable.h"
 #include "shell/startup.h"
 #include "storage/records.h"
 
@@ -40,11 +40,6 @@ int RecentCount;
 int16_t SubjectIndexField;
 
 // Later subsystems bind these; until then each does the least a user expects.
-bool (*selectReturn)();
-void (*runCompleteCalculation)();
-void (*PrintForms)(const PrintList *list, int mode, char selector);
-bool (*subjectIndex)();
-void (*saveHeaderIfChanged)();
 
 namespace {
 
@@ -69,8 +64,9 @@ struct Hint {
     const char *text;
 };
 const Hint Hints[] = {
-    {0x02, "F2=SEARCH"}, {0x04, "F3=ERASE"}, {0x08, "F4=PRINT"}, {0x01, "PGUP"},   {0x01, "PGDN"},   {0x10, "\x18"},
-    {0x10, "\x19"},      {0x10, "TAB"},      {0x10, "\x18TAB"},  {0x01, "F8=INDEX"}, {0x40, "F9=BACK"}, {0x01, "F10=MENU"},
+    {HINT_SEARCH, "F2=SEARCH"}, {HINT_ERASE, "F3=ERASE"},   {HINT_PRINT, "F4=PRINT"},  {HINT_ALWAYS, "PGUP"},
+    {HINT_ALWAYS, "PGDN"},      {HINT_FIELDS, "\x18"},     {HINT_FIELDS, "\x19"},     {HINT_FIELDS, "TAB"},
+    {HINT_FIELDS, "\x18TAB"},  {HINT_ALWAYS, "F8=INDEX"}, {HINT_BACK, "F9=BACK"},    {HINT_ALWAYS, "F10=MENU"},
 };
 
 ScreenEntry &currentEntry() { return ScreenTable[CurrentScreen]; }
@@ -89,8 +85,8 @@ void drawCurrentImage() { drawScreenEntry(currentEntry()); }
 }  // namespace
 
 void showKeyHints(uint16_t mask) {
-    mask |= 0x01;
-    if (ReturnOpen && BackFill > 1) mask |= 0x40;
+    mask |= HINT_ALWAYS;
+    if (ReturnOpen && BackFill > 1) mask |= HINT_BACK;
     HintMask = mask;
     int total = 0, count = 0;
     for (const Hint &h : Hints)
@@ -215,7 +211,7 @@ void infoScreenLoop(uint16_t mask) {
         showKeyHints(mask);
         uint16_t k = readEvent();
         closeHelp();
-        if ((mask & 0x08) && k == K_F4) {
+        if ((mask & HINT_PRINT) && k == K_F4) {
             if (PrintForms) PrintForms(currentEntry().printList, 1, ' ');
             else beep();
             drawCurrentImage();
@@ -355,7 +351,7 @@ bool leaveScreen() {
 }
 
 bool eraseRecord() {
-    if (!(HintMask & 0x04)) {
+    if (!(HintMask & HINT_ERASE)) {
         errorBox("NO ACTIVE RECORD TO ERASE", 0);
         return false;
     }
@@ -401,7 +397,7 @@ bool chooseInstance(bool forced) {
         }
     }
     for (;;) {
-        showKeyHints(0x02);
+        showKeyHints(HINT_SEARCH);
         uint16_t answer = CurrentHandler(EV_PICK_INSTANCE);
         uint16_t k = LastKey;
         if (k == K_ENTER) return answer != 0;
@@ -432,10 +428,10 @@ restart:
     pointFieldsAtRecord();
     OpenResult = CurrentHandler(EV_OPEN);
     pointFieldsAtRecord();  // the handler may have chosen another record
-    uint16_t mask = 0x0C;
-    if (OpenResult == 3) mask |= 0x02;
-    if (OpenResult == 2) {
-        mask |= 0x02;
+    uint16_t mask = HINT_ERASE | HINT_PRINT;
+    if (OpenResult == OPEN_LEAVES_RETURN) mask |= HINT_SEARCH;
+    if (OpenResult == OPEN_INSTANCES) {
+        mask |= HINT_SEARCH;
         if (CurrentSelector == ' ' && !chooseInstance(forcePrompt)) return;
     }
     forcePrompt = false;
@@ -451,7 +447,7 @@ restart:
     SubjectIndexField = 0;
     CursorField = start;
     bool editing = nextInputField();
-    if (editing) mask |= 0x10;
+    if (editing) mask |= HINT_FIELDS;
     noteBackHistory();
     if (PendingHint) helpBox(PendingHint, PendingHintCount, 18);
 
@@ -477,12 +473,12 @@ restart:
         if (moved) continue;
         switch (key) {
         case K_F2:
-            if (OpenResult == 3) {
+            if (OpenResult == OPEN_LEAVES_RETURN) {
                 if (leaveScreen()) {
                     ReturnOpen = 0;
                     return;
                 }
-            } else if (OpenResult == 2) {
+            } else if (OpenResult == OPEN_INSTANCES) {
                 if (leaveScreen()) {
                     CurrentSelector = ' ';
                     pushKey(K_F2);
@@ -579,7 +575,7 @@ void runScreen() {
         if (e.type == 'C') {
             BackSlotNumber = (BackSlotNumber + 1) % 2;
             if (runCompleteCalculation) runCompleteCalculation();
-            infoScreenLoop(0x08);
+            infoScreenLoop(HINT_PRINT);
         } else {
             runDataScreen();
         }

@@ -5,6 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include "core/form.h"
+#include "core/hooks.h"
+
 struct PrintList;
 
 extern char LastClass;
@@ -37,14 +40,15 @@ extern int RecentCount;
 // first input field after this field number when the screen opens.
 extern int16_t SubjectIndexField;
 
-// Bound by later subsystems; while one is null the loop does the least a
-// user expects (the return list counts as cancelled, F4 and F8 beep).
-extern bool (*selectReturn)();  // true when a return was opened
-extern void (*runCompleteCalculation)();
-extern void (*PrintForms)(const PrintList *list, int mode, char selector);
-extern bool (*subjectIndex)();  // true when it moved to another screen
-extern void (*saveHeaderIfChanged)();
-
+// Bits of the key-hint line: which keys it offers.
+enum : uint16_t {
+    HINT_ALWAYS = 0x01,  // PGUP, PGDN, F8=INDEX, F10=MENU
+    HINT_SEARCH = 0x02,  // F2=SEARCH
+    HINT_ERASE = 0x04,   // F3=ERASE
+    HINT_PRINT = 0x08,   // F4=PRINT
+    HINT_FIELDS = 0x10,  // the arrows, TAB and shift-TAB of field movement
+    HINT_BACK = 0x40,    // F9=BACK
+};
 void showKeyHints(uint16_t mask);
 void noteBackHistory();
 bool goBack();
@@ -61,3 +65,14 @@ bool leaveScreen();
 bool eraseRecord();
 void shellBindMenuCommands();
 void resetShellState();  // a fresh run: no return, first screen, memories empty
+
+// The shell's own screens: the information-screen loop (rows SIGN, DISCL,
+// LIC, SUPP) and the exit routine (row EXIT).
+uint16_t infoScreenHandler(uint16_t event);
+uint16_t exitScreenHandler(uint16_t event);
+
+inline constexpr FormHandler ProgramScreenHandlers[] = {
+    {SH_INFO, infoScreenHandler},
+    {SH_EXIT, exitScreenHandler},
+};
+inline constexpr FormDescriptor ProgramScreens = {"Program screens", {}, ProgramScreenHandlers, {}, NoPrintList};

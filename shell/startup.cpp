@@ -13,9 +13,11 @@
 #include "manage/returns.h"
 #include "print/printcmd.h"
 #include "shell/loop.h"
+#include "shell/registry.h"
 #include "storage/prefs.h"
 
 void startProgram(const CommandLine &cl) {
+    bindForms();
     MonochromeOption = cl.monochrome;
     initDisplay();
     if (cl.mouse > 0)

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "display/box.h"
-#include "shell/shell.h"
+#include "core/exit.h"
 
 static const char *const IntegrityNotice[5] = {
     "In order to prevent incorrect results, data is thoroughly verified with",

@@ -15,7 +15,7 @@
 #include <cstring>
 
 #include "display/box.h"
-#include "shell/shell.h"
+#include "core/exit.h"
 #include "storage/ioerror.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -201,7 +201,7 @@ void openPreparerFile() {
         quitProgram(-1);
     }
     PreparerHandle = fd;
-    shellAddCloser(closePreparerFile);
+    addExitCloser(closePreparerFile);
 }
 
 void clearPreparer() {
@@ -250,7 +250,7 @@ void createPreparerFile() {
     if (fd < 0) ioErrorText("1000: Can't open Preparer File: \"%s\"", PreparerFileName);
     fchmod(fd, 0600);  // whatever the umask
     PreparerHandle = fd;
-    shellAddCloser(closePreparerFile);
+    addExitCloser(closePreparerFile);
     clearPreparer();
     for (int n = 1; n <= PreparerCount; n++) {
         PreparerNumber = n;

@@ -27,7 +27,8 @@
 #include <cstring>
 
 #include "display/box.h"
-#include "shell/shell.h"
+#include "core/exit.h"
+#include "core/state.h"
 #include "storage/blockfile.h"
 #include "storage/keyindex.h"
 
@@ -300,7 +301,7 @@ static bool returnPath(const char *name, char *path, size_t size) {
 }
 
 static int opened() {
-    shellAddCloser(closeReturn);
+    addExitCloser(closeReturn);
     return 1;
 }
 

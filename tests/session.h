@@ -12,7 +12,7 @@
 #include "display/menu.h"
 #include "manage/header.h"
 #include "shell/loop.h"
-#include "shell/screentable.h"
+#include "core/screentable.h"
 #include "shell/startup.h"
 #include "storage/prefs.h"
 #include "storage/records.h"

@@ -17,7 +17,7 @@
 #include "calc/lines.h"
 #include "screens/fields.h"
 #include "shell/loop.h"
-#include "shell/screentable.h"
+#include "core/screentable.h"
 #include "storage/records.h"
 #include "tests/session.h"
 #include "worksheets/w2.h"
@@ -72,7 +72,7 @@ struct BindForm {
     std::vector<std::pair<int, HandlerFn>> saved;  // row and its handler
     BindForm(ScreenHandlerId form, HandlerFn fn) {
         for (int i = 0; i < ScreenCount; i++)
-            if (ScreenRowSpecs[i].handler == form) {
+            if (ScreenRowDefs[i].handler == form) {
                 saved.push_back({i, ScreenTable[i].handler});
                 ScreenTable[i].handler = fn;
             }

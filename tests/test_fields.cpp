@@ -6,7 +6,7 @@
 
 #include "display/number.h"
 #include "screens/fields.h"
-#include "shell/protocol.h"
+#include "core/protocol.h"
 #include "tests/harness.h"
 
 namespace {

@@ -590,17 +590,17 @@ std::vector<CompiledLine> decompile(const LayoutData &l) {
 }
 
 std::string sourcePath(int row) {
-    return std::string(ORVATA_SOURCE_DIR) + "/data/layouts/" + LayoutSpecs[row].name + ".lay";
+    return std::string(ORVATA_SOURCE_DIR) + "/data/layouts/" + LayoutDefs[row].name + ".lay";
 }
 
 TEST(CompiledLayouts, MatchTheTableAndTheirSources) {
     int written = 0;
     for (int r = 0; r < LayoutCount; r++) {
-        SCOPED_TRACE(LayoutSpecs[r].name);
+        SCOPED_TRACE(LayoutDefs[r].name);
         const LayoutData &l = Layouts[r];
         bool exists = std::filesystem::exists(sourcePath(r));
         EXPECT_EQ(l.written, exists);
-        EXPECT_EQ(l.sectionCount, LayoutSpecs[r].lastSection);
+        EXPECT_EQ(l.sectionCount, LayoutDefs[r].lastSection);
         if (l.sectionCount) {
             ASSERT_NE(l.sections, nullptr);
         }
@@ -613,9 +613,9 @@ TEST(CompiledLayouts, MatchTheTableAndTheirSources) {
         written++;
         std::vector<SourceLine> src = readSource(sourcePath(r));
         std::vector<CompiledLine> bin = decompile(l);
-        EXPECT_EQ(l.lineCount, LayoutSpecs[r].lines);
+        EXPECT_EQ(l.lineCount, LayoutDefs[r].lines);
         ASSERT_EQ(bin.size(), src.size());
-        ASSERT_EQ(src.size(), static_cast<size_t>(LayoutSpecs[r].lines));
+        ASSERT_EQ(src.size(), static_cast<size_t>(LayoutDefs[r].lines));
         for (size_t k = 0; k < src.size(); k++) {
             SCOPED_TRACE("layout line " + std::to_string(k + 1));
             EXPECT_EQ(bin[k].text, src[k].text);
@@ -697,13 +697,13 @@ TEST_F(Layout, EveryWrittenLayoutPrintsItsSource) {
     fillPatterns();
     for (int r = 0; r < LayoutCount; r++) {
         if (!Layouts[r].written) continue;
-        SCOPED_TRACE(LayoutSpecs[r].name);
+        SCOPED_TRACE(LayoutDefs[r].name);
         std::vector<SourceLine> src = readSource(sourcePath(r));
         CurrentLayout = &Layouts[r];
         for (bool dataOnly : {false, true}) {
             SCOPED_TRACE(dataOnly ? "data only" : "proof");
             DataOnly = dataOnly;
-            for (int n = LayoutSpecs[r].lastSection; n >= 0; n--) {
+            for (int n = LayoutDefs[r].lastSection; n >= 0; n--) {
                 SCOPED_TRACE("section " + std::to_string(n));
                 Printed.clear();
                 LayoutPicture[0] = 0;  // a section sets its own pictures

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "display/menu.h"
-#include "shell/screentable.h"
+#include "core/screentable.h"
 #include "tests/harness.h"
 
 namespace {

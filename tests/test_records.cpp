@@ -238,7 +238,7 @@ struct TextCase {
 
 class StoredText : public RecordTest, public ::testing::WithParamInterface<TextCase> {};
 
-TEST_P(StoredText, IsCodedAsSpecified) {
+TEST_P(StoredText, IsCodedAsDocumented) {
     GetRec(&MainRecord, "A010");
     setText(&MainRecord, 1, GetParam().text);
     PutRec(&MainRecord, 1);

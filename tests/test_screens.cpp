@@ -19,7 +19,9 @@
 #include "print/printlists.h"
 #include "screens/fields.h"
 #include "screens/image.h"
-#include "shell/screentable.h"
+#include "core/screentable.h"
+#include "shell/loop.h"
+#include "shell/registry.h"
 #include "tests/harness.h"
 #include "tests/files.h"
 
@@ -127,19 +129,14 @@ std::vector<ExpectedRow> expectedRows() {
     return rows;
 }
 
-// Rows whose screens are still placeholders: every form's screens until its
-// issue writes them. Remove a row from here when its source gets its fields.
-const std::set<std::string> &placeholderRows() {
-    static const std::set<std::string> rows = [] {
-        std::set<std::string> s;
-        for (const ExpectedRow &r : expectedRows()) s.insert(r.name);
-        for (const char *done : {"SIGN", "DISCL", "LIC", "SUPP", "EXIT"}) s.erase(done);
-        for (const char *done : {"W2", "W2T", "W2X", "CALC"}) s.erase(done);  // W-2 forms, complete calculation
-        for (const char *done : {"E", "I", "A", "T", "C", "O", "P"}) s.erase(done);  // Form 1040
-        s.erase("TPI");  // taxpayer information
-        return s;
-    }();
-    return rows;
+// The handler the registry binds to a handler id, or null when no form
+// registers it (its rows keep handlerNone, and their screens with fields are
+// still placeholders).
+HandlerFn registered(ScreenHandlerId id) {
+    for (const FormDescriptor *f : Forms)
+        for (const FormHandler &h : f->handlers)
+            if (h.screens == id) return h.handler;
+    return nullptr;
 }
 
 std::string name5(const std::string &n) {
@@ -166,8 +163,8 @@ TEST(ScreenTable, RowsInOrderWithTheirTypesClassesRecordsAndCounts) {
         EXPECT_EQ(std::string(reinterpret_cast<const char *>(e.image) + 1, 5), x.record);
         EXPECT_EQ(e.image[6], ' ');
         EXPECT_EQ(e.image[7], 0);
-        EXPECT_EQ(ScreenRowSpecs[i].fieldCount, x.fields);
-        bool placeholder = placeholderRows().count(x.name) != 0;
+        EXPECT_EQ(ScreenRowDefs[i].fieldCount, x.fields);
+        bool placeholder = x.fields > 0 && registered(ScreenRowDefs[i].handler) == nullptr;
         EXPECT_EQ(ScreenImages[i].placeholder, placeholder);
         EXPECT_EQ(static_cast<int>(e.image[0]), placeholder ? 0 : x.fields);
         EXPECT_EQ(e.fields == nullptr, e.image[0] == 0);
@@ -191,37 +188,21 @@ TEST(ScreenTable, RowsInOrderWithTheirTypesClassesRecordsAndCounts) {
     EXPECT_EQ(most, 87);
 }
 
-// Handler families bound to their own handler: the shell's routines and
-// every form whose handler is written. Add a form's family when it binds.
-const std::set<std::string> &boundFamilies() {
-    static const std::set<std::string> families = {
-        "info", "exit",
-        "w2", "w2sum",  // W-2 forms and their totals
-        "tpi",          // taxpayer information
-        "1040a", "1040b",  // Form 1040 front and back page
-    };
-    return families;
-}
-
 TEST(ScreenTable, RowsOfOneFormShareOneHandlerBinding) {
     std::vector<ExpectedRow> rows = expectedRows();
     std::map<std::string, int> idOfFamily;
     std::map<int, std::string> familyOfId;
     for (int i = 0; i < ScreenCount; i++) {
         const std::string &family = rows[static_cast<size_t>(i)].handler;
-        int id = ScreenRowSpecs[i].handler;
+        int id = ScreenRowDefs[i].handler;
         SCOPED_TRACE(rows[static_cast<size_t>(i)].name);
         auto f = idOfFamily.emplace(family, id);
         EXPECT_EQ(f.first->second, id) << "rows of one family bound to different handlers";
         auto g = familyOfId.emplace(id, family);
         EXPECT_EQ(g.first->second, family) << "two families bound to one handler";
-        // Until the forms bind theirs, only the shell's routines and the
-        // forms listed as bound differ from handlerNone.
-        if (boundFamilies().count(family) == 0) {
-            EXPECT_EQ(ScreenTable[i].handler, &handlerNone);
-        } else {
-            EXPECT_NE(ScreenTable[i].handler, &handlerNone);
-        }
+        // A row runs the handler its form registers, handlerNone otherwise.
+        HandlerFn bound = registered(ScreenRowDefs[i].handler);
+        EXPECT_EQ(ScreenTable[i].handler, bound ? bound : &handlerNone);
     }
     EXPECT_EQ(idOfFamily.size(), static_cast<size_t>(SH_COUNT));
     for (uint16_t ev : {EV_OPEN, EV_RECALC, EV_MAY_LEAVE, EV_SHOULD_SAVE, EV_CALC_END, EV_SETUP_EDIT})
@@ -655,7 +636,7 @@ TEST_F(Renderer, EveryCompiledImageDrawsItsSource) {
         std::string path = std::string(ORVATA_SOURCE_DIR) + "/data/screens/" + name + ".scr";
         ASSERT_TRUE(std::filesystem::exists(path));
         SourceFile src = readSource(path);
-        EXPECT_EQ(src.placeholder, placeholderRows().count(name) != 0);
+        EXPECT_EQ(src.placeholder, ScreenRowDefs[i].fieldCount > 0 && registered(ScreenRowDefs[i].handler) == nullptr);
 
         drawScreenEntry(e);
         flush();

@@ -51,8 +51,8 @@ static int closed;
 static void countClose() { closed++; }
 
 TEST_F(Headless, QuitProgramRunsClosersAndMapsTheRequestToTheExitCode) {
-    shellAddCloser(countClose);
-    shellAddCloser(countClose);  // registered once
+    addExitCloser(countClose);
+    addExitCloser(countClose);  // registered once
     struct Case {
         int request, code;
     } cases[] = {{1, 0}, {-1, 1}, {-143, 143}};

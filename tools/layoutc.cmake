@@ -7,7 +7,7 @@ target_include_directories(layoutc PRIVATE ${CMAKE_SOURCE_DIR})
 file(GLOB layout_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/layouts/*.lay)
 set(layouts_generated ${CMAKE_BINARY_DIR}/generated/layouts_data.cpp)
 add_custom_command(
-  OUTPUT ${layouts_generated}
+  OUTPUT ${layouts_generated} ${CMAKE_BINARY_DIR}/generated/layout_counts.h
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
   COMMAND layoutc --out ${layouts_generated} ${CMAKE_SOURCE_DIR}/data/layouts
   DEPENDS layoutc ${layout_sources} ${CMAKE_SOURCE_DIR}/print/layout.h

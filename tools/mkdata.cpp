@@ -18,7 +18,7 @@
 #include <string>
 
 #include "display/box.h"
-#include "shell/shell.h"
+#include "core/exit.h"
 #include "storage/ioerror.h"
 #include "storage/prefs.h"
 
@@ -59,7 +59,7 @@ void ioErrorText2(const char *format, const char *text, int a, int b) {
 
 void errorBox(const char *message, int) { fprintf(stderr, "mkdata: %s\n", message); }
 void quitProgram(int request) { exit(request > 0 ? 0 : -request); }
-void shellAddCloser(CloseFn) {}
+void addExitCloser(CloseFn) {}
 
 // ---------------------------------------------------------------------------
 // The settings of data/options.txt: each key names a field of the options

@@ -7,10 +7,10 @@ target_include_directories(screenc PRIVATE ${CMAKE_SOURCE_DIR})
 file(GLOB screen_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/screens/*.scr)
 set(screens_generated ${CMAKE_BINARY_DIR}/generated/screens_data.cpp)
 add_custom_command(
-  OUTPUT ${screens_generated}
+  OUTPUT ${screens_generated} ${CMAKE_BINARY_DIR}/generated/screen_counts.h
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
   COMMAND screenc --out ${screens_generated} ${CMAKE_SOURCE_DIR}/data/screens
-  DEPENDS screenc ${screen_sources} ${CMAKE_SOURCE_DIR}/shell/screentable.h
+  DEPENDS screenc ${screen_sources} ${CMAKE_SOURCE_DIR}/core/screentable.h
   COMMENT "Compiling the screen sources"
   VERBATIM)
 add_custom_target(screens_data DEPENDS ${screens_generated})

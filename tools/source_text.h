@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,13 @@ inline bool readLines(const std::string &path, std::vector<std::string> &lines) 
     return true;
 }
 
+// path's directory with another file name: the generated files of one tool
+// stand side by side.
+inline std::string siblingPath(const std::string &path, const std::string &name) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? name : path.substr(0, slash + 1) + name;
+}
+
 // Writes the generated file through a temporary renamed into place.
 inline int writeGenerated(const std::string &outPath, const std::string &text) {
     std::string tmp = outPath + ".tmp";
@@ -72,6 +80,17 @@ inline int writeGenerated(const std::string &outPath, const std::string &text) {
         return 1;
     }
     return 0;
+}
+
+// As writeGenerated, but a generated header that already holds the text is
+// left alone, so what includes it is not compiled again.
+inline int writeGeneratedHeader(const std::string &outPath, const std::string &text) {
+    std::ifstream old(outPath, std::ios::binary);
+    if (old) {
+        std::string held((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+        if (held == text) return 0;
+    }
+    return writeGenerated(outPath, text);
 }
 
 }  // namespace source_text

@@ -36,7 +36,7 @@
 #include "calc/complete.h"
 #include "calc/lines.h"
 #include "manage/instances.h"
-#include "shell/protocol.h"
+#include "core/protocol.h"
 #include "storage/records.h"
 
 namespace {
@@ -121,7 +121,6 @@ bool differsFromSnapshot(const RecordBuffer *r) {
 
 const int W2Targets[W2PassedCount] = {116, 8, 136, 4, 6, 134, 138, 140, 10, 118};
 int64_t W2Accumulators[W2PassedCount][2];
-bool W2SpouseNonJoint;
 
 int32_t centsToDollars(int64_t cents) {
     // Halves away from zero; beyond the 32-bit range the clamp takes over.

@@ -60,7 +60,7 @@ inline void startInput() {
     closeHelp();
     for (int i = 0; i < 4; i++) headlessKey(K_ESC);
     FileSyncEnabled = false;
-    shellAddCloser(closeReturn);
+    addExitCloser(closeReturn);
     recClose();
     std::string p = returnPath();
     unlink(p.c_str());

@@ -22,6 +22,17 @@ enum : uint16_t {
     EV_SETUP_EDIT = 21,
 };
 
+// Answers. Most events take 0 for no (refused, not drawn, not saved) and any
+// other value for yes; a handler that does not care about an event answers
+// ANSWER_YES. EV_OPEN on a data screen answers how the screen's records are
+// kept.
+enum : uint16_t {
+    ANSWER_NO = 0,
+    ANSWER_YES = 1,
+    OPEN_INSTANCES = 2,     // several instances: F2=SEARCH lists them, a selector is needed
+    OPEN_LEAVES_RETURN = 3, // F2=SEARCH saves the screen and leaves this return
+};
+
 // A screen handler: one event in, one 16-bit answer out.
 using HandlerFn = uint16_t (*)(uint16_t event);
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/protocol.h"
+#include "core/protocol.h"
 
 struct FieldDesc;
 struct PrintList;
@@ -25,7 +25,8 @@ struct ScreenEntry {
 
 constexpr int ScreenCount = 109;
 constexpr int LastScreen = ScreenCount - 1;
-// Filled before main() runs (from ScreenRowSpecs and ScreenImages).
+// Filled by the shell's bindForms() from ScreenRowDefs, the compiled images
+// and the forms' descriptors, before the first screen is shown.
 extern ScreenEntry ScreenTable[ScreenCount];
 
 // Moves CurrentScreen to the row named name ("%-5.5s", exact case).
@@ -93,7 +94,7 @@ enum ScreenHandlerId : uint8_t {
     SH_COUNT
 };
 
-struct ScreenRowSpec {
+struct ScreenRowDef {
     char name[6];        // as in ScreenEntry
     char type;
     char cls;
@@ -103,7 +104,7 @@ struct ScreenRowSpec {
     ScreenHandlerId handler;
 };
 
-inline constexpr ScreenRowSpec ScreenRowSpecs[ScreenCount] = {
+inline constexpr ScreenRowDef ScreenRowDefs[ScreenCount] = {
     {"SIGN ", 'H', ' ', "H010 ", 0, 0, SH_INFO},
     {"DISCL", 'H', ' ', "H012 ", 0, 0, SH_INFO},
     {"LIC  ", 'H', ' ', "H040 ", 0, 0, SH_INFO},
@@ -231,10 +232,10 @@ struct ScreenImageData {
 };
 extern const ScreenImageData ScreenImages[ScreenCount];
 
-// Handlers. handlerNone answers 1 to every event; it stands for every form
-// handler until its form binds the real one in the table of screentable.cpp.
+// handlerNone answers 1 to every event; it stands for the handler of every
+// row whose form is not registered.
 uint16_t handlerNone(uint16_t event);
-// The shell's information-screen loop (rows SIGN, DISCL, LIC, SUPP) and exit
-// routine (row EXIT), in shell/loop.cpp.
-uint16_t infoScreenHandler(uint16_t event);
-uint16_t exitScreenHandler(uint16_t event);
+
+// The handler of a group of rows: the one bound to the first row of the
+// table with that handler id, handlerNone while none is bound.
+HandlerFn formHandler(ScreenHandlerId id);

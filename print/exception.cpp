@@ -1,0 +1,36 @@
+// The exception report (print entry 39): the diagnostics of the last
+// complete calculation, kept in record "CALC".
+#include "print/exception.h"
+
+#include <cstring>
+
+#include "calc/complete.h"
+#include "print/layout.h"
+#include "print/routines.h"
+#include "storage/records.h"
+
+namespace {
+
+void fill(int from, int count, char c) { memset(WorkText + from, c, static_cast<size_t>(count)); }
+
+}  // namespace
+
+void printExceptionReport() {
+    GetRec(&MainRecord, "CALC  ");
+    const int32_t *F = MainRecord.numbers;
+    // A calculation stores at most MaxDiagnostics codes; a code this program
+    // does not know is passed over. With no message to list, nothing prints.
+    const char *messages[MaxDiagnostics];
+    int n = 0;
+    for (int k = 0; k < MaxDiagnostics && F[k] != 0; k++)
+        if (const char *m = diagnosticMessage(F[k])) messages[n++] = m;
+    if (n == 0) return;
+    PrintSection(0);
+    for (int k = 0; k < n; k++) {
+        fill(10, 72, ' ');
+        size_t len = strlen(messages[k]);
+        memcpy(WorkText + 10, messages[k], len < 72 ? len : 72);
+        PrintSection(1);
+    }
+    PrintSection(2);
+}

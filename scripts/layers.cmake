@@ -1,0 +1,46 @@
+# The include check of the layers, run at build time as
+#   cmake -DSOURCE_DIR=<top> [-DSTAMP=<file>] -P scripts/layers.cmake
+# Every #include "dir/..." of a source or header in folder F must name a
+# folder that scripts/layer_table.cmake allows F. A wrong include stops the
+# build with "file:line: F may not include "dir/..."". STAMP is touched when
+# every include is allowed.
+cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/layer_table.cmake)
+set(layers ${ORVATA_LAYERS} tools)
+set(failures "")
+foreach(layer ${layers})
+  set(allowed ${ORVATA_ALLOWED_${layer}})
+  file(GLOB files ${SOURCE_DIR}/${layer}/*.cpp ${SOURCE_DIR}/${layer}/*.h)
+  foreach(path ${files})
+    file(READ ${path} text)
+    # Semicolons and brackets would split or join list items: neutralise them
+    # before cutting the text into lines, so the line numbers hold.
+    string(REPLACE ";" "," text "${text}")
+    string(REPLACE "[" "(" text "${text}")
+    string(REPLACE "]" ")" text "${text}")
+    string(REPLACE "\\" "/" text "${text}")
+    string(REPLACE "\n" ";" lines "${text}")
+    set(number 0)
+    foreach(line IN LISTS lines)
+      math(EXPR number "${number} + 1")
+      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([a-z_0-9]+)/[^\"]*\"")
+        set(target "${CMAKE_MATCH_1}")
+        if(NOT target IN_LIST layers)
+          continue()  # not a folder of the program (generated headers, ...)
+        endif()
+        if(NOT target IN_LIST allowed)
+          string(REGEX MATCH "\"[^\"]*\"" included "${line}")
+          file(RELATIVE_PATH shown ${SOURCE_DIR} ${path})
+          list(JOIN allowed " " allowed_text)
+          string(APPEND failures "${shown}:${number}: ${layer} may not include ${included} (it may include: ${allowed_text})\n")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "include against the layers:\n${failures}")
+endif()
+if(STAMP)
+  file(TOUCH ${STAMP})
+endif()

@@ -1,0 +1,26 @@
+// The registry: every form of the program, one line each. The screen table's
+// handlers and print lists and the print entries' routines are bound from
+// it at start-up, and shell/registry.cpp checks it at compile time against
+// the fixed tables (screen rows, print entries, layouts, print lists) and
+// against what the screen and layout compilers found in the sources.
+#pragma once
+
+#include "core/form.h"
+#include "forms/f1040.h"
+#include "manage/tpi.h"
+#include "print/exception.h"
+#include "shell/loop.h"
+#include "worksheets/w2.h"
+
+inline constexpr const FormDescriptor *Forms[] = {
+    &ProgramScreens,
+    &TaxpayerInfo,
+    &Form1040,
+    &W2Forms,
+    &ExceptionReport,
+};
+
+// Fills the screen table (images, fields, handlers, print lists) and the
+// print routines of the print entries. Idempotent; start-up and the tests
+// call it before the first screen.
+void bindForms();
