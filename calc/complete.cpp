@@ -16,10 +16,10 @@
 
 #include "calc/lines.h"
 #include "display/display.h"
+#include "recio/records.h"
 #include "shell/loop.h"
 #include "shell/screentable.h"
 #include "shell/shell.h"
-#include "storage/records.h"
 #include "worksheets/w2.h"
 
 CalcDiagnosticList CalcDiagnostics;

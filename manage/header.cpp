@@ -24,10 +24,10 @@
 #include <cstring>
 
 #include "calc/lines.h"
+#include "recio/records.h"
 #include "screens/image.h"
 #include "shell/loop.h"
 #include "shell/shell.h"
-#include "storage/records.h"
 
 static_assert(HdrNameLine - 1 + HdrNameLineWidth <= 513, "the name line lies in the header text");
 static_assert(ReturnTotalsFirstSlot + ReturnTotalsCount == 310, "ReturnTotals end with the header's slots");

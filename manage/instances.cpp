@@ -12,10 +12,10 @@
 #include "display/keys.h"
 #include "display/menu.h"
 #include "manage/listwin.h"
+#include "recio/records.h"
 #include "screens/fields.h"
 #include "shell/protocol.h"
 #include "shell/shell.h"
-#include "storage/records.h"
 
 int InstanceNamePosition;
 int InstanceNameWidth;

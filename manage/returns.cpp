@@ -28,13 +28,13 @@
 #include "manage/instances.h"
 #include "manage/listwin.h"
 #include "platform/files.h"
+#include "recio/records.h"
 #include "screens/image.h"
 #include "shell/loop.h"
 #include "shell/screentable.h"
 #include "shell/shell.h"
 #include "storage/blockfile.h"
 #include "storage/journal.h"
-#include "storage/records.h"
 
 char CurrentReturnName[9] = "        ";
 char ReturnNames[MaxReturnNames][9];

@@ -11,10 +11,10 @@
 #include "display/display.h"
 #include "manage/header.h"
 #include "manage/returns.h"
+#include "recio/prefs.h"
 #include "screens/fields.h"
 #include "shell/protocol.h"
 #include "shell/shell.h"
-#include "storage/prefs.h"
 #include "storage/records.h"
 
 namespace {

@@ -17,11 +17,11 @@
 #include "print/layout.h"
 #include "print/printers.h"
 #include "print/printlists.h"
+#include "recio/records.h"
 #include "shell/loop.h"
 #include "shell/screentable.h"
 #include "shell/shell.h"
 #include "storage/prefs.h"
-#include "storage/records.h"
 
 InstanceSelector InstanceSelectors[InstanceSelectorCount] = {
     {"C010 ", SEL_MULTI, ""},               // businesses (Schedule C)

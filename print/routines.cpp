@@ -12,10 +12,10 @@
 #include "print/dest.h"
 #include "print/layout.h"
 #include "print/printcmd.h"
+#include "recio/prefs.h"
+#include "recio/records.h"
 #include "shell/protocol.h"
 #include "shell/shell.h"
-#include "storage/prefs.h"
-#include "storage/records.h"
 #include "worksheets/w2.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "manage/manual.h"
 #include "manage/returns.h"
 #include "print/printcmd.h"
+#include "recio/prefs.h"
 #include "shell/loop.h"
-#include "storage/prefs.h"
 
 void startProgram(const CommandLine &cl) {
     MonochromeOption = cl.monochrome;

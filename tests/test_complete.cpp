@@ -15,10 +15,10 @@
 
 #include "calc/complete.h"
 #include "calc/lines.h"
+#include "recio/records.h"
 #include "screens/fields.h"
 #include "shell/loop.h"
 #include "shell/screentable.h"
-#include "storage/records.h"
 #include "tests/session.h"
 #include "worksheets/w2.h"
 

@@ -36,8 +36,8 @@
 #include "calc/complete.h"
 #include "calc/lines.h"
 #include "manage/instances.h"
+#include "recio/records.h"
 #include "shell/protocol.h"
-#include "storage/records.h"
 
 namespace {
 
