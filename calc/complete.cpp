@@ -19,7 +19,7 @@
 #include "core/hooks.h"
 #include "core/screentable.h"
 #include "core/state.h"
-#include "storage/records.h"
+#include "recio/records.h"
 
 CalcDiagnosticList CalcDiagnostics;
 bool W2SpouseNonJoint;

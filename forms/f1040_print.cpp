@@ -9,8 +9,8 @@
 #include "print/layout.h"
 #include "print/printcmd.h"
 #include "print/routines.h"
-#include "storage/prefs.h"
-#include "storage/records.h"
+#include "recio/prefs.h"
+#include "recio/records.h"
 
 namespace {
 

@@ -24,9 +24,10 @@
 #include <cstring>
 
 #include "calc/lines.h"
+#include "recio/records.h"
 #include "screens/image.h"
 #include "core/hooks.h"
-#include "storage/records.h"
+#include "recio/records.h"
 
 static_assert(HdrNameLine - 1 + HdrNameLineWidth <= 513, "the name line lies in the header text");
 static_assert(ReturnTotalsFirstSlot + ReturnTotalsCount == 310, "ReturnTotals end with the header's slots");

@@ -12,10 +12,11 @@
 #include "display/keys.h"
 #include "display/menu.h"
 #include "manage/listwin.h"
+#include "recio/records.h"
 #include "screens/fields.h"
 #include "core/protocol.h"
 #include "core/state.h"
-#include "storage/records.h"
+#include "recio/records.h"
 
 int InstanceNamePosition;
 int InstanceNameWidth;

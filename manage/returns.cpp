@@ -28,13 +28,13 @@
 #include "manage/instances.h"
 #include "manage/listwin.h"
 #include "platform/files.h"
+#include "recio/records.h"
 #include "screens/image.h"
 #include "core/hooks.h"
 #include "core/screentable.h"
 #include "core/state.h"
 #include "storage/blockfile.h"
 #include "storage/journal.h"
-#include "storage/records.h"
 
 char CurrentReturnName[9] = "        ";
 char ReturnNames[MaxReturnNames][9];

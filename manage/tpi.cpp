@@ -11,11 +11,12 @@
 #include "display/display.h"
 #include "manage/header.h"
 #include "manage/returns.h"
+#include "recio/prefs.h"
 #include "screens/fields.h"
 #include "core/protocol.h"
 #include "core/state.h"
-#include "storage/prefs.h"
-#include "storage/records.h"
+#include "recio/prefs.h"
+#include "recio/records.h"
 
 namespace {
 

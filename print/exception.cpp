@@ -7,7 +7,7 @@
 #include "calc/complete.h"
 #include "print/layout.h"
 #include "print/routines.h"
-#include "storage/records.h"
+#include "recio/records.h"
 
 namespace {
 

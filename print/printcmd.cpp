@@ -20,8 +20,8 @@
 #include "core/hooks.h"
 #include "core/screentable.h"
 #include "core/state.h"
+#include "recio/records.h"
 #include "storage/prefs.h"
-#include "storage/records.h"
 
 InstanceSelector InstanceSelectors[InstanceSelectorCount] = {
     {"C010 ", SEL_MULTI, ""},               // businesses (Schedule C)

@@ -11,7 +11,8 @@
 #include "display/number.h"
 #include "print/layout.h"
 #include "print/printcmd.h"
-#include "storage/records.h"
+#include "recio/records.h"
+#include "recio/prefs.h"
 
 namespace {
 

@@ -7,9 +7,6 @@ set(ORVATA_LAYERS platform core storage display recio screens calc print manage 
 set(ORVATA_ALLOWED_platform platform)
 set(ORVATA_ALLOWED_core core)
 set(ORVATA_ALLOWED_storage storage platform)
-# Until storage reports its failures to its callers, its fatal path still
-# draws the integrity notice itself.
-list(APPEND ORVATA_ALLOWED_storage display core)
 set(ORVATA_ALLOWED_display display storage core platform)
 set(ORVATA_ALLOWED_recio recio display storage core platform)
 set(ORVATA_ALLOWED_screens screens recio display storage core platform)
@@ -22,4 +19,3 @@ set(ORVATA_ALLOWED_graphic graphic print calc screens recio display storage core
 set(ORVATA_ALLOWED_shell ${ORVATA_LAYERS})
 # Build-time tools may use the data-format headers of these folders.
 set(ORVATA_ALLOWED_tools tools print screens storage core platform)
-list(APPEND ORVATA_ALLOWED_tools display)  # mkdata stubs the storage's fatal path until then

@@ -12,11 +12,11 @@
 #include "display/display.h"
 #include "display/keys.h"
 #include "display/menu.h"
+#include "recio/records.h"
 #include "screens/fields.h"
 #include "screens/image.h"
 #include "core/screentable.h"
 #include "shell/startup.h"
-#include "storage/records.h"
 
 // Context shared with handlers.
 char ScreenKey[7];

@@ -12,6 +12,7 @@
 #include "manage/manual.h"
 #include "manage/returns.h"
 #include "print/printcmd.h"
+#include "recio/prefs.h"
 #include "shell/loop.h"
 #include "shell/registry.h"
 #include "storage/prefs.h"

@@ -22,7 +22,6 @@
 #include <cstring>
 
 #include "platform/files.h"
-#include "storage/ioerror.h"
 #include "storage/journal.h"
 
 static constexpr auto makeCrcTable() {
@@ -54,21 +53,30 @@ uint16_t crc16Arc(const uint8_t *data, size_t length) {
     return crc;
 }
 
-BlockFile ReturnFile = {{}, {}, nullptr, 0, 0, 0, 0, -1, {}, {}, ioError, REC_OK};
+BlockFile ReturnFile = {{}, {}, nullptr, 0, 0, 0, 0, -1, {}, {}, REC_OK};
 
-void recError(const char *format, int number) {
-    if (ReturnFile.errorHandler) ReturnFile.errorHandler(format, number);
-    ioError(format, number);
+// The header as it was when the outermost transaction began: an abandoned
+// transaction puts it back.
+static uint8_t HeaderAtBegin[BlockSize];
+
+void recBegin() {
+    if (!journalActive()) memcpy(HeaderAtBegin, ReturnFile.header, BlockSize);
+    journalBegin();
 }
 
-void recBegin() { journalBegin(); }
-void recEnd() { journalEnd(); }
+StorageError recEnd(StorageError result) {
+    StorageError e = journalEnd(result);
+    if (e && ReturnFile.handle != -1) memcpy(ReturnFile.header, HeaderAtBegin, BlockSize);
+    return e;
+}
 
 static void setNext(int next) { put16(ReturnFile.header + HdrNextBlock, static_cast<unsigned>(next)); }
 
+bool recIsOpen() { return ReturnFile.isOpen && ReturnFile.handle != -1; }
+
 void recClose() {
     if (ReturnFile.isOpen && ReturnFile.handle != -1) {
-        journalDetach();  // an operation cut short by a fatal error is rolled back at the next open
+        journalDetach();  // an operation cut short by a failure is rolled back at the next open
         fileClose(ReturnFile.handle);
         ReturnFile.handle = -1;
         // no stale keys of the closed file: a read now finds nothing
@@ -80,44 +88,53 @@ void recClose() {
 }
 
 // Reads a block (through the journal's view) and checks its CRC.
-void recGet(int block, uint8_t *buffer) {
-    if (block < 1 || block >= recNextBlock()) recError("1213: Record %d outside the file in recGet()", block);
+StorageError recGet(int block, uint8_t *buffer) {
+    STORAGE_TRY(journalState());
+    if (block < 1 || block >= recNextBlock()) return storageError("1213: Record %d outside the file in recGet()", block);
     long got = journalRead(block, buffer, 0, BlockSize);
     if (got < 0) {
-        if (errno == EINVAL) recError("1210: Can't lseek record %d in recGet()", block);
-        recError("1211: Can't read record %d in recGet()", block);
+        if (errno == EINVAL) return storageError("1210: Can't lseek record %d in recGet()", block);
+        return storageError("1211: Can't read record %d in recGet()", block);
     }
     // A short read is never taken as a block: stale bytes would pass unnoticed.
     if (got != BlockSize || crc16Arc(buffer, BlockPayload) != get16(buffer + BlockPayload))
-        recError("1212: CRC error in record %d in recGet()", block);
+        return storageError("1212: CRC error in record %d in recGet()", block);
+    return StorageOk;
 }
 
-void getBlock(int block, uint8_t *buffer) {
+StorageError getBlock(int block, uint8_t *buffer) {
     if (block == 1) {
+        STORAGE_TRY(journalState());
         if (buffer != ReturnFile.header) memcpy(buffer, ReturnFile.header, BlockSize);
-        return;
+        return StorageOk;
     }
-    recGet(block, buffer);
+    return recGet(block, buffer);
 }
 
-void recPut(int block, uint8_t *buffer) {
+static StorageError putBlock(int block, uint8_t *buffer) {
+    STORAGE_TRY(journalState());
     int next = recNextBlock();
-    if (block < 1 || (block > next && block > 1)) recError("1213: Record %d outside the file in recPut()", block);
+    if (block < 1 || (block > next && block > 1))
+        return storageError("1213: Record %d outside the file in recPut()", block);
     put16(buffer + BlockPayload, crc16Arc(buffer, BlockPayload));
-    journalBegin();
     if (!journalWrite(block, buffer, 0, BlockSize)) {
-        if (errno == EINVAL) recError("1210: Can't lseek record %d in recPut()", block);
-        recError("1211: Can't write record %d in recPut()", block);
+        if (errno == EINVAL) return storageError("1210: Can't lseek record %d in recPut()", block);
+        return storageError("1211: Can't write record %d in recPut()", block);
     }
     if (block == 1 && buffer != ReturnFile.header) memcpy(ReturnFile.header, buffer, BlockSize);
     // Growth rule: the header follows the file's end, then the length does;
     // the commit at the end of the operation makes both durable.
     if (block >= recNextBlock()) {
         setNext(block + 1);
-        recPut(1, ReturnFile.header);
+        STORAGE_TRY(putBlock(1, ReturnFile.header));
         journalSetBlocks(block);
     }
-    journalEnd();
+    return StorageOk;
+}
+
+StorageError recPut(int block, uint8_t *buffer) {
+    recBegin();
+    return recEnd(putBlock(block, buffer));
 }
 
 // Raw 2-byte link of a free block (its CRC is not kept).
@@ -128,57 +145,67 @@ static bool readLink(int block, int *link) {
     return true;
 }
 
-int recAllocate() {
-    journalBegin();
+static StorageError allocateBlock(int *block) {
+    STORAGE_TRY(journalState());
     int head = get16(ReturnFile.header + HdrFreeHead);
-    int block;
     if (head != 0) {
-        if (!recLinkValid(head)) recError("1311: Bad free list link %d in recAllocate()", head);
+        if (!recLinkValid(head)) return storageError("1311: Bad free list link %d in recAllocate()", head);
         int link;
-        if (!readLink(head, &link)) recError("1310: Can't allocate record in recAllocate()", 0);
-        if (link != 0 && !recLinkValid(link)) recError("1311: Bad free list link %d in recAllocate()", link);
+        if (!readLink(head, &link)) return storageError("1310: Can't allocate record in recAllocate()", 0);
+        if (link != 0 && !recLinkValid(link)) return storageError("1311: Bad free list link %d in recAllocate()", link);
         put16(ReturnFile.header + HdrFreeHead, static_cast<unsigned>(link));
-        recPut(1, ReturnFile.header);
-        block = head;
-    } else {
-        block = recNextBlock();
-        if (block >= 0xFFFF) recError("1310: Can't allocate record in recAllocate()", 0);
-        setNext(block + 1);
-        recPut(1, ReturnFile.header);
-        journalSetBlocks(block);  // the new block reads as zeros, whose CRC is 0
+        STORAGE_TRY(putBlock(1, ReturnFile.header));
+        *block = head;
+        return StorageOk;
     }
-    journalEnd();
-    return block;
+    int added = recNextBlock();
+    if (added >= 0xFFFF) return storageError("1310: Can't allocate record in recAllocate()", 0);
+    setNext(added + 1);
+    STORAGE_TRY(putBlock(1, ReturnFile.header));
+    journalSetBlocks(added);  // the new block reads as zeros, whose CRC is 0
+    *block = added;
+    return StorageOk;
 }
 
-void recFree(int block) {
-    if (!recLinkValid(block)) recError("1312: Can't free record %d in recFree()", block);
-    journalBegin();
+StorageError recAllocate(int *block) {
+    *block = 0;
+    recBegin();
+    return recEnd(allocateBlock(block));
+}
+
+static StorageError freeBlock(int block) {
+    STORAGE_TRY(journalState());
+    if (!recLinkValid(block)) return storageError("1312: Can't free record %d in recFree()", block);
     uint8_t w[2];
     put16(w, get16(ReturnFile.header + HdrFreeHead));
-    if (!journalWrite(block, w, 0, 2)) recError("1312: Can't free record %d in recFree()", block);
+    if (!journalWrite(block, w, 0, 2)) return storageError("1312: Can't free record %d in recFree()", block);
     put16(ReturnFile.header + HdrFreeHead, static_cast<unsigned>(block));
-    recPut(1, ReturnFile.header);
-    journalEnd();
+    return putBlock(1, ReturnFile.header);
+}
+
+StorageError recFree(int block) {
+    recBegin();
+    return recEnd(freeBlock(block));
 }
 
 // Header words and free list of a file just opened: a damaged file stops
 // here with a numbered message instead of misleading later operations.
-static void checkOpened(int64_t length) {
+static StorageError checkOpened(int64_t length) {
     const uint8_t *h = ReturnFile.header;
     int next = recNextBlock();
-    if (next < 2) recError("1215: Bad block count %d in recOpen()", next);
+    if (next < 2) return storageError("1215: Bad block count %d in recOpen()", next);
     if (length != static_cast<int64_t>(next - 1) * BlockSize)
-        recError("1214: File length doesn't match record count %d in recOpen()", next - 1);
-    if (get16(h + HdrKeyCount) > 30) recError("1216: Bad key count in record %d", 1);
+        return storageError("1214: File length doesn't match record count %d in recOpen()", next - 1);
+    if (get16(h + HdrKeyCount) > 30) return storageError("1216: Bad key count in record %d", 1);
     int keyLink = get16(h + HdrKeyLink);
-    if (keyLink != 0 && !recLinkValid(keyLink)) recError("1217: Bad key link %d in recOpen()", keyLink);
+    if (keyLink != 0 && !recLinkValid(keyLink)) return storageError("1217: Bad key link %d in recOpen()", keyLink);
     int link = get16(h + HdrFreeHead);
     for (int steps = 0; link != 0; steps++) {
-        if (!recLinkValid(link)) recError("1311: Bad free list link %d in recOpen()", link);
-        if (steps >= next - 2) recError("1309: Free list loop at record %d in recOpen()", link);
-        if (!readLink(link, &link)) recError("1310: Can't allocate record in recAllocate()", 0);
+        if (!recLinkValid(link)) return storageError("1311: Bad free list link %d in recOpen()", link);
+        if (steps >= next - 2) return storageError("1309: Free list loop at record %d in recOpen()", link);
+        if (!readLink(link, &link)) return storageError("1310: Can't allocate record in recAllocate()", 0);
     }
+    return StorageOk;
 }
 
 static void attach(int fd, const char *path, int diskBlocks) {
@@ -194,46 +221,57 @@ static void attach(int fd, const char *path, int diskBlocks) {
 }
 
 // Opens an existing file: lock, roll back an interrupted operation, read and
-// check the header. -1: not there (errno ENOENT), 0: refused, 1: open.
-static int openExisting(const char *path) {
+// check the header. *state -1: not there (errno ENOENT), 0: refused, 1: open.
+// A file that fails its checks is left open (and locked) with the failure;
+// the caller closes it.
+static StorageError openExisting(const char *path, int *state) {
     int fd = fileOpen(path);
     if (fd < 0) {
-        if (errno == ENOENT) return -1;
-        ReturnFile.refusal = REC_CANT_OPEN;
-        return 0;
+        *state = errno == ENOENT ? -1 : 0;
+        if (*state == 0) ReturnFile.refusal = REC_CANT_OPEN;
+        return StorageOk;
     }
+    *state = 0;
     if (fileLock(fd) == 0) {  // another program holds it; leave the file alone
         fileClose(fd);
         ReturnFile.refusal = REC_LOCKED;
-        return 0;
+        return StorageOk;
     }
+    *state = 1;
     attach(fd, path, 0);
-    if (journalRecover(fd, path) < 0) recError("1221: Can't roll back the journal", 0);
+    if (journalRecover(fd, path) < 0) return storageError("1221: Can't roll back the journal", 0);
     int64_t length = fileLength(fd);
     long got = fileRead(fd, ReturnFile.header, BlockSize, 0);
-    if (got < 0) recError("1211: Can't read record %d in recGet()", 1);
+    if (got < 0) return storageError("1211: Can't read record %d in recGet()", 1);
     if (got != BlockSize || crc16Arc(ReturnFile.header, BlockPayload) != get16(ReturnFile.header + BlockPayload))
-        recError("1212: CRC error in record %d in recGet()", 1);
+        return storageError("1212: CRC error in record %d in recGet()", 1);
     journalAttach(fd, path, static_cast<int>(length / BlockSize));
-    checkOpened(length);
-    return 1;
+    return checkOpened(length);
 }
 
 // Creates the file under a temporary name, writes the fresh header and only
 // then gives it its name, so a crash never leaves a half-made return.
-// -1: the name appeared meanwhile, 0: cannot create, 1: open.
-static int createNew(const char *path) {
+// *state -1: the name appeared meanwhile, 0: cannot create, 1: open.
+static StorageError createNew(const char *path, int *state) {
     std::string tmp = std::string(path) + "-new";
     fileUnlink(tmp.c_str());
     int fd = fileCreate(tmp.c_str());
     if (fd < 0) {
         ReturnFile.refusal = REC_CANT_CREATE;
-        return 0;
+        *state = 0;
+        return StorageOk;
     }
     fileLock(fd);
     attach(fd, path, 0);
+    *state = 1;
     memset(ReturnFile.header, 0, BlockSize);
-    recPut(1, ReturnFile.header);  // the growth rule makes next 2 and the file 256 bytes
+    // the growth rule makes next 2 and the file 256 bytes
+    if (StorageError e = recPut(1, ReturnFile.header)) {
+        recClose();
+        fileUnlink(tmp.c_str());
+        *state = 0;
+        return e;
+    }
     std::string jp = journalPath(path);
     fileUnlink(jp.c_str());  // a journal left by a deleted return is no part of this one
     if (!fileLinkNew(tmp.c_str(), path)) {
@@ -242,28 +280,37 @@ static int createNew(const char *path) {
         fileClose(fd);
         fileUnlink(tmp.c_str());
         ReturnFile.handle = -1;
-        if (err == EEXIST) return -1;
-        ReturnFile.refusal = REC_CANT_CREATE;
-        return 0;
+        *state = err == EEXIST ? -1 : 0;
+        if (*state == 0) ReturnFile.refusal = REC_CANT_CREATE;
+        return StorageOk;
     }
     fileUnlink(tmp.c_str());
-    if (!fileSyncDir(path)) recError("1225: Can't sync the directory", 0);
-    return 1;
+    if (!fileSyncDir(path)) return storageError("1225: Can't sync the directory", 0);
+    return StorageOk;
 }
 
-int recOpen(const char *path, int create) {
+StorageError recOpen(const char *path, int create, int *opened) {
+    *opened = 0;
     recClose();
     ReturnFile.refusal = REC_OK;
     for (int attempt = 0; attempt < 2; attempt++) {
-        int r = openExisting(path);
-        if (r >= 0) return r;
+        int state;
+        StorageError e = openExisting(path, &state);
+        if (!e && state == -1 && create) e = createNew(path, &state);
+        if (e) {
+            recClose();
+            return e;
+        }
+        if (state == 1) {
+            *opened = 1;
+            return StorageOk;
+        }
+        if (state == 0) return StorageOk;
         if (!create) {
             ReturnFile.refusal = REC_MISSING;
-            return 0;
+            return StorageOk;
         }
-        r = createNew(path);
-        if (r >= 0) return r;
     }
     ReturnFile.refusal = REC_CANT_CREATE;
-    return 0;
+    return StorageOk;
 }

@@ -1,9 +1,11 @@
 // Block file: the return file as numbered 256-byte blocks (block n at byte
 // offset (n-1)*256) with a CRC-16/ARC in bytes 254-255, the free list and the
-// growth rule. Every failure is fatal and goes through recError.
+// growth rule. Every operation that can fail answers a StorageError.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+
+#include "storage/error.h"
 
 // On-disk constants of the return file format: they must not change.
 constexpr int BlockSize = 256;
@@ -47,8 +49,7 @@ struct BlockFile {
     int handle;                    // -1 when closed
     char fileName[13];             // the path, at most 12 characters kept
     char path[256];                // the whole path, for useReturn and the journal
-    void (*errorHandler)(const char *format, int number);
-    RecRefusal refusal;
+    RecRefusal refusal;            // why the last recOpen left no file open
 };
 extern BlockFile ReturnFile;
 
@@ -56,18 +57,22 @@ extern BlockFile ReturnFile;
 inline int recNextBlock() { return get16(ReturnFile.header + HdrNextBlock); }
 inline bool recLinkValid(int block) { return block >= 2 && block < recNextBlock(); }
 
-// The one fatal path of the storage layer: errorHandler, which never returns.
-[[noreturn]] void recError(const char *format, int number);
-
-int recOpen(const char *path, int create);  // 1 open, 0 not (see ReturnFile.refusal)
+// *opened := 1 when the file is open afterwards, 0 when it was refused
+// (ReturnFile.refusal says why). A damaged file is a failure.
+StorageError recOpen(const char *path, int create, int *opened);
 void recClose();
-void recGet(int block, uint8_t *buffer);
-void getBlock(int block, uint8_t *buffer);
-void recPut(int block, uint8_t *buffer);
-int recAllocate();
-void recFree(int block);
+bool recIsOpen();
+StorageError recGet(int block, uint8_t *buffer);
+StorageError getBlock(int block, uint8_t *buffer);
+StorageError recPut(int block, uint8_t *buffer);
+StorageError recAllocate(int *block);
+StorageError recFree(int block);
 
 // Operations that change the file run between these two, nested freely; the
 // outermost recEnd makes all their writes durable at once (see journal.h).
+// recEnd takes the result of the work it closes: after a failure anywhere
+// inside, the whole transaction is abandoned (nothing of it reaches the
+// file, the header in memory is as before it) and every recEnd of the nest,
+// and every operation until the outermost recEnd, answers that failure.
 void recBegin();
-void recEnd();
+StorageError recEnd(StorageError result = StorageOk);

@@ -55,6 +55,8 @@ struct JournalState {
     int blocks = 0;           // its length after the pending operation
     int depth = 0;            // nesting of journalBegin
     std::vector<PendingBlock> pending;
+    StorageError failed = StorageOk;  // the abandoned transaction's failure, until its outermost end
+    StorageError broken = StorageOk;  // a commit failed part of the way: nothing more until reopened
 };
 static JournalState J;
 
@@ -83,15 +85,23 @@ void journalAttach(int fd, const char *returnPath, int diskBlocks) {
     J.diskBlocks = J.blocks = diskBlocks;
     J.depth = 0;
     J.pending.clear();
+    J.failed = J.broken = StorageOk;
 }
 
 void journalDetach() {
     J.fd = -1;
     J.depth = 0;
     J.pending.clear();
+    J.blocks = J.diskBlocks;
+    J.failed = J.broken = StorageOk;
 }
 
 bool journalActive() { return J.depth > 0; }
+
+StorageError journalState() {
+    if (J.broken) return J.broken;
+    return J.failed;
+}
 
 static PendingBlock *findPending(int block) {
     for (PendingBlock &p : J.pending)
@@ -131,12 +141,14 @@ bool journalWrite(int block, const uint8_t *data, int offset, int length) {
 
 void journalSetBlocks(int blocks) { J.blocks = blocks; }
 
-// Step 1: the journal of the blocks that exist on disk. Answers whether one was written.
-static bool writeJournal() {
+// Step 1: the journal of the blocks that exist on disk; *written tells
+// whether one was needed.
+static StorageError writeJournal(bool *written) {
+    *written = false;
     std::vector<const PendingBlock *> old;
     for (const PendingBlock &p : J.pending)
         if (p.block <= J.diskBlocks) old.push_back(&p);
-    if (old.empty() && J.blocks >= J.diskBlocks) return false;
+    if (old.empty() && J.blocks >= J.diskBlocks) return StorageOk;
     std::vector<uint8_t> image(JournalHead + JournalEntry * old.size() + JournalTrailer, 0);
     memcpy(image.data(), JournalMagic, 8);
     put32(image.data() + 8, static_cast<uint32_t>(J.diskBlocks) * BlockSize);
@@ -145,32 +157,34 @@ static bool writeJournal() {
         uint8_t *e = image.data() + JournalHead + JournalEntry * i;
         put16(e, old[i]->block);
         long got = fileRead(J.fd, e + 2, BlockSize, static_cast<int64_t>(old[i]->block - 1) * BlockSize);
-        if (got != BlockSize) recError("1211: Can't read record %d in recGet()", old[i]->block);
+        if (got != BlockSize) return storageError("1211: Can't read record %d in recGet()", old[i]->block);
     }
     size_t body = image.size() - JournalTrailer;
     put32(image.data() + body, crc32(image.data(), body));
     std::string jp = journalPath(J.path.c_str());
-    if (!fileUnlink(jp.c_str())) recError("1222: Can't remove the journal", 0);
+    if (!fileUnlink(jp.c_str())) return storageError("1222: Can't remove the journal", 0);
     bool ok;
     {
         struct Closer {
             int fd;
             ~Closer() { fileClose(fd); }  // also when a test's simulated crash unwinds through here
         } journal{fileCreate(jp.c_str())};
-        if (journal.fd < 0) recError("1220: Can't write the journal", 0);
+        if (journal.fd < 0) return storageError("1220: Can't write the journal", 0);
         long put = fileWrite(journal.fd, image.data(), image.size(), 0);
         ok = put == static_cast<long>(image.size()) && fileSync(journal.fd);
     }
-    if (!ok) recError("1220: Can't write the journal", 0);
-    if (!fileSyncDir(jp.c_str())) recError("1225: Can't sync the directory", 0);
-    return true;
+    if (!ok) return storageError("1220: Can't write the journal", 0);
+    if (!fileSyncDir(jp.c_str())) return storageError("1225: Can't sync the directory", 0);
+    *written = true;
+    return StorageOk;
 }
 
-static void commit() {
-    if (J.pending.empty() && J.blocks == J.diskBlocks) return;
-    bool journaled = writeJournal();
+static StorageError commit() {
+    if (J.pending.empty() && J.blocks == J.diskBlocks) return StorageOk;
+    bool journaled;
+    STORAGE_TRY(writeJournal(&journaled));
     if (J.blocks != J.diskBlocks && !fileSetLength(J.fd, static_cast<int64_t>(J.blocks) * BlockSize))
-        recError("1224: Can't set the file length to record %d", J.blocks);
+        return storageError("1224: Can't set the file length to record %d", J.blocks);
     // Ascending order keeps the writes sequential; block 1 (the header) first.
     std::vector<PendingBlock *> order;
     for (PendingBlock &p : J.pending) order.push_back(&p);
@@ -179,28 +193,51 @@ static void commit() {
     for (const PendingBlock *p : order) {
         long put = fileWrite(J.fd, p->data, BlockSize, static_cast<int64_t>(p->block - 1) * BlockSize);
         if (put != BlockSize) {
-            if (put < 0 && errno == EINVAL) recError("1210: Can't lseek record %d in recPut()", p->block);
-            recError("1211: Can't write record %d in recPut()", p->block);
+            if (put < 0 && errno == EINVAL) return storageError("1210: Can't lseek record %d in recPut()", p->block);
+            return storageError("1211: Can't write record %d in recPut()", p->block);
         }
     }
-    if (!fileSync(J.fd)) recError("1223: Can't sync the file", 0);
+    if (!fileSync(J.fd)) return storageError("1223: Can't sync the file", 0);
     bool grew = J.blocks > J.diskBlocks;
     J.diskBlocks = J.blocks;
     J.pending.clear();
     if (journaled) {
         std::string jp = journalPath(J.path.c_str());
-        if (!fileUnlink(jp.c_str())) recError("1222: Can't remove the journal", 0);
+        if (!fileUnlink(jp.c_str())) return storageError("1222: Can't remove the journal", 0);
     }
     if ((journaled || grew) && !fileSyncDir(J.path.c_str()))
-        recError("1225: Can't sync the directory", 0);
+        return storageError("1225: Can't sync the directory", 0);
+    return StorageOk;
 }
 
 void journalBegin() { J.depth++; }
 
-void journalEnd() {
-    if (J.depth <= 0) return;
-    if (--J.depth > 0) return;
-    commit();
+// Drops what the transaction wrote; the file on disk is as before it.
+static void abandon(const StorageError &failure) {
+    if (!J.failed) J.failed = failure;
+    J.pending.clear();
+    J.blocks = J.diskBlocks;
+}
+
+StorageError journalEnd(StorageError result) {
+    if (J.depth <= 0) return J.broken ? J.broken : result;
+    if (result) abandon(result);
+    if (--J.depth > 0) return J.failed;
+    if (J.failed) {
+        StorageError failure = J.failed;
+        J.failed = StorageOk;
+        return failure;
+    }
+    if (J.broken) return J.broken;
+    if (StorageError e = commit()) {
+        // Part of it may be on disk, with the journal beside it: only a new
+        // open, which rolls it back, may go on from here.
+        J.broken = e;
+        J.pending.clear();
+        J.blocks = J.diskBlocks;
+        return e;
+    }
+    return StorageOk;
 }
 
 int journalRecover(int fd, const char *returnPath) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "storage/error.h"
+
 // The journal is part of the return: copy and delete must take it along.
 std::string journalPath(const char *returnPath);
 
@@ -12,9 +14,17 @@ std::string journalPath(const char *returnPath);
 void journalAttach(int fd, const char *returnPath, int diskBlocks);
 void journalDetach();  // forgets pending writes (the file is closed or abandoned)
 
+// A transaction: begin and end nest; the outermost end commits. An end
+// given a failure abandons the transaction: its pending writes are dropped
+// and that failure is answered by journalState, and by every end of the
+// nest, until the outermost end.
 void journalBegin();
-void journalEnd();  // the outermost end commits
+StorageError journalEnd(StorageError result = StorageOk);
 bool journalActive();
+// What stops every operation now: the failure of an abandoned transaction,
+// or of a commit that failed part of the way (the file must be closed and
+// opened again, which rolls it back); StorageOk otherwise.
+StorageError journalState();
 
 // Block I/O of the block layer. A read sees the operation's own writes; a
 // block past the file's end that the operation added reads as zeros. Reads

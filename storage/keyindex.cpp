@@ -12,14 +12,15 @@
 // 00 00 01 00 00 00 03 00, 6 zero bytes, "1040A " 02 00.
 //
 // Every walk checks what it reads: a link outside 2..next-1, a count above
-// 30, a chain longer than the file or keys out of order end the program
-// with a numbered message naming the operation that found it.
+// 30, a chain longer than the file or keys out of order are answered with a
+// numbered message naming the operation that found it.
 #include "storage/keyindex.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "storage/blockfile.h"
+#include "storage/journal.h"
 
 static_assert(KeyEntriesAt + KeysPerBlock * KeyEntrySize == BlockPayload, "30 entries fill a key block");
 
@@ -31,30 +32,31 @@ int keyCompare(const uint8_t *a, const uint8_t *b) {
     return 0;
 }
 
-[[noreturn]] static void keyError(const char *what, const char *op, int number) {
+static StorageError keyError(const char *what, const char *op, int number) {
     char format[96];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
     snprintf(format, sizeof format, what, op);
 #pragma GCC diagnostic pop
-    recError(format, number);
+    return storageError(format, number);
 }
 
 static uint8_t *entryAt(uint8_t *block, int i) { return block + KeyEntriesAt + KeyEntrySize * i; }
 
-static int countOf(const uint8_t *block, int number) {
-    int count = get16(block + KeyBlockCount);
-    if (count > KeysPerBlock) recError("1216: Bad key count in record %d", number);
-    return count;
+static StorageError countOf(const uint8_t *block, int number, int *count) {
+    *count = get16(block + KeyBlockCount);
+    if (*count > KeysPerBlock) return storageError("1216: Bad key count in record %d", number);
+    return StorageOk;
 }
 
 // Follows a key link into the key buffer; steps counts the blocks entered
 // so that a chain that loops ends after as many blocks as the file has.
-static uint8_t *loadKeyBlock(int link, uint16_t *steps, const char *op) {
-    if (!recLinkValid(link)) keyError("1217: Bad key link %%d in %s()", op, link);
-    if (++*steps > recNextBlock() - 2) keyError("1218: Key chain loop at record %%d in %s()", op, link);
-    getBlock(link, ReturnFile.keyBuffer);
-    return ReturnFile.keyBuffer;
+static StorageError loadKeyBlock(int link, uint16_t *steps, const char *op, uint8_t **block) {
+    if (!recLinkValid(link)) return keyError("1217: Bad key link %%d in %s()", op, link);
+    if (++*steps > recNextBlock() - 2) return keyError("1218: Key chain loop at record %%d in %s()", op, link);
+    STORAGE_TRY(getBlock(link, ReturnFile.keyBuffer));
+    *block = ReturnFile.keyBuffer;
+    return StorageOk;
 }
 
 // Keys must rise strictly along the whole chain.
@@ -62,31 +64,36 @@ struct OrderCheck {
     uint8_t last[KeyLength];
     bool have;
 };
-static void checkOrder(OrderCheck &o, const uint8_t *key, int number) {
-    if (o.have && keyCompare(o.last, key) >= 0) recError("1219: Key order error in record %d", number);
+static StorageError checkOrder(OrderCheck &o, const uint8_t *key, int number) {
+    if (o.have && keyCompare(o.last, key) >= 0) return storageError("1219: Key order error in record %d", number);
     memcpy(o.last, key, KeyLength);
     o.have = true;
+    return StorageOk;
 }
 static OrderCheck CursorOrder;  // the keys visited by keySearch and keyNext
 
-int keySearch(uint8_t *entry) {
+StorageError keySearch(uint8_t *entry, int *result) {
     BlockFile &f = ReturnFile;
     uint8_t *cur = f.header;
     int number = 1;
     f.keyCursorSteps = 0;
     CursorOrder.have = false;
+    *result = 1;
+    STORAGE_TRY(journalState());
     for (;;) {
-        int count = countOf(cur, number);
+        int count;
+        STORAGE_TRY(countOf(cur, number, &count));
         for (int i = 0; i < count; i++) {
             uint8_t *e = entryAt(cur, i);
-            checkOrder(CursorOrder, e, number);
+            STORAGE_TRY(checkOrder(CursorOrder, e, number));
             int r = keyCompare(entry, e);
             if (r <= 0) {
                 f.keyCursorBlock = cur;
                 f.keyCursorNumber = static_cast<uint16_t>(number);
                 f.keyCursorEntry = static_cast<int16_t>(i);
                 memcpy(entry, e, KeyEntrySize);
-                return r;
+                *result = r;
+                return StorageOk;
             }
         }
         int link = get16(cur + KeyBlockLink);
@@ -94,34 +101,37 @@ int keySearch(uint8_t *entry) {
             f.keyCursorBlock = cur;
             f.keyCursorNumber = static_cast<uint16_t>(number);
             f.keyCursorEntry = static_cast<int16_t>(count);
-            return 1;
+            return StorageOk;
         }
-        cur = loadKeyBlock(link, &f.keyCursorSteps, "keySearch");
+        STORAGE_TRY(loadKeyBlock(link, &f.keyCursorSteps, "keySearch", &cur));
         number = link;
     }
 }
 
-int keyNext(uint8_t *entry) {
+StorageError keyNext(uint8_t *entry, int *result) {
     BlockFile &f = ReturnFile;
     uint8_t *cur = f.keyCursorBlock ? f.keyCursorBlock : f.header;
     int number = f.keyCursorNumber ? f.keyCursorNumber : 1;
     int index = f.keyCursorEntry;
+    *result = 1;
     for (;;) {
-        int count = countOf(cur, number);
+        int count;
+        STORAGE_TRY(countOf(cur, number, &count));
         if (index + 1 < count) {
             index++;
             f.keyCursorEntry = static_cast<int16_t>(index);
             uint8_t *e = entryAt(cur, index);
-            checkOrder(CursorOrder, e, number);
+            STORAGE_TRY(checkOrder(CursorOrder, e, number));
             memcpy(entry, e, KeyEntrySize);
-            return 0;
+            *result = 0;
+            return StorageOk;
         }
         int link = get16(cur + KeyBlockLink);
         if (link == 0) {
             f.keyCursorEntry = static_cast<int16_t>(count);
-            return 1;
+            return StorageOk;
         }
-        cur = loadKeyBlock(link, &f.keyCursorSteps, "keyNext");
+        STORAGE_TRY(loadKeyBlock(link, &f.keyCursorSteps, "keyNext", &cur));
         number = link;
         f.keyCursorBlock = cur;
         f.keyCursorNumber = static_cast<uint16_t>(number);
@@ -130,7 +140,7 @@ int keyNext(uint8_t *entry) {
     }
 }
 
-void keyInsert(const uint8_t *newEntry) {
+static StorageError insertEntry(const uint8_t *newEntry) {
     BlockFile &f = ReturnFile;
     uint8_t carried[KeyEntrySize];
     memcpy(carried, newEntry, KeyEntrySize);
@@ -138,19 +148,17 @@ void keyInsert(const uint8_t *newEntry) {
     int number = 1;
     uint16_t steps = 0;
     OrderCheck order = {{}, false};
-    recBegin();
     for (;;) {
-        int count = countOf(cur, number);
+        int count;
+        STORAGE_TRY(countOf(cur, number, &count));
         bool shifting = false;
         for (int i = 0; i < count; i++) {
             uint8_t *e = entryAt(cur, i);
-            checkOrder(order, e, number);
+            STORAGE_TRY(checkOrder(order, e, number));
             int r = keyCompare(carried, e);
             if (r == 0) {
                 memcpy(e, carried, KeyEntrySize);
-                recPut(number, cur);
-                recEnd();
-                return;
+                return recPut(number, cur);
             }
             if (r < 0) shifting = true;
             if (shifting) {
@@ -164,39 +172,43 @@ void keyInsert(const uint8_t *newEntry) {
         if (count < KeysPerBlock && (shifting || link == 0)) {
             memcpy(entryAt(cur, count), carried, KeyEntrySize);
             put16(cur + KeyBlockCount, static_cast<unsigned>(count + 1));
-            recPut(number, cur);
-            recEnd();
-            return;
+            return recPut(number, cur);
         }
         if (link != 0) {
-            if (shifting) recPut(number, cur);
-            cur = loadKeyBlock(link, &steps, "keyInsert");
+            if (shifting) STORAGE_TRY(recPut(number, cur));
+            STORAGE_TRY(loadKeyBlock(link, &steps, "keyInsert", &cur));
             number = link;
             continue;
         }
         // Full and last: a new key block takes the carried entry.
-        int added = recAllocate();
+        int added;
+        STORAGE_TRY(recAllocate(&added));
         put16(cur + KeyBlockLink, static_cast<unsigned>(added));
-        recPut(number, cur);
+        STORAGE_TRY(recPut(number, cur));
         cur = f.keyBuffer;
         memset(cur, 0, BlockSize);
         number = added;
     }
 }
 
-int keyDelete(uint8_t *entry) {
+StorageError keyInsert(const uint8_t *newEntry) {
+    recBegin();
+    return recEnd(insertEntry(newEntry));
+}
+
+static StorageError deleteEntry(uint8_t *entry, int *removed) {
     BlockFile &f = ReturnFile;
     uint8_t *cur = f.header;
     int number = 1, previous = 0;
     uint16_t steps = 0;
     OrderCheck order = {{}, false};
     bool found = false;
-    recBegin();
     for (;;) {
-        int count = countOf(cur, number);
+        int count;
+        STORAGE_TRY(countOf(cur, number, &count));
         for (int i = 0; i < count; i++) {
             uint8_t *e = entryAt(cur, i);
-            checkOrder(order, e, number);
+            STORAGE_TRY(checkOrder(order, e, number));
             if (found) {
                 memcpy(entryAt(cur, i - 1), e, KeyEntrySize);
             } else if (keyCompare(entry, e) == 0) {
@@ -205,30 +217,30 @@ int keyDelete(uint8_t *entry) {
             }
         }
         if (found) {
+            *removed = 1;
             put16(cur + KeyBlockCount, static_cast<unsigned>(count - 1));
-            if (count - 1 > 0 || number == 1) {
-                recPut(number, cur);
-            } else {  // a later block became empty: unlink and free it
-                int link = get16(cur + KeyBlockLink);
-                uint8_t *prev = f.header;
-                if (previous != 1) {
-                    getBlock(previous, f.keyBuffer);
-                    prev = f.keyBuffer;
-                }
-                put16(prev + KeyBlockLink, static_cast<unsigned>(link));
-                recPut(previous, prev);
-                recFree(number);
+            if (count - 1 > 0 || number == 1) return recPut(number, cur);
+            // a later block became empty: unlink and free it
+            int link = get16(cur + KeyBlockLink);
+            uint8_t *prev = f.header;
+            if (previous != 1) {
+                STORAGE_TRY(getBlock(previous, f.keyBuffer));
+                prev = f.keyBuffer;
             }
-            recEnd();
-            return 1;
+            put16(prev + KeyBlockLink, static_cast<unsigned>(link));
+            STORAGE_TRY(recPut(previous, prev));
+            return recFree(number);
         }
         int link = get16(cur + KeyBlockLink);
-        if (link == 0) {
-            recEnd();
-            return 0;
-        }
+        if (link == 0) return StorageOk;
         previous = number;
-        cur = loadKeyBlock(link, &steps, "keyDelete");
+        STORAGE_TRY(loadKeyBlock(link, &steps, "keyDelete", &cur));
         number = link;
     }
+}
+
+StorageError keyDelete(uint8_t *entry, int *removed) {
+    *removed = 0;
+    recBegin();
+    return recEnd(deleteEntry(entry, removed));
 }

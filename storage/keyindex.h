@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "storage/error.h"
+
 // On-disk layout of a key block: it must not change.
 constexpr int KeyBlockLink = 0;    // word: next key block, 0 = last
 constexpr int KeyBlockCount = 2;   // word: entries in this block (0-30)
@@ -15,7 +17,10 @@ constexpr int KeysPerBlock = 30;
 // the entry key: <0, 0 or >0 as a sorts before, with or after b.
 int keyCompare(const uint8_t *a, const uint8_t *b);
 
-int keySearch(uint8_t *entry);  // 0 equal, negative absent (entry := next higher), 1 beyond the last
-int keyNext(uint8_t *entry);    // 0 and the next entry, or 1 at the end
-void keyInsert(const uint8_t *entry);
-int keyDelete(uint8_t *entry);  // 1 removed (entry := the removed one), 0 not present
+// *result 0 equal, negative absent (entry := the next higher), 1 beyond the last.
+StorageError keySearch(uint8_t *entry, int *result);
+// *result 0 and entry := the next entry, or 1 at the end.
+StorageError keyNext(uint8_t *entry, int *result);
+StorageError keyInsert(const uint8_t *entry);
+// *removed 1 (entry := the removed one) or 0 when the key is not present.
+StorageError keyDelete(uint8_t *entry, int *removed);

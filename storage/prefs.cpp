@@ -14,9 +14,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "display/box.h"
-#include "core/exit.h"
-#include "storage/ioerror.h"
 
 static_assert(std::endian::native == std::endian::little,
               "the numbers of TPREP.DAT are stored as the machine holds them: little-endian");
@@ -124,10 +121,10 @@ void unscrambleOptions(const uint8_t *stored, uint8_t *plain) {
     }
 }
 
-void readOptions() {
+StorageError optionsRead() {
     errno = 0;
     int fd = openFile(OptionsFileName, O_RDONLY);
-    if (fd < 0) ioErrorText("1100: CAN'T OPEN FILE FOR READING: \"%s\"", OptionsFileName);
+    if (fd < 0) return storageErrorText("1100: CAN'T OPEN FILE FOR READING: \"%s\"", OptionsFileName);
     // One byte more than the record shows a file that is too long.
     uint8_t stored[OptionsSize + 1];
     int count = readFull(fd, stored, OptionsSize + 1);
@@ -139,19 +136,20 @@ void readOptions() {
         unscrambleOptions(stored, plain);
         valid = memcmp(plain + offsetof(OptionsRecord, version), OptionsVersion, 8) == 0;
     }
-    if (!valid) ioErrorText2("1101: INVALID FILE FORMAT \"%s\", %d, %d", OptionsFileName, err, count);
+    if (!valid) return storageErrorText2("1101: INVALID FILE FORMAT \"%s\", %d, %d", OptionsFileName, err, count);
     memcpy(&Options, plain, OptionsSize);
+    return StorageOk;
 }
 
 // The new contents go to a file of their own beside TOPTN.DAT, which is
 // synced and then renamed over the old one: at every moment the name holds
 // either the old or the new record, whole.
-[[noreturn]] static void optionsWriteFailed(const char *temporary, int err) {
+static StorageError optionsWriteFailed(const char *temporary, int err) {
     if (temporary) unlink(temporary);
-    ioErrorText2("1102: ERROR WRITING FILE: \"%s\", %d", OptionsFileName, err, 0);
+    return storageErrorText2("1102: ERROR WRITING FILE: \"%s\", %d", OptionsFileName, err, 0);
 }
 
-void writeOptions() {
+StorageError optionsWrite() {
     char temporary[64];
     snprintf(temporary, sizeof temporary, "%s.%ld.new", OptionsFileName, static_cast<long>(getpid()));
     // The new file keeps the permissions of the one it replaces.
@@ -160,48 +158,50 @@ void writeOptions() {
     if (stat(OptionsFileName, &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 0777;
     unlink(temporary);  // left by a run of the same process number that was killed
     int fd = openFile(temporary, O_WRONLY | O_CREAT | O_EXCL, mode);
-    if (fd < 0) optionsWriteFailed(nullptr, errno);
+    if (fd < 0) return optionsWriteFailed(nullptr, errno);
     uint8_t stored[OptionsSize];
     scrambleOptions(reinterpret_cast<const uint8_t *>(&Options), stored);
     int written = writeFull(fd, stored, OptionsSize);
     int err = errno;
     if (written != OptionsSize) {
         closeFile(fd);
-        optionsWriteFailed(temporary, err);
+        return optionsWriteFailed(temporary, err);
     }
     if (fsync(fd) != 0) {
         err = errno;
         closeFile(fd);
-        optionsWriteFailed(temporary, err);
+        return optionsWriteFailed(temporary, err);
     }
-    if (closeFile(fd) != 0) optionsWriteFailed(temporary, errno);
-    if (rename(temporary, OptionsFileName) != 0) optionsWriteFailed(temporary, errno);
+    if (closeFile(fd) != 0) return optionsWriteFailed(temporary, errno);
+    if (rename(temporary, OptionsFileName) != 0) return optionsWriteFailed(temporary, errno);
     syncWorkingDirectory();
+    return StorageOk;
 }
 
 // ---------------------------------------------------------------------------
 // Preparer file.
 
-void closePreparerFile() {
+void preparerClose() {
     if (PreparerHandle < 0) return;
     closeFile(PreparerHandle);  // also releases the lock
     PreparerHandle = -1;
 }
 
-bool preparerFileOpen() { return PreparerHandle >= 0; }
+bool preparerIsOpen() { return PreparerHandle >= 0; }
 
-void openPreparerFile() {
-    closePreparerFile();
+StorageError preparerOpen(bool *inUse) {
+    *inUse = false;
+    preparerClose();
     int fd = openFile(PreparerFileName, O_RDWR);
-    if (fd < 0) ioErrorText("1000: Can't open Preparer File: \"%s\"", PreparerFileName);
+    if (fd < 0) return storageErrorText("1000: Can't open Preparer File: \"%s\"", PreparerFileName);
     if (!lockFile(fd)) {
         // Another copy of the program works on the file: it is left as it is.
         closeFile(fd);
-        errorBox(PreparerInUseText, 0);
-        quitProgram(-1);
+        *inUse = true;
+        return StorageOk;
     }
     PreparerHandle = fd;
-    addExitCloser(closePreparerFile);
+    return StorageOk;
 }
 
 void clearPreparer() {
@@ -210,15 +210,16 @@ void clearPreparer() {
     Preparer.text[sizeof Preparer.text - 1] = 0;
 }
 
-int16_t GetPrp(int32_t number) {
+StorageError preparerRead(int32_t number, int16_t *result) {
+    *result = 0;
     PreparerNumber = 0;
     int32_t n = number;
     if (n >= 1 && n <= PreparerCount) {
         off_t at = seekTo(PreparerHandle, static_cast<off_t>(n - 1) * PreparerRecordSize);
-        if (at < 0) ioError("1060: lseek() error %d in GetPrp()", static_cast<int>(at));
+        if (at < 0) return storageError("1060: lseek() error %d in GetPrp()", static_cast<int>(at));
         PreparerRecord record;
         int count = readFull(PreparerHandle, &record, PreparerRecordSize);
-        if (count != PreparerRecordSize) ioError("1061: Error %d in GetPrp()", count);
+        if (count != PreparerRecordSize) return storageError("1061: Error %d in GetPrp()", count);
         // Whatever the file holds, the text area in memory stays terminated.
         record.text[sizeof record.text - 1] = 0;
         Preparer = record;
@@ -227,35 +228,37 @@ int16_t GetPrp(int32_t number) {
     }
     if (n == 0 || Preparer.slots[0] == 0) clearPreparer();
     PreparerNumber = n;
-    return Preparer.slots[0] == n ? 1 : 0;
+    *result = Preparer.slots[0] == n ? 1 : 0;
+    return StorageOk;
 }
 
-void PutPrp() {
+StorageError preparerWrite() {
     int32_t n = PreparerNumber;
     // Only the 20 positions of the file are written; any other number would
     // write before the file or grow it past its last record.
-    if (n < 1 || n > PreparerCount) ioError("1062: lseek() error %d in PutPrp()", -1);
+    if (n < 1 || n > PreparerCount) return storageError("1062: lseek() error %d in PutPrp()", -1);
     off_t at = seekTo(PreparerHandle, static_cast<off_t>(n - 1) * PreparerRecordSize);
-    if (at < 0) ioError("1062: lseek() error %d in PutPrp()", static_cast<int>(at));
+    if (at < 0) return storageError("1062: lseek() error %d in PutPrp()", static_cast<int>(at));
     int written = writeFull(PreparerHandle, &Preparer, PreparerRecordSize);
-    if (written != PreparerRecordSize) ioError("1063: write() error %d in PutPrp()", written);
+    if (written != PreparerRecordSize) return storageError("1063: write() error %d in PutPrp()", written);
     // The record reaches the disk before the screen goes on.
-    if (fdatasync(PreparerHandle) != 0) ioError("1063: write() error %d in PutPrp()", -1);
+    if (fdatasync(PreparerHandle) != 0) return storageError("1063: write() error %d in PutPrp()", -1);
+    return StorageOk;
 }
 
-void createPreparerFile() {
-    closePreparerFile();
+StorageError preparerCreate() {
+    preparerClose();
     // Preparer records hold social security numbers: owner read and write only.
     int fd = openFile(PreparerFileName, O_RDWR | O_CREAT | O_EXCL, 0600);
-    if (fd < 0) ioErrorText("1000: Can't open Preparer File: \"%s\"", PreparerFileName);
+    if (fd < 0) return storageErrorText("1000: Can't open Preparer File: \"%s\"", PreparerFileName);
     fchmod(fd, 0600);  // whatever the umask
     PreparerHandle = fd;
-    addExitCloser(closePreparerFile);
     clearPreparer();
     for (int n = 1; n <= PreparerCount; n++) {
         PreparerNumber = n;
-        PutPrp();
+        STORAGE_TRY(preparerWrite());
     }
     PreparerNumber = 0;
     syncWorkingDirectory();
+    return StorageOk;
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "storage/error.h"
+
 // ---------------------------------------------------------------------------
 // Options file TOPTN.DAT: exactly 271 bytes, the record below scrambled.
 //
@@ -76,13 +78,14 @@ extern const uint8_t OptionsKey[19];         // scrambling key; must not change
 // The options record of the run, read at start-up.
 extern OptionsRecord Options;
 
-// Reads TOPTN.DAT into Options; a missing file ends the program with 1100,
-// a wrong size or version with 1101.
-void readOptions();
+// Reads TOPTN.DAT into Options (the program calls it through recio/prefs.h
+// as readOptions): a missing file fails with 1100, a wrong size or version
+// with 1101, and Options is left as it was.
+StorageError optionsRead();
 // Writes Options to a new file beside TOPTN.DAT, syncs it and renames it
-// over the old one; any failure ends the program with 1102 and leaves the
-// old file as it was.
-void writeOptions();
+// over the old one (writeOptions): any failure is 1102 and leaves the old
+// file as it was.
+StorageError optionsWrite();
 
 // The keystream and the chained XOR; plain and stored may not overlap.
 uint8_t optionsKeyByte(int i);
@@ -122,21 +125,23 @@ extern const char PreparerFileName[];    // "TPREP.DAT"
 extern PreparerRecord Preparer;
 extern int32_t PreparerNumber;
 
-// Opens TPREP.DAT for reading and writing and takes its lock; a missing
-// file ends the program with 1000; a file another copy of the program holds
-// is left alone and the program ends after PreparerInUseText.
-void openPreparerFile();
-void closePreparerFile();
-bool preparerFileOpen();
+// Opens TPREP.DAT for reading and writing and takes its lock
+// (openPreparerFile): a missing file fails with 1000; a file another copy of
+// the program holds is left alone and *inUse is set (the program then ends
+// after PreparerInUseText).
+StorageError preparerOpen(bool *inUse);
+void preparerClose();
+bool preparerIsOpen();
 extern const char PreparerInUseText[];
 
-// Loads record n into Preparer and makes n current: 1 when the record holds
-// preparer n, or when n is outside 1..20 (no preparer, record cleared).
-int16_t GetPrp(int32_t number);
-// Writes Preparer at the position of PreparerNumber (1..20).
-void PutPrp();
+// Loads record n into Preparer and makes n current (GetPrp): *result 1 when
+// the record holds preparer n, or when n is outside 1..20 (no preparer,
+// record cleared), else 0.
+StorageError preparerRead(int32_t number, int16_t *result);
+// Writes Preparer at the position of PreparerNumber, 1..20 (PutPrp).
+StorageError preparerWrite();
 void clearPreparer();  // numbers 0, text 175 blanks and a NUL
 
 // Build tool only: creates TPREP.DAT (owner read and write only), which must
-// not exist, with 20 free records written by PutPrp, and leaves it open.
-void createPreparerFile();
+// not exist, with 20 free records written by preparerWrite, and leaves it open.
+StorageError preparerCreate();

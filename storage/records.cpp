@@ -26,9 +26,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "display/box.h"
-#include "core/exit.h"
-#include "core/state.h"
 #include "storage/blockfile.h"
 #include "storage/keyindex.h"
 
@@ -81,67 +78,96 @@ static int SrPos;
 static int SrIndex;   // index into Nextp of the block in hand
 static char SrSeq;    // reader: the sequence character the next block must carry
 static RecordBuffer *SrRecord;
+static StorageError SrFailure;  // why getByte or putByte answered false
 
 // ---- reader ----
 
-static uint8_t getByte() {
-    if (SrPos == SrDataAt + SrDataSize) {
-        int link = get16(Sr + SrNextAt);
-        if (link == 0 || SrIndex + 1 >= MaxSubRecords) recError("1020: U: Insuff sub-rec", 0);
-        if (!recLinkValid(link)) recError("1018: G: SrNext %d out of range", link);
-        SrRecord->Nextp[++SrIndex] = static_cast<uint16_t>(link);
-        getBlock(link, Sr);
-        if (Sr[SrSeqAt] != static_cast<uint8_t>(SrSeq)) recError("1023: U: Sub-rec seq err", 0);
-        SrSeq++;
-        if (memcmp(Sr + SrKeyAt, SrRecord->key.bytes, 6) != 0) recError("1024: U: Unequal key", 0);
-        SrPos = SrDataAt;
-    }
-    return Sr[SrPos++];
+static bool readFailed(StorageError e) {
+    SrFailure = e;
+    return false;
 }
 
-int GetRec(RecordBuffer *buffer, const char *name) {
+static bool getByte(uint8_t *b) {
+    if (SrPos == SrDataAt + SrDataSize) {
+        int link = get16(Sr + SrNextAt);
+        if (link == 0 || SrIndex + 1 >= MaxSubRecords) return readFailed(storageError("1020: U: Insuff sub-rec", 0));
+        if (!recLinkValid(link)) return readFailed(storageError("1018: G: SrNext %d out of range", link));
+        SrRecord->Nextp[++SrIndex] = static_cast<uint16_t>(link);
+        if (StorageError e = getBlock(link, Sr)) return readFailed(e);
+        if (Sr[SrSeqAt] != static_cast<uint8_t>(SrSeq)) return readFailed(storageError("1023: U: Sub-rec seq err", 0));
+        SrSeq++;
+        if (memcmp(Sr + SrKeyAt, SrRecord->key.bytes, 6) != 0)
+            return readFailed(storageError("1024: U: Unequal key", 0));
+        SrPos = SrDataAt;
+    }
+    *b = Sr[SrPos++];
+    return true;
+}
+
+#define GET_BYTE(b)                            \
+    do {                                       \
+        if (!getByte(&(b))) return SrFailure;  \
+    } while (0)
+
+StorageError recordGet(RecordBuffer *buffer, const char *name, int *found) {
+    *found = 0;
     clearRecord(buffer);
     buffer->fetched = 1;
     formatKey(&buffer->key, name);
     uint8_t entry[KeyEntrySize] = {};
     memcpy(entry, buffer->key.bytes, 6);
-    if (keySearch(entry) != 0) return 0;
+    int r;
+    STORAGE_TRY(keySearch(entry, &r));
+    if (r != 0) return StorageOk;
     int first = get16(entry + 6);
-    if (!recLinkValid(first)) recError("1019: G: First block %d out of range", first);
+    if (!recLinkValid(first)) return storageError("1019: G: First block %d out of range", first);
     buffer->Nextp[0] = static_cast<uint16_t>(first);
-    getBlock(first, Sr);
-    if (Sr[SrSeqAt] != '0') recError("1013: G: sub-rec seq err", 0);
-    if (memcmp(Sr + SrKeyAt, buffer->key.bytes, 6) != 0) recError("1014: Key error in GetRec()", 0);
+    STORAGE_TRY(getBlock(first, Sr));
+    if (Sr[SrSeqAt] != '0') return storageError("1013: G: sub-rec seq err", 0);
+    if (memcmp(Sr + SrKeyAt, buffer->key.bytes, 6) != 0) return storageError("1014: Key error in GetRec()", 0);
     SrRecord = buffer;
     SrSeq = '1';
     SrIndex = 0;
     SrPos = SrDataAt;
     for (;;) {
-        uint8_t b = getByte();
+        uint8_t b;
+        GET_BYTE(b);
         if (b == StreamEnd) break;
         int index = b;
-        if (b >= 250) index = getByte() + 250 * (b - 249);
-        if (index >= buffer->numberCount) recError("1015: G: Num SS too large", index);
+        if (b >= 250) {
+            uint8_t low;
+            GET_BYTE(low);
+            index = low + 250 * (b - 249);
+        }
+        if (index >= buffer->numberCount) return storageError("1015: G: Num SS too large", index);
         uint32_t v = 0;
-        for (int i = 0; i < 4; i++) v |= static_cast<uint32_t>(getByte()) << (8 * i);
+        for (int i = 0; i < 4; i++) {
+            uint8_t byte;
+            GET_BYTE(byte);
+            v |= static_cast<uint32_t>(byte) << (8 * i);
+        }
         buffer->numbers[index] = static_cast<int32_t>(v);
     }
     // Text: nothing is ever stored at the last byte, so its NUL survives.
     int last = buffer->stringSize - 1, p = 0;
     for (;;) {
-        uint8_t b = getByte();
+        uint8_t b;
+        GET_BYTE(b);
         if (b == StreamEnd) break;
         if (b == SpaceRun) {
-            p += getByte();
-            if (p > last) recError("1016: Str SS too large", p);
+            uint8_t n;
+            GET_BYTE(n);
+            p += n;
+            if (p > last) return storageError("1016: Str SS too large", p);
         } else {
-            if (p >= last) recError("1016: Str SS too large", p);
+            if (p >= last) return storageError("1016: Str SS too large", p);
             buffer->strings[p++] = static_cast<char>(b);
         }
     }
-    if (get16(Sr + SrNextAt) != 0) recError("1017: G: Final SrNext!=0", 0);
+    if (get16(Sr + SrNextAt) != 0) return storageError("1017: G: Final SrNext!=0", 0);
     buffer->exists = 1;
-    return 1;
+    *found = 1;
+    return StorageOk;
 }
 
 // ---- writer ----
@@ -156,141 +182,178 @@ static void startBlock(int index) {
 
 // A new record takes its first block and its key entry when the first block
 // is about to be written.
-static void ensureFirstBlock() {
+static StorageError ensureFirstBlock() {
     RecordBuffer *r = SrRecord;
-    if (r->Nextp[0] != 0) return;
-    r->Nextp[0] = static_cast<uint16_t>(recAllocate());
+    if (r->Nextp[0] != 0) return StorageOk;
+    int first;
+    STORAGE_TRY(recAllocate(&first));
+    r->Nextp[0] = static_cast<uint16_t>(first);
     uint8_t entry[KeyEntrySize];
     memcpy(entry, r->key.bytes, 6);
     put16(entry + 6, r->Nextp[0]);
-    keyInsert(entry);
+    return keyInsert(entry);
 }
 
-static void putByte(uint8_t b) {
+static StorageError nextBlock() {
+    RecordBuffer *r = SrRecord;
+    STORAGE_TRY(ensureFirstBlock());
+    if (SrIndex + 1 >= MaxSubRecords) return storageError("1020: U: Insuff sub-rec", 0);
+    if (r->Nextp[SrIndex + 1] == 0) {
+        int added;
+        STORAGE_TRY(recAllocate(&added));
+        r->Nextp[SrIndex + 1] = static_cast<uint16_t>(added);
+    }
+    put16(Sr + SrNextAt, r->Nextp[SrIndex + 1]);
+    STORAGE_TRY(recPut(r->Nextp[SrIndex], Sr));
+    startBlock(SrIndex + 1);
+    return StorageOk;
+}
+
+static bool putByte(uint8_t b) {
     if (SrPos == SrDataAt + SrDataSize) {
-        RecordBuffer *r = SrRecord;
-        ensureFirstBlock();
-        if (SrIndex + 1 >= MaxSubRecords) recError("1020: U: Insuff sub-rec", 0);
-        if (r->Nextp[SrIndex + 1] == 0) r->Nextp[SrIndex + 1] = static_cast<uint16_t>(recAllocate());
-        put16(Sr + SrNextAt, r->Nextp[SrIndex + 1]);
-        recPut(r->Nextp[SrIndex], Sr);
-        startBlock(SrIndex + 1);
+        if (StorageError e = nextBlock()) {
+            SrFailure = e;
+            return false;
+        }
     }
     Sr[SrPos++] = b;
+    return true;
 }
+
+#define PUT_BYTE(b)                           \
+    do {                                      \
+        if (!putByte(b)) return SrFailure;    \
+    } while (0)
 
 static bool isBlank(char c) {
     uint8_t u = static_cast<uint8_t>(c);
     return u == ' ' || u == SpaceRun || u == StreamEnd;
 }
 
-// Writes both parts; answers whether anything but the terminators was written.
-static bool writeStream(const RecordBuffer *r) {
-    bool wrote = false;
+// Writes both parts; *wrote tells whether anything but the terminators was written.
+static StorageError writeStream(const RecordBuffer *r, bool *wrote) {
+    *wrote = false;
     for (int i = 0; i < r->numberCount; i++) {
         uint32_t v = static_cast<uint32_t>(r->numbers[i]);
         if (v == 0) continue;
         if (i < 250) {
-            putByte(static_cast<uint8_t>(i));
+            PUT_BYTE(static_cast<uint8_t>(i));
         } else {
-            putByte(static_cast<uint8_t>(249 + i / 250));
-            putByte(static_cast<uint8_t>(i % 250));
+            PUT_BYTE(static_cast<uint8_t>(249 + i / 250));
+            PUT_BYTE(static_cast<uint8_t>(i % 250));
         }
-        for (int k = 0; k < 4; k++) putByte(static_cast<uint8_t>(v >> (8 * k)));
-        wrote = true;
+        for (int k = 0; k < 4; k++) PUT_BYTE(static_cast<uint8_t>(v >> (8 * k)));
+        *wrote = true;
     }
-    putByte(StreamEnd);
+    PUT_BYTE(StreamEnd);
     int length = static_cast<int>(strnlen(r->strings, r->stringSize));
     while (length > 0 && isBlank(r->strings[length - 1])) length--;
     for (int i = 0; i < length;) {
         if (!isBlank(r->strings[i])) {
-            putByte(static_cast<uint8_t>(r->strings[i++]));
-            wrote = true;
+            PUT_BYTE(static_cast<uint8_t>(r->strings[i++]));
+            *wrote = true;
             continue;
         }
         int run = 0;
         while (i < length && isBlank(r->strings[i])) run++, i++;
         while (run >= 3) {
             int n = run > 255 ? 255 : run;
-            putByte(SpaceRun);
-            putByte(static_cast<uint8_t>(n));
+            PUT_BYTE(SpaceRun);
+            PUT_BYTE(static_cast<uint8_t>(n));
             run -= n;
         }
-        while (run-- > 0) putByte(' ');
+        while (run-- > 0) PUT_BYTE(' ');
     }
-    putByte(StreamEnd);
-    return wrote;
+    PUT_BYTE(StreamEnd);
+    return StorageOk;
 }
 
-void PutRec(RecordBuffer *buffer, int force) {
-    if (!buffer->fetched) recError("1030: P: GetRec() not called before PutRec()", 0);
-    if (!force && !buffer->modified) return;
-    buffer->exists = 1;
-    if (buffer->numberCount > MaxNumberCount) recError("1031: P: Num rec too large", buffer->numberCount);
-    recBegin();
+static StorageError putRecord(RecordBuffer *buffer) {
     SrRecord = buffer;
     startBlock(0);
-    bool wrote = writeStream(buffer);
+    bool wrote;
+    STORAGE_TRY(writeStream(buffer, &wrote));
     put16(Sr + SrNextAt, 0);
     int keep;
     if (wrote) {
-        ensureFirstBlock();
+        STORAGE_TRY(ensureFirstBlock());
         memset(Sr + SrPos, StreamFill, static_cast<size_t>(SrDataAt + SrDataSize - SrPos));
-        recPut(buffer->Nextp[SrIndex], Sr);
+        STORAGE_TRY(recPut(buffer->Nextp[SrIndex], Sr));
         keep = SrIndex + 1;
     } else {
         if (buffer->Nextp[0] != 0) {
             uint8_t entry[KeyEntrySize] = {};
             memcpy(entry, buffer->key.bytes, 6);
-            keyDelete(entry);
+            int removed;
+            STORAGE_TRY(keyDelete(entry, &removed));
         }
         buffer->exists = 0;
         keep = 0;
     }
     for (int j = keep; j < MaxSubRecords; j++) {
         if (buffer->Nextp[j] == 0) continue;
-        recFree(buffer->Nextp[j]);
+        STORAGE_TRY(recFree(buffer->Nextp[j]));
         buffer->Nextp[j] = 0;
     }
-    recEnd();
+    return StorageOk;
 }
 
-void EraRec(RecordBuffer *buffer) {
-    if (!buffer->fetched) recError("1051: GetRec() not called before EraRec()", 0);
+StorageError recordPut(RecordBuffer *buffer, int force) {
+    if (!buffer->fetched) return storageError("1030: P: GetRec() not called before PutRec()", 0);
+    if (!force && !buffer->modified) return StorageOk;
+    buffer->exists = 1;
+    if (buffer->numberCount > MaxNumberCount) return storageError("1031: P: Num rec too large", buffer->numberCount);
+    recBegin();
+    return recEnd(putRecord(buffer));
+}
+
+static StorageError eraseRecord(RecordBuffer *buffer) {
+    uint8_t entry[KeyEntrySize] = {};
+    memcpy(entry, buffer->key.bytes, 6);
+    int removed;
+    STORAGE_TRY(keyDelete(entry, &removed));
+    if (!removed) return storageError("1052: keyDelete() error EraRec()", 0);
+    if (get16(entry + 6) != buffer->Nextp[0]) return storageError("1053: Sr.SrNext!=Nextp[0] in EraRec()", 0);
+    for (int j = 0; j < MaxSubRecords && buffer->Nextp[j] != 0; j++) STORAGE_TRY(recFree(buffer->Nextp[j]));
+    return StorageOk;
+}
+
+StorageError recordErase(RecordBuffer *buffer) {
+    if (!buffer->fetched) return storageError("1051: GetRec() not called before EraRec()", 0);
     if (buffer->Nextp[0] != 0) {
         recBegin();
-        uint8_t entry[KeyEntrySize] = {};
-        memcpy(entry, buffer->key.bytes, 6);
-        if (!keyDelete(entry)) recError("1052: keyDelete() error EraRec()", 0);
-        if (get16(entry + 6) != buffer->Nextp[0]) recError("1053: Sr.SrNext!=Nextp[0] in EraRec()", 0);
-        for (int j = 0; j < MaxSubRecords && buffer->Nextp[j] != 0; j++) recFree(buffer->Nextp[j]);
-        recEnd();
+        STORAGE_TRY(recEnd(eraseRecord(buffer)));
     }
     clearRecord(buffer);
+    return StorageOk;
 }
 
-void listSelectors(char *output, const char *name) {
+StorageError recordSelectors(char *output, const char *name, bool *tooMany) {
+    *tooMany = false;
+    output[0] = 0;
     char prefix[8];
     snprintf(prefix, sizeof prefix, "%-5.5s", name);
     uint8_t entry[KeyEntrySize] = {};
     memcpy(entry, prefix, 5);  // entry[5] = NUL: sorts before every key with this prefix
-    int n = 0;
-    for (int r = keySearch(entry); r <= 0; r = keyNext(entry)) {
+    int n = 0, r;
+    STORAGE_TRY(keySearch(entry, &r));
+    while (r <= 0) {
         if (memcmp(entry, prefix, 5) != 0) break;  // sorted: no later key has the prefix
         if (n == 26) {
-            errorBox("TOO MANY SELECTORS", 1);
+            *tooMany = true;
             break;
         }
         output[n++] = static_cast<char>(entry[5]);
+        output[n] = 0;
+        STORAGE_TRY(keyNext(entry, &r));
     }
     output[n] = 0;
+    return StorageOk;
 }
 
-// ---- opening a return ----
+// ---- the file of a return ----
 
-// The name without trailing blanks and controls, with ".T93" added when it
-// has no extension; answers whether the extension was added.
-static bool returnPath(const char *name, char *path, size_t size) {
+bool returnFilePath(const char *name, char *path, size_t size) {
     snprintf(path, size - 4, "%s", name);
     size_t n = strlen(path);
     while (n > 0 && static_cast<unsigned char>(path[n - 1]) >= 1 && static_cast<unsigned char>(path[n - 1]) <= 32)
@@ -298,46 +361,4 @@ static bool returnPath(const char *name, char *path, size_t size) {
     if (strchr(path, '.')) return false;
     memcpy(path + n, ".T93", 5);
     return true;
-}
-
-static int opened() {
-    addExitCloser(closeReturn);
-    return 1;
-}
-
-int openReturn(const char *name) {
-    char path[sizeof ReturnFile.path];
-    bool added = returnPath(name, path, sizeof path);
-    if (recOpen(path, 0)) return opened();
-    if (ReturnFile.refusal == REC_LOCKED) {
-        errorBoxf("File \"%s\" is in use by another program", path);
-        return 0;
-    }
-    if (ReturnFile.refusal == REC_CANT_OPEN) {
-        errorBoxf("Can't open file \"%s\"", path);
-        return 0;
-    }
-    if (added) {
-        char question[sizeof path + 48];
-        snprintf(question, sizeof question, "Tax return file \"%s\" not found, create it", path);
-        if (!askYesNo(18, question)) return 0;
-    }
-    if (recOpen(path, 1)) return opened();
-    if (ReturnFile.refusal == REC_LOCKED)
-        errorBoxf("File \"%s\" is in use by another program", path);
-    else
-        errorBoxf("Can't create file \"%s\"", path);
-    return 0;
-}
-
-int useReturn(const char *name) {
-    char path[sizeof ReturnFile.path];
-    returnPath(name, path, sizeof path);
-    if (ReturnFile.isOpen && ReturnFile.handle != -1 && strcmp(path, ReturnFile.path) == 0) return 1;
-    return openReturn(name);
-}
-
-void closeReturn() {
-    recClose();
-    ReturnOpen = 0;
 }

@@ -2,7 +2,10 @@
 // area (positions from 1, last byte NUL), stored as a compact byte stream in
 // a chain of sub-record blocks; the four record buffers; opening a return.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+
+#include "storage/error.h"
 
 // On-disk layout of a sub-record block: it must not change.
 constexpr int SrKeyAt = 0;     // 6 bytes: the record key
@@ -48,11 +51,23 @@ extern char *CurrentStrings;
 void setCurrentRecord(RecordBuffer *buffer);
 
 void clearRecord(RecordBuffer *buffer);
-int GetRec(RecordBuffer *buffer, const char *name);
-void PutRec(RecordBuffer *buffer, int force);
-void EraRec(RecordBuffer *buffer);
-void listSelectors(char *output, const char *name);  // output: at least 27 bytes
 
-int openReturn(const char *name);
-int useReturn(const char *name);
-void closeReturn();
+// The record operations (the program calls them through recio/records.h as
+// GetRec, PutRec, EraRec and listSelectors).
+// Reads the record name (formatted "%-6.6s") into buffer: *found 1 when it
+// is stored, 0 when not (the buffer is left cleared).
+StorageError recordGet(RecordBuffer *buffer, const char *name, int *found);
+// Writes buffer under its key when it is modified or force is 1; an empty
+// record is removed.
+StorageError recordPut(RecordBuffer *buffer, int force);
+// Removes the record held in buffer and clears the buffer.
+StorageError recordErase(RecordBuffer *buffer);
+// The selectors of the records whose key begins with the first 5
+// characters of name, in key order, NUL-terminated (output: at least 27
+// bytes); at most 26: *tooMany is set when more are stored.
+StorageError recordSelectors(char *output, const char *name, bool *tooMany);
+
+// The file of a return name: the name without trailing blanks and control
+// characters, with ".T93" added when it has no extension. Answers whether
+// the extension was added.
+bool returnFilePath(const char *name, char *path, size_t size);

@@ -11,11 +11,11 @@
 
 #include "display/menu.h"
 #include "manage/header.h"
+#include "recio/prefs.h"
+#include "recio/records.h"
 #include "shell/loop.h"
 #include "core/screentable.h"
 #include "shell/startup.h"
-#include "storage/prefs.h"
-#include "storage/records.h"
 #include "tests/harness.h"
 
 class Session : public Headless {

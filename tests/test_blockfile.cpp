@@ -11,15 +11,15 @@ constexpr const char *Ret = "TEST.T93";
 
 class BlockFileTest : public Storage {
   protected:
-    void create() { ASSERT_EQ(recOpen(Ret, 1), 1); }
+    void create() { ASSERT_EQ(opened(Ret, 1), 1); }
     // A file of n blocks: the header and n - 1 blocks with a byte pattern.
     void createBlocks(int n) {
         create();
         for (int b = 2; b <= n; b++) {
-            ASSERT_EQ(recAllocate(), b);
+            ASSERT_EQ(allocated(), b);
             uint8_t buf[BlockSize];
             memset(buf, b, sizeof buf);
-            recPut(b, buf);
+            STORED(recPut(b, buf));
         }
     }
 };
@@ -80,70 +80,70 @@ TEST_F(BlockFileTest, NewFileIsOneBlockWithHeaderWords0002) {
 }
 
 TEST_F(BlockFileTest, OpenMissingFileWithoutCreateLeavesNoFile) {
-    EXPECT_EQ(recOpen(Ret, 0), 0);
+    EXPECT_EQ(opened(Ret, 0), 0);
     EXPECT_EQ(ReturnFile.refusal, REC_MISSING);
     EXPECT_FALSE(fileExists(Ret));
 }
 
 TEST_F(BlockFileTest, CreateWhereFilesCannotBeCreatedAnswers0) {
-    EXPECT_EQ(recOpen("no-such-dir/TEST.T93", 1), 0);
+    EXPECT_EQ(opened("no-such-dir/TEST.T93", 1), 0);
     EXPECT_EQ(ReturnFile.refusal, REC_CANT_CREATE);
     EXPECT_EQ(ReturnFile.handle, -1);
 }
 
 TEST_F(BlockFileTest, ReopenKeepsTheHeaderAsStored) {
     createBlocks(4);
-    recFree(3);
+    STORED(recFree(3));
     recClose();
-    ASSERT_EQ(recOpen(Ret, 0), 1);
+    ASSERT_EQ(opened(Ret, 0), 1);
     EXPECT_EQ(recNextBlock(), 5);
     EXPECT_EQ(get16(ReturnFile.header + HdrFreeHead), 3);
     uint8_t buf[BlockSize];
-    recGet(4, buf);
+    STORED(recGet(4, buf));
     EXPECT_EQ(buf[0], 4);
 }
 
 TEST_F(BlockFileTest, AllocateFromEmptyFreeListAppendsAZeroBlock) {
     createBlocks(3);
     FileSyncCount = 0;
-    EXPECT_EQ(recAllocate(), 4);
+    EXPECT_EQ(allocated(), 4);
     EXPECT_EQ(readAll(Ret).size(), 4u * 256);
     EXPECT_EQ(recNextBlock(), 5);
     EXPECT_GE(FileSyncCount, 1) << "growth is committed before the program goes on";
     uint8_t buf[BlockSize];
     memset(buf, 0x77, sizeof buf);
-    recGet(4, buf);
+    STORED(recGet(4, buf));
     for (int i = 0; i < BlockSize; i++) ASSERT_EQ(buf[i], 0);
 }
 
 TEST_F(BlockFileTest, FreedBlocksComeBackLastFreedFirst) {
     createBlocks(5);
-    recFree(3);
-    EXPECT_EQ(recAllocate(), 3);
-    recFree(3);
+    STORED(recFree(3));
+    EXPECT_EQ(allocated(), 3);
+    STORED(recFree(3));
     std::vector<uint8_t> before = block(Ret, 5);
-    recFree(5);
+    STORED(recFree(5));
     std::vector<uint8_t> after = block(Ret, 5);
     EXPECT_EQ(get16(after.data()), 3) << "the free block holds the next free block";
     EXPECT_TRUE(std::equal(before.begin() + 2, before.end(), after.begin() + 2)) << "the rest is left as it was";
     EXPECT_EQ(get16(block(Ret, 1).data() + HdrFreeHead), 5);
-    EXPECT_EQ(recAllocate(), 5);
-    EXPECT_EQ(recAllocate(), 3);
-    EXPECT_EQ(recAllocate(), 6);
+    EXPECT_EQ(allocated(), 5);
+    EXPECT_EQ(allocated(), 3);
+    EXPECT_EQ(allocated(), 6);
 }
 
 TEST_F(BlockFileTest, WritingBlock1FromAnotherBufferUpdatesTheHeader) {
     createBlocks(2);
     uint8_t buf[BlockSize];
-    getBlock(1, buf);
+    STORED(getBlock(1, buf));
     put16(buf + HdrKeyCount, 1);
     memcpy(buf + KeyEntriesAt, "XYZ   \x02\x00", 8);
-    recPut(1, buf);
+    STORED(recPut(1, buf));
     EXPECT_EQ(get16(ReturnFile.header + HdrKeyCount), 1);
     // getBlock of block 1 answers from memory: change the disk behind its back
     patchWord(Ret, 1, HdrKeyCount, 9);
     uint8_t again[BlockSize];
-    getBlock(1, again);
+    STORED(getBlock(1, again));
     EXPECT_EQ(get16(again + HdrKeyCount), 1);
     EXPECT_EQ(memcmp(again + KeyEntriesAt, "XYZ   ", 6), 0);
 }
@@ -151,7 +151,7 @@ TEST_F(BlockFileTest, WritingBlock1FromAnotherBufferUpdatesTheHeader) {
 TEST_F(BlockFileTest, RecPutStoresTheCrcIntoTheBuffer) {
     createBlocks(2);
     uint8_t buf[BlockSize] = {1, 2, 3};
-    recPut(2, buf);
+    STORED(recPut(2, buf));
     EXPECT_EQ(get16(buf + 254), crc16Arc(buf, 254));
     EXPECT_EQ(block(Ret, 2), std::vector<uint8_t>(buf, buf + BlockSize));
 }
@@ -168,52 +168,58 @@ TEST_F(BlockFileTest, SecondProgramIsRefusedWhileTheFileIsOpen) {
     recClose();
     other = fileOpen(Ret);
     ASSERT_EQ(fileLock(other), 1);
-    EXPECT_EQ(recOpen(Ret, 0), 0);
+    EXPECT_EQ(opened(Ret, 0), 0);
     EXPECT_EQ(ReturnFile.refusal, REC_LOCKED);
-    EXPECT_EQ(recOpen(Ret, 1), 0);
+    EXPECT_EQ(opened(Ret, 1), 0);
     EXPECT_EQ(ReturnFile.refusal, REC_LOCKED);
     EXPECT_EQ(readAll(Ret), before);
     fileClose(other);
-    EXPECT_EQ(recOpen(Ret, 0), 1);
+    EXPECT_EQ(opened(Ret, 0), 1);
 }
 
-// ---- planted faults: each ends the program with its numbered message ----
+// ---- planted faults: each is answered with its numbered message ----
 
 struct DiskFault {
     const char *name;
     std::function<void(const std::string &)> plant;  // changes the closed file
-    std::function<void()> run;                       // opens and reads
+    std::function<StorageError()> run;               // opens and reads
     const char *message;
 };
 
 class PlantedDiskFault : public BlockFileTest, public ::testing::WithParamInterface<DiskFault> {};
 
-static void openIt() { recOpen(Ret, 0); }
-static void openAndRead(int b) {
-    ASSERT_EQ(recOpen(Ret, 0), 1);
+static StorageError openIt() {
+    int isOpen;
+    return recOpen(Ret, 0, &isOpen);
+}
+static StorageError openAndRead(int b) {
+    EXPECT_EQ(opened(Ret, 0), 1);
     uint8_t buf[BlockSize];
-    recGet(b, buf);
+    return recGet(b, buf);
 }
 
-TEST_P(PlantedDiskFault, EndsWithItsMessage) {
+TEST_P(PlantedDiskFault, FailsWithItsMessage) {
     createBlocks(4);
-    recFree(4);
-    recFree(3);  // free list 3 -> 4
+    STORED(recFree(4));
+    STORED(recFree(3));  // free list 3 -> 4
     recClose();
     GetParam().plant(Ret);
-    expectFatal(GetParam().run, GetParam().message);
+    std::vector<uint8_t> planted = readAll(Ret);
+    EXPECT_EQ(failureOf(GetParam().run()), GetParam().message);
+    recClose();
+    EXPECT_EQ(readAll(Ret), planted) << "the damaged file is left as it is";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, PlantedDiskFault,
     ::testing::Values(
         DiskFault{"BadBlockChecksumPayloadByte",
-                  [](const std::string &p) { patch(p, 2, 100, {0x5A}, false); }, [] { openAndRead(2); },
+                  [](const std::string &p) { patch(p, 2, 100, {0x5A}, false); }, [] { return openAndRead(2); },
                   "1212: CRC error in record 2 in recGet()"},
         DiskFault{"BadBlockChecksumFirstByte", [](const std::string &p) { patch(p, 2, 0, {0x00}, false); },
-                  [] { openAndRead(2); }, "1212: CRC error in record 2 in recGet()"},
+                  [] { return openAndRead(2); }, "1212: CRC error in record 2 in recGet()"},
         DiskFault{"BadBlockChecksumCrcByte", [](const std::string &p) { patch(p, 2, 255, {0x99}, false); },
-                  [] { openAndRead(2); }, "1212: CRC error in record 2 in recGet()"},
+                  [] { return openAndRead(2); }, "1212: CRC error in record 2 in recGet()"},
         DiskFault{"BadHeaderChecksum", [](const std::string &p) { patch(p, 1, 8, {1}, false); }, openIt,
                   "1212: CRC error in record 1 in recGet()"},
         DiskFault{"EmptyFile", [](const std::string &p) { writeAll(p, {}); }, openIt,
@@ -246,9 +252,9 @@ INSTANTIATE_TEST_SUITE_P(
                   openIt, "1311: Bad free list link 700 in recOpen()"},
         DiskFault{"FreeListLoop", [](const std::string &p) { patchWord(p, 4, 0, 3, false); }, openIt,
                   "1309: Free list loop at record 4 in recOpen()"},
-        DiskFault{"ReadOfBlockPastTheEnd", [](const std::string &) {}, [] { openAndRead(5); },
+        DiskFault{"ReadOfBlockPastTheEnd", [](const std::string &) {}, [] { return openAndRead(5); },
                   "1213: Record 5 outside the file in recGet()"},
-        DiskFault{"ReadOfBlockZero", [](const std::string &) {}, [] { openAndRead(0); },
+        DiskFault{"ReadOfBlockZero", [](const std::string &) {}, [] { return openAndRead(0); },
                   "1213: Record 0 outside the file in recGet()"}),
     [](const auto &row) { return std::string(row.param.name); });
 
@@ -257,28 +263,29 @@ TEST_F(BlockFileTest, ShortReadOfABlockIsACrcErrorNotStaleData) {
     // the file shrinks behind the program's back: block 3 now reads short
     ASSERT_EQ(truncate(Ret, 2 * 256 + 10), 0);
     uint8_t buf[BlockSize];
-    recGet(2, buf);  // unaffected
-    expectFatal([&] { recGet(3, buf); }, "1212: CRC error in record 3 in recGet()");
+    STORED(recGet(2, buf));  // unaffected
+    EXPECT_EQ(failureOf(recGet(3, buf)), "1212: CRC error in record 3 in recGet()");
 }
 
 TEST_F(BlockFileTest, FreeListLinkGoneBadAfterOpen) {
     createBlocks(3);
-    recFree(3);
+    STORED(recFree(3));
     patchWord(Ret, 3, 0, 0x4444, false);
-    expectFatal([] { recAllocate(); }, "1311: Bad free list link 17476 in recAllocate()");
+    int b;
+    EXPECT_EQ(failureOf(recAllocate(&b)), "1311: Bad free list link 17476 in recAllocate()");
 }
 
 TEST_F(BlockFileTest, FreeOfBlockOutsideTheFile) {
     createBlocks(3);
-    expectFatal([] { recFree(3 + 1); }, "1312: Can't free record 4 in recFree()");
+    EXPECT_EQ(failureOf(recFree(3 + 1)), "1312: Can't free record 4 in recFree()");
     create();
-    expectFatal([] { recFree(1); }, "1312: Can't free record 1 in recFree()");
+    EXPECT_EQ(failureOf(recFree(1)), "1312: Can't free record 1 in recFree()");
 }
 
 TEST_F(BlockFileTest, WriteFarPastTheEnd) {
     createBlocks(2);
     uint8_t buf[BlockSize] = {};
-    expectFatal([&] { recPut(5, buf); }, "1213: Record 5 outside the file in recPut()");
+    EXPECT_EQ(failureOf(recPut(5, buf)), "1213: Record 5 outside the file in recPut()");
 }
 
 struct IoFault {
@@ -293,27 +300,27 @@ struct IoFault {
 
 class PlantedIoFault : public BlockFileTest, public ::testing::WithParamInterface<IoFault> {};
 
-TEST_P(PlantedIoFault, EndsWithItsMessage) {
+TEST_P(PlantedIoFault, FailsWithItsMessage) {
     const IoFault &f = GetParam();
     createBlocks(3);
-    if (f.action == 2) recFree(3);
+    if (f.action == 2) STORED(recFree(3));
     std::vector<uint8_t> before = readAll(Ret);
     plan(f.op, f.nth, f.err, f.shortTo);
-    expectFatal(
-        [&] {
-            uint8_t buf[BlockSize] = {9};
-            switch (f.action) {
-            case 0: recGet(2, buf); break;
-            case 1: recPut(2, buf); break;
-            case 2:
-            case 3: recAllocate(); break;
-            case 4: recFree(3); break;
-            }
-        },
-        f.message);
+    auto run = [&] {
+        uint8_t buf[BlockSize] = {9};
+        int b;
+        switch (f.action) {
+        case 0: return recGet(2, buf);
+        case 1: return recPut(2, buf);
+        case 2:
+        case 3: return recAllocate(&b);
+        default: return recFree(3);
+        }
+    };
+    EXPECT_EQ(failureOf(run()), f.message);
     FileFaultHook = nullptr;
     // a failed operation never leaves a half-done file: it opens as before
-    ASSERT_EQ(recOpen(Ret, 0), 1);
+    ASSERT_EQ(opened(Ret, 0), 1);
     EXPECT_EQ(readAll(Ret), before);
     EXPECT_FALSE(fileExists(journalPath(Ret).c_str()));
 }
@@ -361,10 +368,11 @@ TEST_F(BlockFileTest, JournalThatCannotBeRolledBack) {
     for (int i = 0; i < 4; i++) j[16 + 258 + static_cast<size_t>(i)] = static_cast<uint8_t>(c >> (8 * i));
     writeAll(journalPath(Ret), j);
     plan(FOP_WRITE, 1, EIO);
-    expectFatal(openIt, "1221: Can't roll back the journal");
+    EXPECT_EQ(failureOf(openIt()), "1221: Can't roll back the journal");
+    EXPECT_FALSE(recIsOpen());
     FileFaultHook = nullptr;
     // the next start does it: block 2 becomes the journal's image (zeros)
-    ASSERT_EQ(recOpen(Ret, 0), 1);
+    ASSERT_EQ(opened(Ret, 0), 1);
     EXPECT_FALSE(fileExists(journalPath(Ret).c_str()));
     EXPECT_EQ(block(Ret, 2), std::vector<uint8_t>(256, 0));
 }
@@ -374,7 +382,7 @@ TEST_F(BlockFileTest, TornJournalIsRemovedAndTheFileLeftAlone) {
     recClose();
     std::vector<uint8_t> before = readAll(Ret);
     writeAll(journalPath(Ret), {'O', 'R', 'V', 'J', 'R', 'N', 'L', '1', 0, 3});
-    ASSERT_EQ(recOpen(Ret, 0), 1);
+    ASSERT_EQ(opened(Ret, 0), 1);
     EXPECT_FALSE(fileExists(journalPath(Ret).c_str()));
     EXPECT_EQ(readAll(Ret), before);
 }
@@ -385,6 +393,6 @@ TEST_F(BlockFileTest, CreatingAReturnRemovesAStaleJournalOfThatName) {
     create();
     EXPECT_FALSE(fileExists(journalPath(Ret).c_str()));
     recClose();
-    ASSERT_EQ(recOpen(Ret, 0), 1);
+    ASSERT_EQ(opened(Ret, 0), 1);
     EXPECT_EQ(readAll(Ret).size(), 256u);
 }

@@ -15,6 +15,7 @@
 
 #include "calc/complete.h"
 #include "calc/lines.h"
+#include "recio/records.h"
 #include "screens/fields.h"
 #include "shell/loop.h"
 #include "core/screentable.h"

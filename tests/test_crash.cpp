@@ -104,7 +104,7 @@ using State = std::map<std::string, Image>;
 State readState() {
     std::vector<std::string> keys;
     uint8_t e[8] = {};
-    for (int r = keySearch(e); r <= 0; r = keyNext(e)) keys.emplace_back(reinterpret_cast<char *>(e), 6);
+    for (int r = searched(e); r <= 0; r = nextKey(e)) keys.emplace_back(reinterpret_cast<char *>(e), 6);
     State s;
     for (const std::string &k : keys) {
         EXPECT_EQ(GetRec(&SecondRecord, k.c_str()), 1) << k;
@@ -171,13 +171,13 @@ class CrashAtEachWrite : public Storage, public ::testing::WithParamInterface<Mo
     }
     void reopen() {
         recClose();
-        ASSERT_EQ(recOpen(Ret, 0), 1);
+        ASSERT_EQ(opened(Ret, 0), 1);
     }
     void restore(const std::vector<uint8_t> &bytes) {
         recClose();
         writeAll(Ret, bytes);
         fileUnlink(journalPath(Ret).c_str());
-        ASSERT_EQ(recOpen(Ret, 0), 1);
+        ASSERT_EQ(opened(Ret, 0), 1);
     }
 };
 
@@ -185,14 +185,14 @@ class CrashAtEachWrite : public Storage, public ::testing::WithParamInterface<Mo
 
 TEST_P(CrashAtEachWrite, LeavesTheStateBeforeOrAfterTheOperation) {
     const Mode mode = GetParam();
-    ASSERT_EQ(recOpen(Ret, 1), 1);
+    ASSERT_EQ(opened(Ret, 1), 1);
     int crashes = 0;
     bool sawKeyBlock2 = false;
     for (const Op &op : theRun()) {
         SCOPED_TRACE(op.what);
         recClose();
         std::vector<uint8_t> beforeBytes = readAll(Ret);
-        ASSERT_EQ(recOpen(Ret, 0), 1);
+        ASSERT_EQ(opened(Ret, 0), 1);
         State before = readState();
         op.run();
         reopen();
@@ -220,7 +220,9 @@ TEST_P(CrashAtEachWrite, LeavesTheStateBeforeOrAfterTheOperation) {
                     armCrash(j, false);
                     bool again = false;
                     try {
-                        recOpen(Ret, 0);
+                        int isOpen;
+                        StorageError ignored = recOpen(Ret, 0, &isOpen);
+                        (void)ignored;
                     } catch (const Crash &) {
                         again = true;
                     }
@@ -230,7 +232,7 @@ TEST_P(CrashAtEachWrite, LeavesTheStateBeforeOrAfterTheOperation) {
                 }
             }
             try {
-                ASSERT_EQ(recOpen(Ret, 0), 1);
+                ASSERT_EQ(opened(Ret, 0), 1);
                 EXPECT_FALSE(fileExists(journalPath(Ret).c_str())) << "the journal is gone after the open";
                 std::vector<uint8_t> bytes = readAll(Ret);
                 ASSERT_TRUE(structureSound(bytes));
@@ -257,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Crashes, CrashAtEachWrite,
 // The structural check itself finds what it is there to find.
 TEST_F(Storage, StructureCheckFindsDoubleUseAndLostBlocks) {
     FileSyncEnabled = false;
-    ASSERT_EQ(recOpen(Ret, 1), 1);
+    ASSERT_EQ(opened(Ret, 1), 1);
     put(key(1), 2, 2, 1);
     put(key(2), 2, 2, 2);
     recClose();
@@ -287,7 +289,9 @@ TEST_F(Storage, CrashWhileCreatingLeavesNoHalfMadeReturn) {
         armCrash(k, false);
         bool crashed = false;
         try {
-            recOpen("NEW.T93", 1);
+            int isOpen;
+            StorageError ignored = recOpen("NEW.T93", 1, &isOpen);
+            (void)ignored;
         } catch (const Crash &) {
             crashed = true;
         }
@@ -296,14 +300,14 @@ TEST_F(Storage, CrashWhileCreatingLeavesNoHalfMadeReturn) {
         if (!crashed) break;
         crashes++;
         if (fileExists("NEW.T93")) {
-            ASSERT_EQ(recOpen("NEW.T93", 0), 1);
+            ASSERT_EQ(opened("NEW.T93", 0), 1);
             EXPECT_TRUE(structureSound(readAll("NEW.T93")));
             EXPECT_EQ(readAll("NEW.T93").size(), 256u);
         } else {
-            EXPECT_EQ(recOpen("NEW.T93", 0), 0);
+            EXPECT_EQ(opened("NEW.T93", 0), 0);
         }
         recClose();
-        ASSERT_EQ(recOpen("NEW.T93", 1), 1);
+        ASSERT_EQ(opened("NEW.T93", 1), 1);
         EXPECT_TRUE(structureSound(readAll("NEW.T93")));
         recClose();
         fileUnlink("NEW.T93");

@@ -12,8 +12,8 @@
 #include "calc/complete.h"
 #include "calc/lines.h"
 #include "forms/f1040.h"
+#include "recio/records.h"
 #include "screens/fields.h"
-#include "storage/records.h"
 #include "tests/session.h"
 #include "worksheets/w2.h"
 

@@ -20,18 +20,19 @@ class KeyIndexTest : public Storage {
     void SetUp() override {
         Storage::SetUp();
         FileSyncEnabled = false;  // many small operations; durability is tested elsewhere
-        ASSERT_EQ(recOpen(Ret, 1), 1);
+        ASSERT_EQ(opened(Ret, 1), 1);
     }
     static void insert(const std::string &key, int block) {
         uint8_t e[8];
         memcpy(e, key.data(), 6);
         put16(e + 6, static_cast<unsigned>(block));
-        keyInsert(e);
+        STORED(keyInsert(e));
     }
     static int remove(const std::string &key, int *block = nullptr) {
         uint8_t e[8] = {};
         memcpy(e, key.data(), 6);
-        int r = keyDelete(e);
+        int r = 0;
+        STORED(keyDelete(e, &r));
         if (block) *block = get16(e + 6);
         return r;
     }
@@ -56,7 +57,7 @@ class KeyIndexTest : public Storage {
     static std::vector<Entry> walk() {
         std::vector<Entry> out;
         uint8_t e[8] = {};
-        for (int r = keySearch(e); r <= 0; r = keyNext(e))
+        for (int r = searched(e); r <= 0; r = nextKey(e))
             out.push_back({std::string(reinterpret_cast<char *>(e), 6), get16(e + 6)});
         return out;
     }
@@ -66,24 +67,24 @@ class KeyIndexTest : public Storage {
 
 TEST_F(KeyIndexTest, EmptyIndexFindsNothing) {
     uint8_t e[8] = {'A', 'B', 'C', 'D', 'E', 'F', 7, 7};
-    EXPECT_EQ(keySearch(e), 1);
+    EXPECT_EQ(searched(e), 1);
     EXPECT_EQ(e[6], 7) << "the buffer is unchanged";
     EXPECT_EQ(remove("ABCDEF"), 0);
-    EXPECT_EQ(keyNext(e), 1);
+    EXPECT_EQ(nextKey(e), 1);
 }
 
 TEST_F(KeyIndexTest, SearchAnswersEqualNextHigherOrBeyond) {
     insert("BBBBBB", 20);
     insert("DDDDDD", 40);
     uint8_t e[8] = {'D', 'D', 'D', 'D', 'D', 'D', 0, 0};
-    EXPECT_EQ(keySearch(e), 0);
+    EXPECT_EQ(searched(e), 0);
     EXPECT_EQ(get16(e + 6), 40);
     memcpy(e, "CCCCCC", 6);
-    EXPECT_LT(keySearch(e), 0);
+    EXPECT_LT(searched(e), 0);
     EXPECT_EQ(std::string(reinterpret_cast<char *>(e), 6), "DDDDDD");
     EXPECT_EQ(get16(e + 6), 40);
     memcpy(e, "EEEEEE\x05\x00", 8);
-    EXPECT_EQ(keySearch(e), 1);
+    EXPECT_EQ(searched(e), 1);
     EXPECT_EQ(std::string(reinterpret_cast<char *>(e), 6), "EEEEEE");
 }
 
@@ -170,11 +171,11 @@ TEST_F(KeyIndexTest, PrefixSearchThenNextVisitsTheRestInOrder) {
     const char *keys[] = {"A010 A", "W010 A", "W010 C", "W010 D", "W012  ", "Z999  "};
     for (int i = 5; i >= 0; i--) insert(keys[i], i + 2);
     uint8_t e[8] = {'W', '0', '1', '0', ' ', 0, 0, 0};
-    EXPECT_LT(keySearch(e), 0);
+    EXPECT_LT(searched(e), 0);
     std::vector<std::string> seen{std::string(reinterpret_cast<char *>(e), 6)};
-    while (keyNext(e) == 0) seen.emplace_back(reinterpret_cast<char *>(e), 6);
+    while (nextKey(e) == 0) seen.emplace_back(reinterpret_cast<char *>(e), 6);
     EXPECT_EQ(seen, (std::vector<std::string>{"W010 A", "W010 C", "W010 D", "W012  ", "Z999  "}));
-    EXPECT_EQ(keyNext(e), 1);
+    EXPECT_EQ(nextKey(e), 1);
 }
 
 TEST_F(KeyIndexTest, RandomInsertsAndDeletesMatchASortedModel) {
@@ -207,7 +208,7 @@ TEST_F(KeyIndexTest, RandomInsertsAndDeletesMatchASortedModel) {
         // no key block is empty except perhaps block 1
         uint8_t buf[256];
         for (int b = get16(ReturnFile.header); b != 0; b = get16(buf)) {
-            getBlock(b, buf);
+            STORED(getBlock(b, buf));
             ASSERT_GT(get16(buf + 2), 0) << "block " << b << " step " << step;
         }
     }
@@ -226,30 +227,31 @@ class PlantedChainFault : public KeyIndexTest, public ::testing::WithParamInterf
 
 static const char *const OpNames[] = {"keySearch", "keyNext", "keyInsert", "keyDelete"};
 
-TEST_P(PlantedChainFault, EndsWithItsMessage) {
+TEST_P(PlantedChainFault, FailsWithItsMessage) {
     const ChainFault &f = GetParam();
     for (int i = 0; i < 40; i++) insert(k(i), i + 1);  // block 1 (30) -> block 2 (10)
     recClose();
     f.plant();
-    ASSERT_EQ(recOpen(Ret, 0), 1);
-    expectFatal(
-        [&] {
-            uint8_t e[8] = {};
-            std::string high = "ZZZZZZ";
-            switch (f.op) {
-            case 0: memcpy(e, high.data(), 6); keySearch(e); break;
-            case 1:
-                keySearch(e);
-                while (keyNext(e) == 0) {}
-                break;
-            case 2:
-                memcpy(e, high.data(), 6);
-                keyInsert(e);
-                break;
-            case 3: memcpy(e, high.data(), 6); keyDelete(e); break;
-            }
-        },
-        f.message);
+    ASSERT_EQ(opened(Ret, 0), 1);
+    std::vector<uint8_t> planted = readAll(Ret);
+    auto run = [&]() -> StorageError {
+        uint8_t e[8] = {};
+        std::string high = "ZZZZZZ";
+        int r;
+        switch (f.op) {
+        case 0: memcpy(e, high.data(), 6); return keySearch(e, &r);
+        case 1:
+            STORAGE_TRY(keySearch(e, &r));
+            do STORAGE_TRY(keyNext(e, &r));
+            while (r == 0);
+            return StorageOk;
+        case 2: memcpy(e, high.data(), 6); return keyInsert(e);
+        default: memcpy(e, high.data(), 6); return keyDelete(e, &r);
+        }
+    };
+    EXPECT_EQ(failureOf(run()), f.message);
+    recClose();
+    EXPECT_EQ(readAll(Ret), planted) << "nothing of a failed operation reaches the file";
 }
 
 static std::vector<ChainFault> chainFaults() {
@@ -285,7 +287,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, PlantedChainFault, ::testing::ValuesIn(chainFau
 TEST_F(KeyIndexTest, KeysOutOfOrderInBlock1) {
     for (int i = 0; i < 5; i++) insert(k(i), i + 1);
     memcpy(ReturnFile.header + 14 + 8 * 3, "A00000", 6);
-    recPut(1, ReturnFile.header);
+    STORED(recPut(1, ReturnFile.header));
     uint8_t e[8] = {'Z'};
-    expectFatal([&] { keySearch(e); }, "1219: Key order error in record 1");
+    int r;
+    EXPECT_EQ(failureOf(keySearch(e, &r)), "1219: Key order error in record 1");
 }

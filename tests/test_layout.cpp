@@ -15,10 +15,10 @@
 #include "display/number.h"
 #include "print/dest.h"
 #include "print/layout.h"
+#include "recio/records.h"
 #include "storage/prefs.h"
-#include "storage/records.h"
-#include "tests/harness.h"
 #include "tests/files.h"
+#include "tests/harness.h"
 
 #ifndef ORVATA_LAYOUTC
 #error "ORVATA_LAYOUTC (path of the layout compiler) is set by tools/layoutc.cmake"

@@ -6,7 +6,7 @@
 
 #include "calc/lines.h"
 #include "display/number.h"
-#include "storage/records.h"
+#include "recio/records.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // Preparer file and options file: records by number, the scrambled options
-// record, the fatal messages of damaged or missing files, the preparer
-// file's lock, the replace-by-rename of the options file, and the files the
-// build delivers. Every test works in a fresh temporary directory.
+// record, the numbered failures of damaged or missing files (as the storage
+// layer answers them, and the fatal path they take through recio), the
+// preparer file's lock, the replace-by-rename of the options file, and the
+// files the build delivers. Every test works in a fresh temporary directory.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -19,10 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "recio/prefs.h"
 #include "shell/startup.h"
 #include "storage/prefs.h"
-#include "tests/harness.h"
 #include "tests/files.h"
+#include "tests/harness.h"
 
 namespace {
 
@@ -164,6 +166,18 @@ class Prefs : public Headless {
         EXPECT_EQ(seen, message);
     }
 
+    // The numbered message of a failure, "" for success.
+    static std::string failureOf(const StorageError &e) { return e ? e.text : ""; }
+    static std::string readFailure(int32_t n) {
+        int16_t result;
+        return failureOf(preparerRead(n, &result));
+    }
+    static void openForTest() {
+        bool inUse;
+        ASSERT_EQ(failureOf(preparerOpen(&inUse)), "");
+        ASSERT_FALSE(inUse);
+    }
+
     static void writeGoodOptions(const std::string &plain = patternOptions(7)) {
         writeBytes("TOPTN.DAT", scrambleByFormula(plain));
     }
@@ -225,47 +239,53 @@ TEST_F(Prefs, UnterminatedTextAreaInTheFileIsTerminatedInMemory) {
     EXPECT_EQ(strlen(Preparer.text), 175u);
 }
 
-TEST_F(Prefs, ShortPreparerFileEndsWith1061) {
+TEST_F(Prefs, ShortPreparerFileFailsWith1061) {
     struct Case {
         const char *name;
         int bytes, n;
         const char *message;
     } cases[] = {
-        {"file_ends_at_the_record", 5 * 192, 6, "File I/O error 1061: Error 0 in GetPrp()"},
-        {"file_ends_inside_the_record", 5 * 192 + 96, 6, "File I/O error 1061: Error 96 in GetPrp()"},
-        {"empty_file", 0, 1, "File I/O error 1061: Error 0 in GetPrp()"},
+        {"file_ends_at_the_record", 5 * 192, 6, "1061: Error 0 in GetPrp()"},
+        {"file_ends_inside_the_record", 5 * 192 + 96, 6, "1061: Error 96 in GetPrp()"},
+        {"empty_file", 0, 1, "1061: Error 0 in GetPrp()"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         writeBytes("TPREP.DAT", freeRecords(20).substr(0, static_cast<size_t>(c.bytes)));
-        openPreparerFile();
+        openForTest();
         if (c.n > 1) {
             EXPECT_EQ(GetPrp(c.n - 1), 0);  // the records before still read
         }
-        expectFatal([&] { GetPrp(c.n); }, c.message);
-        EXPECT_FALSE(preparerFileOpen()) << "the orderly end closes the preparer file";
+        EXPECT_EQ(readFailure(c.n), c.message);
     }
 }
 
-TEST_F(Prefs, PreparerFileThatCannotSeekEndsWith1060And1062) {
+// Through recio the failure ends the program, which closes the file.
+TEST_F(Prefs, ShortPreparerFileReadThroughGetPrpEndsTheProgram) {
+    writeBytes("TPREP.DAT", freeRecords(5));
+    openPreparerFile();
+    EXPECT_EQ(GetPrp(5), 0);
+    expectFatal([] { GetPrp(6); }, "File I/O error 1061: Error 0 in GetPrp()");
+    EXPECT_FALSE(preparerFileOpen()) << "the orderly end closes the preparer file";
+}
+
+TEST_F(Prefs, PreparerFileThatCannotSeekFailsWith1060And1062) {
     ASSERT_EQ(mkfifo("TPREP.DAT", 0600), 0);
-    openPreparerFile();
-    expectFatal([] { GetPrp(1); }, "File I/O error 1060: lseek() error -1 in GetPrp()");
-    openPreparerFile();
+    openForTest();
+    EXPECT_EQ(readFailure(1), "1060: lseek() error -1 in GetPrp()");
     PreparerNumber = 3;
-    expectFatal([] { PutPrp(); }, "File I/O error 1062: lseek() error -1 in PutPrp()");
+    EXPECT_EQ(failureOf(preparerWrite()), "1062: lseek() error -1 in PutPrp()");
 }
 
 TEST_F(Prefs, PutPrpWithoutAPositionInTheFileWritesNothing) {
     std::string file = freeRecords(20);
     writeBytes("TPREP.DAT", file);
-    openPreparerFile();
+    openForTest();
     EXPECT_EQ(GetPrp(0), 1);  // no preparer
     Preparer.slots[0] = 1;
-    expectFatal([] { PutPrp(); }, "File I/O error 1062: lseek() error -1 in PutPrp()");
-    openPreparerFile();
+    EXPECT_EQ(failureOf(preparerWrite()), "1062: lseek() error -1 in PutPrp()");
     PreparerNumber = 21;  // one past the last record
-    expectFatal([] { PutPrp(); }, "File I/O error 1062: lseek() error -1 in PutPrp()");
+    EXPECT_EQ(failureOf(preparerWrite()), "1062: lseek() error -1 in PutPrp()");
     EXPECT_EQ(readBytes("TPREP.DAT"), file) << "neither before the file nor past its last record";
 }
 
@@ -294,18 +314,20 @@ TEST_F(Prefs, PutPrpWritesExactlyItsRecord) {
     EXPECT_EQ(GetPrp(3), 0);
 }
 
-TEST_F(Prefs, ShortWriteOfAPreparerRecordEndsWith1063) {
+TEST_F(Prefs, ShortWriteOfAPreparerRecordFailsWith1063) {
     writeBytes("TPREP.DAT", freeRecords(20));
-    openPreparerFile();
+    openForTest();
     EXPECT_EQ(GetPrp(10), 0);
     Preparer.slots[0] = 10;
     // The disk takes only the first 100 bytes of record 10 (offset 1728).
     limitFileSize(9 * 192 + 100);
-    expectFatal([] { PutPrp(); }, "File I/O error 1063: write() error 100 in PutPrp()");
+    EXPECT_EQ(failureOf(preparerWrite()), "1063: write() error 100 in PutPrp()");
 }
 
-TEST_F(Prefs, MissingPreparerFileEndsWith1000) {
-    expectFatal([] { openPreparerFile(); }, "File I/O error 1000: Can't open Preparer File: \"TPREP.DAT\"");
+TEST_F(Prefs, MissingPreparerFileFailsWith1000) {
+    bool inUse;
+    EXPECT_EQ(failureOf(preparerOpen(&inUse)), "1000: Can't open Preparer File: \"TPREP.DAT\"");
+    EXPECT_FALSE(preparerIsOpen());
     EXPECT_TRUE(directoryEntries().empty()) << "the preparer file is never created";
 }
 
@@ -390,11 +412,11 @@ TEST_F(Prefs, WriteOptionsThenReadOptionsGivesBackTheSameBytes) {
     EXPECT_EQ(directoryEntries(), std::vector<std::string>{"TOPTN.DAT"}) << "no file left beside it";
 }
 
-TEST_F(Prefs, MissingOptionsFileEndsWith1100) {
-    expectFatal([] { readOptions(); }, "File I/O error 1100: CAN'T OPEN FILE FOR READING: \"TOPTN.DAT\"");
+TEST_F(Prefs, MissingOptionsFileFailsWith1100) {
+    EXPECT_EQ(failureOf(optionsRead()), "1100: CAN'T OPEN FILE FOR READING: \"TOPTN.DAT\"");
 }
 
-TEST_F(Prefs, DamagedOptionsFileEndsWith1101) {
+TEST_F(Prefs, DamagedOptionsFileFailsWith1101) {
     std::string good = scrambleByFormula(patternOptions(7));
     std::string wrongVersion = patternOptions(7);
     wrongVersion.replace(132, 8, "1040-0.9");
@@ -405,26 +427,26 @@ TEST_F(Prefs, DamagedOptionsFileEndsWith1101) {
         std::string bytes;
         const char *message;
     } cases[] = {
-        {"one_byte_short", good.substr(0, 270), "File I/O error 1101: INVALID FILE FORMAT \"TOPTN.DAT\", 0, 270"},
-        {"one_byte_too_many", good + "x", "File I/O error 1101: INVALID FILE FORMAT \"TOPTN.DAT\", 0, 272"},
-        {"much_too_long", good + good, "File I/O error 1101: INVALID FILE FORMAT \"TOPTN.DAT\", 0, 272"},
-        {"empty", "", "File I/O error 1101: INVALID FILE FORMAT \"TOPTN.DAT\", 0, 0"},
-        {"other_version", scrambleByFormula(wrongVersion), "File I/O error 1101: INVALID FILE FORMAT \"TOPTN.DAT\", 0, 271"},
-        {"flipped_byte_in_version", flipped, "File I/O error 1101: INVALID FILE FORMAT \"TOPTN.DAT\", 0, 271"},
-        {"not_scrambled", patternOptions(7), "File I/O error 1101: INVALID FILE FORMAT \"TOPTN.DAT\", 0, 271"},
+        {"one_byte_short", good.substr(0, 270), "1101: INVALID FILE FORMAT \"TOPTN.DAT\", 0, 270"},
+        {"one_byte_too_many", good + "x", "1101: INVALID FILE FORMAT \"TOPTN.DAT\", 0, 272"},
+        {"much_too_long", good + good, "1101: INVALID FILE FORMAT \"TOPTN.DAT\", 0, 272"},
+        {"empty", "", "1101: INVALID FILE FORMAT \"TOPTN.DAT\", 0, 0"},
+        {"other_version", scrambleByFormula(wrongVersion), "1101: INVALID FILE FORMAT \"TOPTN.DAT\", 0, 271"},
+        {"flipped_byte_in_version", flipped, "1101: INVALID FILE FORMAT \"TOPTN.DAT\", 0, 271"},
+        {"not_scrambled", patternOptions(7), "1101: INVALID FILE FORMAT \"TOPTN.DAT\", 0, 271"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         writeBytes("TOPTN.DAT", c.bytes);
         memset(&Options, 0xAB, sizeof Options);
-        expectFatal([] { readOptions(); }, c.message);
+        EXPECT_EQ(failureOf(optionsRead()), c.message);
         EXPECT_EQ(Options.PrinterClass, 0xAB) << "a refused file changes nothing in memory";
     }
 }
 
-TEST_F(Prefs, OptionsFileThatIsADirectoryEndsWith1101) {
+TEST_F(Prefs, OptionsFileThatIsADirectoryFailsWith1101) {
     ASSERT_EQ(mkdir("TOPTN.DAT", 0755), 0);
-    expectFatal([] { readOptions(); }, "File I/O error 1101: INVALID FILE FORMAT \"TOPTN.DAT\", 21, -1");
+    EXPECT_EQ(failureOf(optionsRead()), "1101: INVALID FILE FORMAT \"TOPTN.DAT\", 21, -1");
 }
 
 TEST_F(Prefs, FailedOptionsWriteLeavesTheOldFileWhole) {
@@ -433,7 +455,7 @@ TEST_F(Prefs, FailedOptionsWriteLeavesTheOldFileWhole) {
     memcpy(&Options, patternOptions(2).data(), 271);
     // The disk takes only 100 bytes of the new file.
     limitFileSize(100);
-    expectFatal([] { writeOptions(); }, "File I/O error 1102: ERROR WRITING FILE: \"TOPTN.DAT\", 27");
+    EXPECT_EQ(failureOf(optionsWrite()), "1102: ERROR WRITING FILE: \"TOPTN.DAT\", 27");
     unlimitFileSize();
     EXPECT_EQ(readBytes("TOPTN.DAT"), old);
     EXPECT_EQ(directoryEntries(), std::vector<std::string>{"TOPTN.DAT"}) << "the partial new file is removed";
@@ -441,10 +463,10 @@ TEST_F(Prefs, FailedOptionsWriteLeavesTheOldFileWhole) {
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(&Options), 271), patternOptions(1));
 }
 
-TEST_F(Prefs, OptionsNameTakenByADirectoryEndsWith1102) {
+TEST_F(Prefs, OptionsNameTakenByADirectoryFailsWith1102) {
     ASSERT_EQ(mkdir("TOPTN.DAT", 0755), 0);
     memcpy(&Options, patternOptions(3).data(), 271);
-    expectFatal([] { writeOptions(); }, "File I/O error 1102: ERROR WRITING FILE: \"TOPTN.DAT\", 21");
+    EXPECT_EQ(failureOf(optionsWrite()), "1102: ERROR WRITING FILE: \"TOPTN.DAT\", 21");
     EXPECT_EQ(directoryEntries(), std::vector<std::string>{"TOPTN.DAT"});
 }
 

@@ -27,12 +27,12 @@
 #include "print/printers.h"
 #include "print/printlists.h"
 #include "print/routines.h"
+#include "recio/prefs.h"
+#include "recio/records.h"
 #include "shell/loop.h"
-#include "storage/prefs.h"
-#include "storage/records.h"
+#include "tests/files.h"
 #include "tests/session.h"
 #include "worksheets/w2.h"
-#include "tests/files.h"
 
 namespace {
 

@@ -80,16 +80,22 @@ static void threeBlocks() {
     PutRec(&MainRecord, 1);
     ASSERT_EQ(recNextBlock(), 6);
 }
-static void reopenAndGet(const char *name) {
+// The record read again after the file was closed and opened.
+static StorageError reopenAndRead(const char *name) {
     recClose();
-    ASSERT_EQ(recOpen(Ret, 0), 1);
-    GetRec(&MainRecord, name);
+    EXPECT_EQ(opened(Ret, 0), 1);
+    int found;
+    return recordGet(&MainRecord, name, &found);
+}
+static StorageError readRecord(RecordBuffer *r, const char *name) {
+    int found;
+    return recordGet(r, name, &found);
 }
 // A record stored from a stream given byte for byte, in a well-formed chain.
 static void storeRaw(const std::string &key, std::vector<uint8_t> s) {
     size_t n = (s.size() + 244) / 245;
     std::vector<int> blocks;
-    for (size_t i = 0; i < n; i++) blocks.push_back(recAllocate());
+    for (size_t i = 0; i < n; i++) blocks.push_back(allocated());
     for (size_t i = 0; i < n; i++) {
         uint8_t b[256];
         memset(b, 0xEE, sizeof b);
@@ -97,12 +103,12 @@ static void storeRaw(const std::string &key, std::vector<uint8_t> s) {
         b[6] = static_cast<uint8_t>('0' + i);
         put16(b + 7, i + 1 < n ? static_cast<unsigned>(blocks[i + 1]) : 0);
         memcpy(b + 9, s.data() + 245 * i, std::min<size_t>(245, s.size() - 245 * i));
-        recPut(blocks[i], b);
+        STORED(recPut(blocks[i], b));
     }
     uint8_t e[8];
     memcpy(e, key.data(), 6);
     put16(e + 6, static_cast<unsigned>(blocks[0]));
-    keyInsert(e);
+    STORED(keyInsert(e));
 }
 static std::vector<uint8_t> skips(int pairs, int each) {
     std::vector<uint8_t> s{0xFF};
@@ -130,7 +136,7 @@ class RecordTest : public Storage {
     void SetUp() override {
         Storage::SetUp();
         FileSyncEnabled = false;
-        ASSERT_EQ(recOpen(Ret, 1), 1);
+        ASSERT_EQ(opened(Ret, 1), 1);
     }
     static void setText(RecordBuffer *r, int pos1, const std::string &t) {
         memcpy(r->strings + pos1 - 1, t.data(), t.size());
@@ -140,7 +146,7 @@ class RecordTest : public Storage {
         std::vector<uint8_t> f = readAll(Ret), s;
         uint8_t e[8] = {};
         memcpy(e, key.data(), 6);
-        if (keySearch(e) != 0) return s;
+        if (searched(e) != 0) return s;
         for (unsigned b = get16(e + 6); b != 0; b = w16(f, (b - 1) * 256 + 7))
             s.insert(s.end(), f.begin() + (b - 1) * 256 + 9, f.begin() + (b - 1) * 256 + 254);
         return s;
@@ -320,7 +326,7 @@ TEST_F(RecordTest, EmptiedRecordVanishesWithAllItsBlocks) {
     EXPECT_EQ(MainRecord.exists, 0);
     for (int i = 0; i < 30; i++) EXPECT_EQ(MainRecord.Nextp[i], 0);
     uint8_t e[8] = {'C', '0', '1', '0', ' ', ' '};
-    EXPECT_NE(keySearch(e), 0) << "key removed";
+    EXPECT_NE(searched(e), 0) << "key removed";
     std::vector<int> freed = freeList();
     std::sort(freed.begin(), freed.end());
     std::sort(chain.begin(), chain.end());
@@ -476,7 +482,7 @@ TEST_F(OpenReturnTest, UseReturnKeepsTheOpenFileOfThatName) {
 }
 
 TEST_F(OpenReturnTest, SecondProgramGetsAClearMessageAndLeavesTheFileAlone) {
-    ASSERT_EQ(recOpen("BUSY.T93", 1), 1);
+    ASSERT_EQ(opened("BUSY.T93", 1), 1);
     recClose();
     int other = fileOpen("BUSY.T93");
     ASSERT_EQ(fileLock(other), 1);
@@ -506,13 +512,13 @@ TEST_F(OpenReturnTest, QuitProgramClosesTheReturn) {
 
 struct RecordFault {
     const char *name;
-    std::function<void()> plantAndRun;
+    std::function<StorageError()> plantAndRun;
     const char *message;
 };
 
 class PlantedRecordFault : public RecordTest, public ::testing::WithParamInterface<RecordFault> {};
 
-TEST_P(PlantedRecordFault, EndsWithItsMessage) { expectFatal(GetParam().plantAndRun, GetParam().message); }
+TEST_P(PlantedRecordFault, FailsWithItsMessage) { EXPECT_EQ(failureOf(GetParam().plantAndRun()), GetParam().message); }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, PlantedRecordFault,
@@ -521,21 +527,21 @@ INSTANTIATE_TEST_SUITE_P(
                     [] {
                         threeBlocks();
                         patch(Ret, 2, 6, {'X'}, true);
-                        reopenAndGet("C010");
+                        return reopenAndRead("C010");
                     },
                     "1013: G: sub-rec seq err"},
         RecordFault{"FirstBlockKeyWrong",
                     [] {
                         threeBlocks();
                         patch(Ret, 2, 0, {'Q'}, true);
-                        reopenAndGet("C010");
+                        return reopenAndRead("C010");
                     },
                     "1014: Key error in GetRec()"},
         RecordFault{"SlotIndexTooLarge",
                     [] {
                         threeBlocks();
                         patch(Ret, 5, 9, {200}, true);  // D010's slot 1 becomes slot 200
-                        reopenAndGet("D010");
+                        return reopenAndRead("D010");
                     },
                     "1015: G: Num SS too large"},
         RecordFault{"TextStoredAtTheLastByte",
@@ -544,7 +550,7 @@ INSTANTIATE_TEST_SUITE_P(
                         s.push_back('X');
                         s.push_back(0xFF);
                         storeRaw("A010  ", s);
-                        GetRec(&MainRecord, "A010");
+                        return readRecord(&MainRecord, "A010");
                     },
                     "1016: Str SS too large"},
         RecordFault{"TextSkipPastTheStringArea",
@@ -552,48 +558,48 @@ INSTANTIATE_TEST_SUITE_P(
                         std::vector<uint8_t> s = skips(5, 201);
                         s.push_back(0xFF);
                         storeRaw("A010  ", s);
-                        GetRec(&MainRecord, "A010");
+                        return readRecord(&MainRecord, "A010");
                     },
                     "1016: Str SS too large"},
         RecordFault{"FinalBlockHasSrNext",
                     [] {
                         threeBlocks();
                         patchWord(Ret, 5, 7, 3);
-                        reopenAndGet("D010");
+                        return reopenAndRead("D010");
                     },
                     "1017: G: Final SrNext!=0"},
         RecordFault{"SrNextOutsideFile",
                     [] {
                         threeBlocks();
                         patchWord(Ret, 2, 7, 99);
-                        reopenAndGet("C010");
+                        return reopenAndRead("C010");
                     },
                     "1018: G: SrNext 99 out of range"},
         RecordFault{"SrNextToTheHeader",
                     [] {
                         threeBlocks();
                         patchWord(Ret, 3, 7, 1);
-                        reopenAndGet("C010");
+                        return reopenAndRead("C010");
                     },
                     "1018: G: SrNext 1 out of range"},
         RecordFault{"IndexEntryOutsideFile",
                     [] {
                         threeBlocks();
                         patchWord(Ret, 1, 14 + 6, 99);
-                        reopenAndGet("C010");
+                        return reopenAndRead("C010");
                     },
                     "1019: G: First block 99 out of range"},
         RecordFault{"ChainEndsEarly",
                     [] {
                         threeBlocks();
                         patchWord(Ret, 3, 7, 0);
-                        reopenAndGet("C010");
+                        return reopenAndRead("C010");
                     },
                     "1020: U: Insuff sub-rec"},
         RecordFault{"ChainLongerThan30Blocks",
                     [] {
                         storeRaw("A010  ", skips(31 * 245 / 2, 0));
-                        GetRec(&MainRecord, "A010");
+                        return readRecord(&MainRecord, "A010");
                     },
                     "1020: U: Insuff sub-rec"},
         RecordFault{"RecordNeedsA31stBlock",
@@ -602,28 +608,28 @@ INSTANTIATE_TEST_SUITE_P(
                         GetRec(&big, "BIG");
                         for (int i = 0; i < 1000; i++) big.numbers[i] = i + 1;
                         for (int i = 0; i < 3000; i++) big.strings[i] = 'z';
-                        PutRec(&big, 1);
+                        return recordPut(&big, 1);
                     },
                     "1020: U: Insuff sub-rec"},
         RecordFault{"SecondBlockSequenceWrong",
                     [] {
                         threeBlocks();
                         patch(Ret, 3, 6, {'5'}, true);
-                        reopenAndGet("C010");
+                        return reopenAndRead("C010");
                     },
                     "1023: U: Sub-rec seq err"},
         RecordFault{"RecordChainLoop",
                     [] {
                         threeBlocks();
                         patchWord(Ret, 3, 7, 2);
-                        reopenAndGet("C010");
+                        return reopenAndRead("C010");
                     },
                     "1023: U: Sub-rec seq err"},
         RecordFault{"SecondBlockKeyWrong",
                     [] {
                         threeBlocks();
                         patch(Ret, 3, 5, {'Z'}, true);
-                        reopenAndGet("C010");
+                        return reopenAndRead("C010");
                     },
                     "1024: U: Unequal key"},
         RecordFault{"IndexEntryPointsAtAFreeBlock",
@@ -633,26 +639,26 @@ INSTANTIATE_TEST_SUITE_P(
                         EraRec(&SecondRecord);  // block 5 is free now
                         recClose();
                         patchWord(Ret, 1, 14 + 6, 5);  // C010 -> block 5
-                        reopenAndGet("C010");
+                        return reopenAndRead("C010");
                     },
                     "1212: CRC error in record 5 in recGet()"},
         RecordFault{"PutRecBeforeGetRec",
                     [] {
                         static RecordBuffer r = bigBuffer(10, 10);
-                        PutRec(&r, 1);
+                        return recordPut(&r, 1);
                     },
                     "1030: P: GetRec() not called before PutRec()"},
         RecordFault{"MoreThan1000Slots",
                     [] {
                         static RecordBuffer r = bigBuffer(1001, 10);
                         GetRec(&r, "BIG");
-                        PutRec(&r, 1);
+                        return recordPut(&r, 1);
                     },
                     "1031: P: Num rec too large"},
         RecordFault{"EraRecBeforeGetRec",
                     [] {
                         static RecordBuffer r = bigBuffer(10, 10);
-                        EraRec(&r);
+                        return recordErase(&r);
                     },
                     "1051: GetRec() not called before EraRec()"},
         RecordFault{"EraRecKeyGoneFromTheIndex",
@@ -660,8 +666,9 @@ INSTANTIATE_TEST_SUITE_P(
                         threeBlocks();
                         GetRec(&MainRecord, "C010");
                         uint8_t e[8] = {'C', '0', '1', '0', ' ', ' '};
-                        keyDelete(e);
-                        EraRec(&MainRecord);
+                        int removed;
+                        STORED(keyDelete(e, &removed));
+                        return recordErase(&MainRecord);
                     },
                     "1052: keyDelete() error EraRec()"},
         RecordFault{"EraRecIndexPointsElsewhere",
@@ -669,11 +676,21 @@ INSTANTIATE_TEST_SUITE_P(
                         threeBlocks();
                         GetRec(&MainRecord, "C010");
                         uint8_t e[8] = {'C', '0', '1', '0', ' ', ' ', 5, 0};
-                        keyInsert(e);
-                        EraRec(&MainRecord);
+                        STORED(keyInsert(e));
+                        return recordErase(&MainRecord);
                     },
                     "1053: Sr.SrNext!=Nextp[0] in EraRec()"}),
     [](const auto &row) { return std::string(row.param.name); });
+
+// Through recio a failure takes the program's one fatal path: the integrity
+// notice, "File I/O error " with the numbered message, exit code 1.
+TEST_F(RecordTest, DamagedRecordBlockReadThroughGetRecEndsTheProgram) {
+    threeBlocks();
+    recClose();
+    patch(Ret, 3, 100, {0x5A}, false);
+    ASSERT_EQ(opened(Ret, 0), 1);
+    expectFatal([] { GetRec(&MainRecord, "C010"); }, "1212: CRC error in record 3 in recGet()");
+}
 
 TEST_F(RecordTest, RecordNeedingA31stBlockLeavesTheFileAsItWas) {
     threeBlocks();
@@ -688,7 +705,7 @@ TEST_F(RecordTest, RecordNeedingA31stBlockLeavesTheFileAsItWas) {
         },
         "1020: U: Insuff sub-rec");
     EXPECT_EQ(readAll(Ret), before);
-    ASSERT_EQ(recOpen(Ret, 0), 1);
+    ASSERT_EQ(opened(Ret, 0), 1);
     ASSERT_EQ(GetRec(&MainRecord, "C010"), 1);
     EXPECT_EQ(MainRecord.numbers[99], 1099);
 }

@@ -1,6 +1,7 @@
 // Fixture of the storage tests: a fresh scratch directory (mkdtemp) as the
 // working directory of each test, raw access to the blocks of a return file
-// (256 bytes, numbered from 1), and the check of a fatal I/O error's message.
+// (256 bytes, numbered from 1), the failures the storage layer answers, and
+// the check of the fatal path a failure takes through recio.
 #pragma once
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -13,11 +14,46 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "recio/records.h"
 #include "storage/blockfile.h"
 #include "storage/journal.h"
 #include "storage/keyindex.h"
 #include "storage/records.h"
 #include "tests/harness.h"
+
+// How a failure is shown in a test's report.
+inline void PrintTo(const StorageError &e, std::ostream *os) { *os << (e ? e.text : "success"); }
+
+// The numbered message of a failure, "" for success.
+inline std::string failureOf(const StorageError &e) { return e ? e.text : ""; }
+
+// A storage operation of a test's setting up, which must succeed.
+#define STORED(expr) storedOk((expr), #expr, __FILE__, __LINE__)
+inline void storedOk(const StorageError &e, const char *what, const char *file, int line) {
+    if (e) ADD_FAILURE_AT(file, line) << what << " failed: " << e.text;
+}
+// The storage operations with results, for the setting up of tests.
+inline int opened(const char *path, int create) {
+    int isOpen = 0;
+    STORED(recOpen(path, create, &isOpen));
+    return isOpen;
+}
+inline int opened(const std::string &path, int create) { return opened(path.c_str(), create); }
+inline int allocated() {
+    int b = 0;
+    STORED(recAllocate(&b));
+    return b;
+}
+inline int searched(uint8_t *entry) {
+    int r = 1;
+    STORED(keySearch(entry, &r));
+    return r;
+}
+inline int nextKey(uint8_t *entry) {
+    int r = 1;
+    STORED(keyNext(entry, &r));
+    return r;
+}
 
 // Raw access to a stored file, blocks numbered from 1.
     // The file as stored.

@@ -11,8 +11,8 @@
 #include "calc/complete.h"
 #include "calc/lines.h"
 #include "manage/instances.h"
+#include "recio/records.h"
 #include "screens/fields.h"
-#include "storage/records.h"
 #include "tests/session.h"
 #include "worksheets/w2.h"
 

@@ -2,7 +2,8 @@
 # TPREP.DAT (20 free preparer records) into ${CMAKE_BINARY_DIR}/data through
 # the program's own writers, which are compiled into the tool. The core
 # library depends on the files, so every build of the program makes them.
-add_executable(mkdata ${CMAKE_CURRENT_SOURCE_DIR}/mkdata.cpp ${CMAKE_SOURCE_DIR}/storage/prefs.cpp)
+add_executable(mkdata ${CMAKE_CURRENT_SOURCE_DIR}/mkdata.cpp ${CMAKE_SOURCE_DIR}/storage/prefs.cpp
+  ${CMAKE_SOURCE_DIR}/storage/error.cpp)
 target_include_directories(mkdata PRIVATE ${CMAKE_SOURCE_DIR})
 
 set(ORVATA_DATA_DIR ${CMAKE_BINARY_DIR}/data)

@@ -4,8 +4,8 @@
 //
 //   mkdata <options.txt> <output directory>
 //
-// The fatal paths of the storage code end this tool with a message on
-// standard error instead of a box on the screen.
+// A failure of the storage code ends this tool with its numbered message on
+// standard error.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,13 +17,7 @@
 #include <cstring>
 #include <string>
 
-#include "display/box.h"
-#include "core/exit.h"
-#include "storage/ioerror.h"
 #include "storage/prefs.h"
-
-// ---------------------------------------------------------------------------
-// The program's fatal paths, as a command-line tool shows them.
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
@@ -37,29 +31,11 @@ static void die(const char *format, ...) {
     va_end(ap);
     exit(1);
 }
-
-void ioError(const char *format, int number) {
-    char message[128];
-    snprintf(message, sizeof message, format, number);
-    die("File I/O error %s", message);
-}
-
-void ioErrorText(const char *format, const char *text) {
-    char message[128];
-    snprintf(message, sizeof message, format, text);
-    die("File I/O error %s", message);
-}
-
-void ioErrorText2(const char *format, const char *text, int a, int b) {
-    char message[128];
-    snprintf(message, sizeof message, format, text, a, b);
-    die("File I/O error %s", message);
-}
 #pragma GCC diagnostic pop
 
-void errorBox(const char *message, int) { fprintf(stderr, "mkdata: %s\n", message); }
-void quitProgram(int request) { exit(request > 0 ? 0 : -request); }
-void addExitCloser(CloseFn) {}
+static void mustSucceed(const StorageError &e) {
+    if (e) die("File I/O error %s", e.text);
+}
 
 // ---------------------------------------------------------------------------
 // The settings of data/options.txt: each key names a field of the options
@@ -204,18 +180,20 @@ int main(int argc, char **argv) {
     unlink(PreparerFileName);
 
     Options = wanted;
-    writeOptions();
-    createPreparerFile();
+    mustSucceed(optionsWrite());
+    mustSucceed(preparerCreate());
 
     // Read both back through the program's readers.
     memset(&Options, 0, sizeof Options);
-    readOptions();
+    mustSucceed(optionsRead());
     if (memcmp(&Options, &wanted, sizeof wanted) != 0) die("TOPTN.DAT does not read back as written");
     for (int n = 1; n <= PreparerCount; n++) {
         Preparer.slots[0] = -1;
-        if (GetPrp(n) != 0 || PreparerNumber != n || Preparer.slots[0] != 0)
+        int16_t held;
+        mustSucceed(preparerRead(n, &held));
+        if (held != 0 || PreparerNumber != n || Preparer.slots[0] != 0)
             die("TPREP.DAT record %d does not read back as free", n);
     }
-    closePreparerFile();
+    preparerClose();
     return 0;
 }

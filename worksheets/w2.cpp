@@ -37,7 +37,7 @@
 #include "calc/lines.h"
 #include "manage/instances.h"
 #include "core/protocol.h"
-#include "storage/records.h"
+#include "recio/records.h"
 
 namespace {
 

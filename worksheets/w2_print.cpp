@@ -7,7 +7,7 @@
 #include "print/layout.h"
 #include "print/printcmd.h"
 #include "print/routines.h"
-#include "storage/records.h"
+#include "recio/records.h"
 #include "worksheets/w2.h"
 
 void printW2Worksheet() {

@@ -15,8 +15,8 @@
 #include "calc/lines.h"
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "recio/records.h"
 #include "shell/shell.h"
-#include "storage/records.h"
 
 namespace {
 

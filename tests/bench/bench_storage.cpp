@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "recio/records.h"
 #include "storage/blockfile.h"
-#include "storage/records.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ struct Scratch {
         home = std::filesystem::current_path().string();
         if (chdir(dir.c_str()) != 0) abort();
         FileSyncEnabled = true;
-        if (recOpen("BENCH.T93", 1) != 1) abort();
+        int isOpen;
+        if (recOpen("BENCH.T93", 1, &isOpen) || !isOpen) abort();
     }
     ~Scratch() {
         recClose();

@@ -19,11 +19,11 @@
 #include "display/keys.h"
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "recio/records.h"
 #include "shell/shell.h"
 #include "storage/blockfile.h"
 #include "storage/journal.h"
 #include "storage/keyindex.h"
-#include "storage/records.h"
 
 namespace fuzzing {
 
@@ -81,13 +81,26 @@ inline void writeFile(const std::string &path, const std::vector<uint8_t> &bytes
 
 inline void sealBlock(uint8_t *b) { put16(b + BlockPayload, crc16Arc(b, BlockPayload)); }
 
-// Runs body; a fatal I/O error (ProgramExit 1) is a normal outcome for bad
-// data, anything else (another exit code, a wait for keys that never ends)
-// is a failure.
+// A numbered failure of the storage layer, carried out of the target.
+struct Failed {};
+inline void must(const StorageError &e) {
+    if (e) throw Failed{};
+}
+inline int opened(const std::string &path, int create) {
+    int isOpen;
+    must(recOpen(path.c_str(), create, &isOpen));
+    return isOpen;
+}
+
+// Runs body; a numbered storage failure (answered by the layer, or the fatal
+// path of recio: ProgramExit 1) is a normal outcome for bad data, anything
+// else (another exit code, a wait for keys that never ends) is a failure.
 template <class F> bool guarded(F body) {
     bool ok = true;
     try {
         ok = body();
+    } catch (const Failed &) {
+        ok = true;
     } catch (const ProgramExit &e) {
         ok = e.code == 1;
     } catch (const HeadlessEnd &) {
@@ -100,7 +113,8 @@ template <class F> bool guarded(F body) {
 // Every key in strictly ascending order through keySearch and keyNext.
 inline bool walkIndex(std::vector<std::string> *keys) {
     uint8_t e[8] = {};
-    int r = keySearch(e);
+    int r;
+    must(keySearch(e, &r));
     std::string last;
     bool first = true;
     int guard = 0;
@@ -111,7 +125,7 @@ inline bool walkIndex(std::vector<std::string> *keys) {
         last = k;
         if (keys) keys->push_back(k);
         if (++guard > 65536) return false;
-        r = keyNext(e);
+        must(keyNext(e, &r));
     }
     return true;
 }
@@ -160,7 +174,7 @@ inline bool recordDecode(const uint8_t *data, size_t size) {
             sealBlock(file.data() + BlockSize * (k + 1));
         }
         writeFile(returnPath(), file);
-        if (!recOpen(returnPath().c_str(), 0)) return false;
+        if (!opened(returnPath(), 0)) return false;
         RecordBuffer *r = (flags & 1) ? &HeaderRecord : &MainRecord;
         if (!GetRec(r, Key)) return false;
         if (r->strings[r->stringSize - 1] != 0) return false;
@@ -198,7 +212,7 @@ inline bool keyWalk(const uint8_t *data, size_t size) {
         std::set<std::string> model;
         bool modelKnown = (flags & 2) != 0;
         if (modelKnown) {
-            if (!recOpen(returnPath().c_str(), 1)) return false;
+            if (!opened(returnPath(), 1)) return false;
         } else {
             std::vector<uint8_t> file(static_cast<size_t>(BlockSize) * count, 0);
             for (int k = 0; k < count; k++) {
@@ -213,7 +227,7 @@ inline bool keyWalk(const uint8_t *data, size_t size) {
                 sealBlock(b);
             }
             writeFile(returnPath(), file);
-            if (!recOpen(returnPath().c_str(), 0)) return false;
+            if (!opened(returnPath(), 0)) return false;
         }
         int steps = 0;
         while (at + 7 <= size && steps++ < 200) {
@@ -227,19 +241,21 @@ inline bool keyWalk(const uint8_t *data, size_t size) {
             std::string k(reinterpret_cast<char *>(e), 6);
             switch (code % 4) {
             case 0: {
-                int r = keySearch(e);
+                int r;
+                must(keySearch(e, &r));
                 if (modelKnown && (r == 0) != (model.count(k) == 1)) return false;
-                for (int i = 0; i < (code >> 2) && r <= 0; i++) r = keyNext(e);
+                for (int i = 0; i < (code >> 2) && r <= 0; i++) must(keyNext(e, &r));
                 break;
             }
             case 1:
             case 2:
                 put16(e + 6, 2);
-                keyInsert(e);
+                must(keyInsert(e));
                 model.insert(k);
                 break;
             case 3: {
-                int r = keyDelete(e);
+                int r;
+                must(keyDelete(e, &r));
                 if (modelKnown && (r == 1) != (model.erase(k) == 1)) return false;
                 break;
             }
@@ -296,7 +312,7 @@ inline bool openFile(const uint8_t *data, size_t size) {
             for (int i = 0; i < 4; i++) journal[journal.size() - 4 + static_cast<size_t>(i)] = static_cast<uint8_t>(c >> (8 * i));
         }
         if (!journal.empty()) writeFile(journalPath(returnPath().c_str()), journal);
-        if (!recOpen(returnPath().c_str(), 0)) return true;
+        if (!opened(returnPath(), 0)) return true;
         std::vector<std::string> keys;
         if (!walkIndex(&keys)) return false;
         for (const std::string &k : keys) {

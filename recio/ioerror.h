@@ -1,0 +1,12 @@
+// The one fatal path of the program's file I/O: a storage failure is shown
+// as the integrity notice and "File I/O error " with its numbered message,
+// then the program ends in order with exit code 1.
+#pragma once
+#include "storage/error.h"
+
+[[noreturn]] void storageFailed(const StorageError &failure);
+
+// The operations of recio hand every failure of the storage layer here.
+inline void mustSucceed(const StorageError &result) {
+    if (result) storageFailed(result);
+}

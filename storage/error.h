@@ -1,0 +1,26 @@
+// Failures of the storage layer as values: every operation that can fail
+// answers a StorageError, which holds the message number and its full
+// numbered text ("1212: CRC error in record 2 in recGet()"), or number 0.
+// The storage layer never draws and never ends the program; its caller
+// decides what the user sees.
+#pragma once
+
+struct [[nodiscard]] StorageError {
+    int number;     // 0 when the operation succeeded
+    char text[120];  // the numbered message, empty on success
+    bool ok() const { return number == 0; }
+    explicit operator bool() const { return number != 0; }  // true when the operation failed
+};
+inline constexpr StorageError StorageOk = {0, {}};
+
+// A failure from its message format; the number is the format's leading
+// digits. The format holds at most one %d, one %s, or %s, %d and %d.
+StorageError storageError(const char *format, int value);
+StorageError storageErrorText(const char *format, const char *text);
+StorageError storageErrorText2(const char *format, const char *text, int a, int b);
+
+// Hands a failure on to the caller.
+#define STORAGE_TRY(expr)                          \
+    do {                                           \
+        if (StorageError tried_ = (expr)) return tried_; \
+    } while (0)
