@@ -23,18 +23,25 @@
 #include "recio/records.h"
 #include "storage/prefs.h"
 
-InstanceSelector InstanceSelectors[InstanceSelectorCount] = {
-    {"C010 ", SEL_MULTI, ""},               // businesses (Schedule C)
-    {"W090 ", SEL_MULTI, ""},               // supplemental schedules
-    {"E010 ", SEL_MULTI | SEL_GROUPS, ""},  // rental properties, three to a page
-    {"F010 ", SEL_MULTI, ""},               // farms (Schedule F)
-    {"S010 ", SEL_PERSON, ""},              // persons (Schedule SE)
-    {"2106A", SEL_PERSON, ""},              // persons (Form 2106)
-    {"4137A", SEL_PERSON, ""},              // persons (Form 4137)
-    {"4562A", SEL_MULTI, ""},               // Form 4562 instances
-    {"8606A", SEL_PERSON, ""},              // persons (Form 8606)
-    {"8829A", SEL_MULTI, ""},               // homes (Form 8829)
-};
+InstanceSelector InstanceSelectors[InstanceSelectorCount];
+PrintEntry PrintEntries[PrintEntryCount + 1];
+
+void bindPrintEntries(void (*const routines[PrintEntryCount + 1])()) {
+    for (int i = 0; i < InstanceSelectorCount; i++) {
+        InstanceSelector &s = InstanceSelectors[i];
+        memcpy(s.recordName, InstanceSelectorDefs[i].recordName, sizeof s.recordName);
+        s.flags = InstanceSelectorDefs[i].flags;
+        s.instances[0] = 0;
+    }
+    for (int n = 0; n <= PrintEntryCount; n++) {
+        const PrintEntryDef &def = PrintEntryDefs[n];
+        PrintEntry &e = PrintEntries[n];
+        e.printRoutine = n ? routines[n] : nullptr;
+        e.layout = n ? &Layouts[n] : nullptr;
+        e.selector = def.selectorRecord[0] ? instanceSelector(def.selectorRecord) : nullptr;
+        e.flags = def.flags;
+    }
+}
 
 int PrintMode;
 bool GraphicRun;

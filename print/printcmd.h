@@ -28,6 +28,25 @@ struct InstanceSelector {
 };
 constexpr int InstanceSelectorCount = 10;
 extern InstanceSelector InstanceSelectors[InstanceSelectorCount];
+
+// The selectors' records and kinds; InstanceSelectors starts as a copy
+// (bindPrintEntries).
+struct InstanceSelectorDef {
+    char recordName[6];
+    uint16_t flags;
+};
+inline constexpr InstanceSelectorDef InstanceSelectorDefs[InstanceSelectorCount] = {
+    {"C010 ", SEL_MULTI},               // businesses (Schedule C)
+    {"W090 ", SEL_MULTI},               // supplemental schedules
+    {"E010 ", SEL_MULTI | SEL_GROUPS},  // rental properties, three to a page
+    {"F010 ", SEL_MULTI},               // farms (Schedule F)
+    {"S010 ", SEL_PERSON},              // persons (Schedule SE)
+    {"2106A", SEL_PERSON},              // persons (Form 2106)
+    {"4137A", SEL_PERSON},              // persons (Form 4137)
+    {"4562A", SEL_MULTI},               // Form 4562 instances
+    {"8606A", SEL_PERSON},              // persons (Form 8606)
+    {"8829A", SEL_MULTI},               // homes (Form 8829)
+};
 // The selector of a record name ("C010", "2106A", ...), or null.
 InstanceSelector *instanceSelector(const char *recordName);
 
@@ -44,9 +63,59 @@ struct PrintEntry {
     InstanceSelector *selector;  // null for a form a return holds once
     uint8_t flags;
 };
-// Index = entry number 1-39; row 0 is not an entry. The routine pointers may
-// be set at start-up by the module that prints a page.
+// Index = entry number 1-39; row 0 is not an entry. Built at start-up from
+// PrintEntryDefs and the routines of the registered forms (bindForms).
 extern PrintEntry PrintEntries[PrintEntryCount + 1];
+
+// The fixed part of each entry: the record whose stored instances it prints
+// once each ("" for a form a return holds once) and its flags. The layout
+// of entry n is Layouts[n].
+struct PrintEntryDef {
+    char selectorRecord[6];
+    uint8_t flags;
+};
+inline constexpr PrintEntryDef PrintEntryDefs[PrintEntryCount + 1] = {
+    {"", 0},  // (no entry 0)
+    {"", 0},  // 1 order form
+    {"", PE_CALC | PE_1040},  // 2 Form 1040 page 1
+    {"", PE_CALC | PE_1040},  // 3 Form 1040 page 2
+    {"", PE_CALC},  // 4 Schedule A
+    {"", PE_CALC},  // 5 Schedule B
+    {"C010 ", PE_CALC},  // 6 Schedule C page 1
+    {"C010 ", PE_CALC},  // 7 Schedule C page 2
+    {"", PE_CALC},  // 8 Schedule D page 1
+    {"", PE_CALC},  // 9 Schedule D page 2
+    {"E010 ", 0},  // 10 Schedule E page 1
+    {"", 0},  // 11 Schedule E page 2
+    {"F010 ", 0},  // 12 Schedule F page 1
+    {"F010 ", 0},  // 13 Schedule F page 2
+    {"", PE_CALC},  // 14 Schedule R page 1
+    {"", PE_CALC},  // 15 Schedule R page 2
+    {"S010 ", PE_CALC},  // 16 Schedule SE
+    {"2106A", 0},  // 17 Form 2106 page 1
+    {"2106A", 0},  // 18 Form 2106 page 2
+    {"", PE_CALC},  // 19 Form 2119
+    {"", PE_CALC},  // 20 Form 2441 page 1
+    {"", PE_CALC},  // 21 Form 2441 page 2
+    {"", 0},  // 22 Form 3903
+    {"4137A", PE_CALC},  // 23 Form 4137
+    {"4562A", 0},  // 24 Form 4562 page 1
+    {"4562A", 0},  // 25 Form 4562 page 2
+    {"", PE_CALC},  // 26 Form 6251
+    {"8606A", PE_CALC},  // 27 Form 8606
+    {"", PE_CALC},  // 28 Form 8615
+    {"8829A", PE_CALC},  // 29 Form 8829
+    {"", PE_CALC},  // 30 W-2 wage worksheet
+    {"", 0},  // 31 other income worksheet
+    {"", PE_CALC},  // 32 Schedule EIC page 1
+    {"", PE_CALC},  // 33 Schedule EIC page 2
+    {"", 0},  // 34 pensions and annuities
+    {"", PE_CALC},  // 35 social security benefits
+    {"", PE_CALC},  // 36 IRA contributions
+    {"W090 ", 0},  // 37 supplemental schedule
+    {"", 0},  // 38 client invoice
+    {"", PE_CALC},  // 39 exception report
+};
 
 
 // One page to print: an entry and an instance letter (a blank for a form a
@@ -124,6 +193,10 @@ void routinePageBreak();
 uint16_t printCurrentCommand(const MenuItem &item);
 uint16_t printReturnCommand(const MenuItem &item);
 uint16_t print1040Command(const MenuItem &item);
+
+// Builds InstanceSelectors and PrintEntries from their fixed tables, with
+// routines[n] the print routine of entry n (null: the entry prints nothing).
+void bindPrintEntries(void (*const routines[PrintEntryCount + 1])());
 
 // At start-up: the shell's PrintForms hook and the three menu commands.
 void printBind();

@@ -142,6 +142,42 @@ constexpr bool recordNamesPadded() {
 }
 static_assert(recordNamesPadded(), "record names are 5 characters, blank-padded");
 
+// A page printed once per stored instance belongs to a form that declares
+// that record with the selector's kind (letters A-Z, three to a page, or
+// taxpayer and spouse).
+constexpr int selectorOf(std::string_view record) {
+    for (int i = 0; i < InstanceSelectorCount; i++)
+        if (std::string_view(InstanceSelectorDefs[i].recordName) == record) return i;
+    return -1;
+}
+constexpr bool kindMatches(Selector kind, uint16_t flags) {
+    switch (kind) {
+    case Selector::Multi: return flags == SEL_MULTI;
+    case Selector::Groups: return flags == (SEL_MULTI | SEL_GROUPS);
+    case Selector::Person: return flags == SEL_PERSON;
+    case Selector::Single: return false;
+    }
+    return false;
+}
+constexpr bool pagesPrintTheirInstances() {
+    for (const FormDescriptor *f : Forms)
+        for (const FormPage &p : f->pages) {
+            std::string_view record(PrintEntryDefs[p.entry].selectorRecord);
+            if (record.empty()) continue;
+            bool declared = false;
+            for (const FormRecord &rec : f->records)
+                if (std::string_view(rec.name) == record) {
+                    int s = selectorOf(record);
+                    if (s < 0 || !kindMatches(rec.selector, InstanceSelectorDefs[s].flags)) return false;
+                    declared = true;
+                }
+            if (!declared) return false;
+        }
+    return true;
+}
+static_assert(pagesPrintTheirInstances(),
+              "a page printed per instance belongs to the form of that record, declared with the selector's kind");
+
 // The screen sources: a row with fields is written exactly when its form is
 // registered, and then holds the row's number of fields. (The screen
 // compiler already refuses a source whose count differs, naming its line.)
@@ -195,8 +231,10 @@ void bindForms() {
         e.imageSize = data.size;
         e.printCount = def.printCount;
     }
+    void (*routines[PrintEntryCount + 1])() = {};
     for (const FormDescriptor *f : Forms)
-        for (const FormPage &p : f->pages) PrintEntries[p.entry].printRoutine = p.routine;
+        for (const FormPage &p : f->pages) routines[p.entry] = p.routine;
+    bindPrintEntries(routines);
 }
 
 // The tables are ready before main() and before any test runs.
