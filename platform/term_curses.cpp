@@ -25,8 +25,6 @@
 
 // The terminfo layer last: it names every capability as a macro.
 #include <term.h>
-#undef lines
-#undef columns
 
 namespace {
 
@@ -50,63 +48,65 @@ struct Caps {
     int colors;
 } Cap;
 
-const char *capString(const char *name) {
-    char *s = tigetstr(name);
-    return (s && s != reinterpret_cast<char *>(-1) && *s) ? s : nullptr;
-}
+// A string capability as the entry holds it: null when absent or cancelled.
+const char *present(const char *s) { return (s && s != reinterpret_cast<const char *>(-1) && *s) ? s : nullptr; }
+const char *capString(const char *extendedName) { return present(tigetstr(extendedName)); }
 
 char AcsMap[128];  // line-drawing letter -> the character the terminal wants, 0 when absent
 
+// The capabilities are read from the loaded entry directly; only the
+// extended ones (the Ctrl forms of the cursor keys, the mouse mode) are
+// looked up by name.
 void loadCaps() {
-    Cap.smcup = capString("smcup");
-    Cap.rmcup = capString("rmcup");
-    Cap.smkx = capString("smkx");
-    Cap.rmkx = capString("rmkx");
-    Cap.civis = capString("civis");
-    Cap.cnorm = capString("cnorm");
-    Cap.cvvis = capString("cvvis");
-    Cap.clear = capString("clear");
-    Cap.cup = capString("cup");
-    Cap.sgr0 = capString("sgr0");
-    Cap.bold = capString("bold");
-    Cap.rev = capString("rev");
-    Cap.setaf = capString("setaf");
-    Cap.setab = capString("setab");
-    Cap.setf = capString("setf");
-    Cap.setb = capString("setb");
-    Cap.smacs = capString("smacs");
-    Cap.rmacs = capString("rmacs");
-    Cap.enacs = capString("enacs");
-    Cap.acsc = capString("acsc");
-    Cap.bel = capString("bel");
-    Cap.smam = capString("smam");
-    Cap.rmam = capString("rmam");
+    Cap.smcup = present(enter_ca_mode);
+    Cap.rmcup = present(exit_ca_mode);
+    Cap.smkx = present(keypad_xmit);
+    Cap.rmkx = present(keypad_local);
+    Cap.civis = present(cursor_invisible);
+    Cap.cnorm = present(cursor_normal);
+    Cap.cvvis = present(cursor_visible);
+    Cap.clear = present(clear_screen);
+    Cap.cup = present(cursor_address);
+    Cap.sgr0 = present(exit_attribute_mode);
+    Cap.bold = present(enter_bold_mode);
+    Cap.rev = present(enter_reverse_mode);
+    Cap.setaf = present(set_a_foreground);
+    Cap.setab = present(set_a_background);
+    Cap.setf = present(set_foreground);
+    Cap.setb = present(set_background);
+    Cap.smacs = present(enter_alt_charset_mode);
+    Cap.rmacs = present(exit_alt_charset_mode);
+    Cap.enacs = present(ena_acs);
+    Cap.acsc = present(acs_chars);
+    Cap.bel = present(bell);
+    Cap.smam = present(enter_am_mode);
+    Cap.rmam = present(exit_am_mode);
     Cap.xm = capString("XM");
-    Cap.am = tigetflag("am") > 0;
-    Cap.xenl = tigetflag("xenl") > 0;
-    Cap.mouse = Cap.xm || capString("kmous");
-    Cap.colors = tigetnum("colors");
+    Cap.am = auto_right_margin;
+    Cap.xenl = eat_newline_glitch;
+    Cap.mouse = Cap.xm || present(key_mouse);
+    Cap.colors = max_colors;
     memset(AcsMap, 0, sizeof AcsMap);
     if (Cap.acsc && Cap.smacs)
         for (const char *p = Cap.acsc; p[0] && p[1]; p += 2)
             if (static_cast<unsigned char>(p[0]) < 128) AcsMap[static_cast<unsigned char>(p[0])] = p[1];
 
-    // The keys the description names, tried before the built-in sequences;
-    // the Ctrl forms of the cursor keys are its extended capabilities.
-    struct {
-        const char *name;
+    // The keys the entry names, tried before the built-in sequences.
+    const struct {
+        const char *sequence;
         uint16_t key;
-    } const keys[] = {
-        {"kcuu1", K_UP},   {"kcud1", K_DOWN},  {"kcub1", K_LEFT},     {"kcuf1", K_RIGHT},   {"khome", K_HOME},
-        {"kend", K_END},   {"kich1", K_INS},   {"kdch1", K_DEL},      {"kpp", K_PGUP},      {"knp", K_PGDN},
-        {"kcbt", K_SHIFT_TAB}, {"kent", K_ENTER}, {"kf1", K_F1},      {"kf2", K_F2},        {"kf3", K_F3},
-        {"kf4", K_F4},     {"kf5", K_F5},      {"kf6", K_F6},         {"kf7", K_F7},        {"kf8", K_F8},
-        {"kf9", K_F9},     {"kf10", K_F10},    {"kf11", K_F11},       {"kf12", K_F12},      {"kLFT5", K_CTRL_LEFT},
-        {"kRIT5", K_CTRL_RIGHT}, {"kHOM5", K_CTRL_HOME}, {"kEND5", K_CTRL_END}, {"kPRV5", K_CTRL_PGUP},
-        {"kNXT5", K_CTRL_PGDN},
+    } keys[] = {
+        {key_up, K_UP},       {key_down, K_DOWN},   {key_left, K_LEFT},  {key_right, K_RIGHT},
+        {key_home, K_HOME},   {key_end, K_END},     {key_ic, K_INS},     {key_dc, K_DEL},
+        {key_ppage, K_PGUP},  {key_npage, K_PGDN},  {key_btab, K_SHIFT_TAB}, {key_enter, K_ENTER},
+        {key_f1, K_F1},       {key_f2, K_F2},       {key_f3, K_F3},      {key_f4, K_F4},
+        {key_f5, K_F5},       {key_f6, K_F6},       {key_f7, K_F7},      {key_f8, K_F8},
+        {key_f9, K_F9},       {key_f10, K_F10},     {key_f11, K_F11},    {key_f12, K_F12},
+        {capString("kLFT5"), K_CTRL_LEFT}, {capString("kRIT5"), K_CTRL_RIGHT}, {capString("kHOM5"), K_CTRL_HOME},
+        {capString("kEND5"), K_CTRL_END},  {capString("kPRV5"), K_CTRL_PGUP},  {capString("kNXT5"), K_CTRL_PGDN},
     };
     termKeysClear();
-    for (const auto &k : keys) termKeysAdd(capString(k.name), k.key);
+    for (const auto &k : keys) termKeysAdd(present(k.sequence), k.key);
 }
 
 // ---- output: everything for one update is collected and sent in one write
@@ -356,10 +356,10 @@ void showTooSmall() {
     resetStyle();
     emit(Cap.clear);
     CurRow = CurCol = -1;
-    const char *lines[2] = {"Orvata/1040 needs a terminal", "of at least 80 columns by 25 rows."};
+    const char *text[2] = {"Orvata/1040 needs a terminal", "of at least 80 columns by 25 rows."};
     for (int i = 0; i < 2; i++) {
         moveTo(i, 0);
-        Out += lines[i];
+        Out += text[i];
         CurCol = -1;
     }
     char line[80];
@@ -402,8 +402,8 @@ void readSize() {
         const char *l = getenv("LINES"), *c = getenv("COLUMNS");
         rows = l ? atoi(l) : 0;
         cols = c ? atoi(c) : 0;
-        if (rows <= 0) rows = tigetnum("lines");
-        if (cols <= 0) cols = tigetnum("cols");
+        if (rows <= 0) rows = lines;
+        if (cols <= 0) cols = columns;
     }
     Rows = rows > 0 ? rows : ScreenRows;
     Cols = cols > 0 ? cols : ScreenCols;
