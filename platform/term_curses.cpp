@@ -43,7 +43,7 @@ int Rows = ScreenRows, Cols = ScreenCols;
 
 struct Caps {
     const char *smcup, *rmcup, *smkx, *rmkx, *civis, *cnorm, *cvvis, *clear, *cup, *sgr0, *bold, *rev;
-    const char *setaf, *setab, *setf, *setb, *smacs, *rmacs, *enacs, *acsc, *bel, *smam, *rmam, *xm;
+    const char *setaf, *setab, *setf, *setb, *smacs, *rmacs, *enacs, *acsc, *bel, *smam, *rmam, *xm, *cuf;
     bool am, xenl, mouse;
     int colors;
 } Cap;
@@ -67,6 +67,7 @@ void loadCaps() {
     Cap.cvvis = present(cursor_visible);
     Cap.clear = present(clear_screen);
     Cap.cup = present(cursor_address);
+    Cap.cuf = present(parm_right_cursor);
     Cap.sgr0 = present(exit_attribute_mode);
     Cap.bold = present(enter_bold_mode);
     Cap.rev = present(enter_reverse_mode);
@@ -143,9 +144,20 @@ void flushOut() {
     Out.clear();
 }
 
+bool ReturnMoves = true;  // carriage return and line feed move the cursor as they should
+
+// Moves the terminal's cursor: a carriage return (and line feed) to the
+// start of this or the next row, a move to the right along the row, or the
+// terminal's cursor address.
 void moveTo(int row, int col) {
     if (row == CurRow && col == CurCol) return;
-    emit(tiparm(Cap.cup, row, col));
+    if (ReturnMoves && CurRow >= 0 && CurCol >= 0 && col == 0 && (row == CurRow || row == CurRow + 1) && row < Rows) {
+        Out += row == CurRow ? "\r" : "\r\n";
+    } else if (Cap.cuf && row == CurRow && CurCol >= 0 && col > CurCol) {
+        emit(tiparm(Cap.cuf, col - CurCol));  // right along the row
+    } else {
+        emit(tiparm(Cap.cup, row, col));
+    }
     CurRow = row;
     CurCol = col;
 }
@@ -439,6 +451,7 @@ void enterModes() {
         RawModes.c_cc[VMIN] = 1;
         RawModes.c_cc[VTIME] = 0;
         tcsetattr(ModesFd, TCSADRAIN, &RawModes);
+        ReturnMoves = !((RawModes.c_oflag & OPOST) && (RawModes.c_oflag & OCRNL));
     } else {
         ModesFd = -1;
     }
