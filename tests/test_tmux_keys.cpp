@@ -87,8 +87,11 @@ void TmuxKeys::walk(const std::string &term) {
         ASSERT_TRUE(waitFor(" Name(s)    AT LEES ")) << screen();
         keys("BTab");
         ASSERT_TRUE(waitForCursor(12, 4)) << screen();
-        // Keys without a command on a data screen; then F3's question.
-        keys("F1 F5 F6 F7 F8 F9 F11 F12");
+        // Keys without a command on a data screen (F9 goes back to this
+        // same screen, the only one seen), F8's index left with ESC; then
+        // F3's question.
+        keys("F1 F5 F6 F7 F9 F11 F12");
+        keys("F8 Escape");
         keys("F3");
         ASSERT_TRUE(waitFor("IF SURE TYPE")) << screen();
         keys("Escape");
