@@ -189,7 +189,7 @@ constexpr MenuItem ScheduleItems[] = {
     goTo("Sch |D - Capital Gains and Losses", "DS", helpOf(FormHelp)),
     goTo("Sch |E - Supplemental Income and Loss", "ER", helpOf(FormHelp)),
     goTo("Sch |F - Profit or Loss from Farming", "FN", helpOf(FormHelp)),
-    goTo("Sch |R - Credit for Elderly/Disaabled", "RQ", helpOf(FormHelp)),
+    goTo("Sch |R - Credit for Elderly/Disabled", "RQ", helpOf(FormHelp)),
     goTo("Sch |SE - Self-Employment Tax", "SE", helpOf(FormHelp)),
     EndOfItems,
 };

@@ -37,6 +37,8 @@ enum : uint16_t {
     K_CTRL_PGDN = 0x7600,
     K_CTRL_HOME = 0x7700,
     K_CTRL_PGUP = 0x8400,
+    K_F11 = 0x8500,  // the enhanced keyboard's F11 and F12: no command uses them
+    K_F12 = 0x8600,
     K_FIELD_CLICK = 0xF001,
 };
 
