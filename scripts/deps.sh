@@ -6,7 +6,7 @@ need=(cmake ninja-build g++ libncurses-dev)
 case "${1:-run}" in
   test) need+=(libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-term) ;;
   fuzz) need+=(clang libclang-rt-dev) ;;
-  bench) need+=(libbenchmark-dev) ;;
+  bench) need+=(libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-term vim) ;;
 esac
 missing=()
 for p in "${need[@]}"; do
