@@ -912,6 +912,107 @@ TEST_F(Compiler, RefusesBadSourcesWithFileAndLine) {
     }
 }
 
+// A schema of the example's record, and the example with its fields named.
+const char *const ExampleSchema =
+    "record: 3903A\n"
+    "slot 1 new_workplace_miles\n"
+    "slot 2 old_workplace_miles\n"
+    "slot 3 distance\n"
+    "slot 5 transport\n"
+    "text 13 1 spouse_started_work\n"
+    "slot 10 travel pair\n";
+
+std::string namedExampleSource() {
+    std::string text = exampleSource();
+    const char *named[] = {
+        "   1   4,60    amount   [new_workplace_miles]  9  input   # line 1",
+        "   2   5,60    amount   [old_workplace_miles]  9  input   # line 2",
+        "   3   6,60    amount   [distance]             9  display # line 3: 1 - 2",
+        "   4   8,60    amount   [transport]            9  input   # line 4",
+        "   5   9,58    yesno    @spouse_started_work   1  input",
+    };
+    for (int n = 1; n <= 5; n++) text = replaceLine(text, exampleFieldLine(n), named[n - 1]);
+    return text;
+}
+
+TEST_F(Compiler, NamedFieldsCompileToTheSlotsAndPositionsOfTheSchema) {
+    std::filesystem::create_directory(dir / "schemas");
+    write("schemas/3903A.sch", ExampleSchema);
+    std::string schemas = "--schemas " + (dir / "schemas").string() + " ";
+    // With the schema the numbers it names are refused: the numbers compile without it.
+    RunResult numbers = run("--check --dump " + write("3903B.scr", exampleSource()));
+    ASSERT_EQ(numbers.status, 0) << numbers.output;
+    RunResult names = run(schemas + "--check --dump " + write("3903B.scr", namedExampleSource()));
+    ASSERT_EQ(names.status, 0) << names.output;
+    EXPECT_EQ(names.output, numbers.output) << "the same image and descriptors";
+}
+
+TEST_F(Compiler, RefusesNamesTheSchemaDoesNotHoldAndNumbersItNames) {
+    struct Case {
+        const char *label;
+        int field;                // the field line replaced in the named example
+        std::string with;
+        const char *message;      // part of the message on that line; "" when accepted
+    };
+    const std::string f3 = "   3   6,60    amount   ";
+    const Case cases[] = {
+        {"a name the schema lacks", 3, f3 + "[moving]  9  display", "field 3: \"moving\" is not a name of 3903A.sch"},
+        {"text named as a slot", 3, f3 + "[spouse_started_work]  9  display",
+         "field 3: spouse_started_work is text in 3903A.sch; write @spouse_started_work"},
+        {"a slot named as text", 5, "   5   9,58    yesno    @distance  1  input",
+         "field 5: distance is a slot in 3903A.sch; write [distance]"},
+        {"a pair without its element", 3, f3 + "[travel]  9  display",
+         "field 3: travel is a run of 2; name one of them: travel.taxpayer ... travel.spouse"},
+        {"an element the pair lacks", 3, f3 + "[travel.child]  9  display", "field 3: travel has no element .child"},
+        {"the element of a pair", 3, f3 + "[travel.spouse]  9  display", ""},
+        {"a number the schema names", 3, f3 + "[3]  9  display", "field 3: slot 3 is distance in 3903A.sch; write [distance]"},
+        {"a position the schema names", 5, "   5   9,58    yesno    @13  1  input",
+         "field 5: position 13 is part of spouse_started_work in 3903A.sch; write @spouse_started_work"},
+        {"a number the schema leaves unnamed", 3, f3 + "[7]  9  display", ""},
+        {"text wider than its name", 5, "   5   9,57    yesno    @spouse_started_work  2  input",
+         "field 5: the field is 2 wide, spouse_started_work only 1"},
+    };
+    std::filesystem::create_directory(dir / "schemas");
+    write("schemas/3903A.sch", ExampleSchema);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string text = replaceLine(namedExampleSource(), exampleFieldLine(c.field), c.with);
+        if (c.field == 5 && c.with.find(" 2  input") != std::string::npos)
+            text = replaceLine(text, examplePictureLine(9), "09|    Married filing separately, spouse also started work? __");
+        std::string path = write("3903B.scr", text);
+        RunResult r = run("--schemas " + (dir / "schemas").string() + " --check " + path);
+        if (!*c.message) {
+            EXPECT_EQ(r.status, 0) << r.output;
+            continue;
+        }
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_TRUE(hasDiag(r.output, path, exampleFieldLine(c.field), c.message))
+            << "want " << path << ":" << exampleFieldLine(c.field) << ": ..." << c.message << "\ngot:\n" << r.output;
+    }
+}
+
+TEST_F(Compiler, NamesNeedTheSchemaOfTheRecord) {
+    std::string path = write("3903B.scr", namedExampleSource());
+    RunResult r = run("--check " + path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(hasDiag(r.output, path, exampleFieldLine(1),
+                        "field 1: [new_workplace_miles] is a name: give the schemas with --schemas DIR"))
+        << r.output;
+
+    std::filesystem::create_directory(dir / "schemas");
+    write("schemas/W010.sch", "record: W010\nslot 12 wages\n");
+    r = run("--schemas " + (dir / "schemas").string() + " --check " + path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(hasDiag(r.output, path, exampleFieldLine(1), "record 3903A has no schema 3903A.sch")) << r.output;
+
+    // A refused schema stops the compiler before any screen is read.
+    std::string bad = write("schemas/3903A.sch", "record: 3903A\nslot 3 distance\nslot 3 again\n");
+    r = run("--schemas " + (dir / "schemas").string() + " --check " + path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(hasDiag(r.output, bad, 3, "slot 3 is already distance")) << r.output;
+    EXPECT_EQ(r.output.find("3903B.scr"), std::string::npos) << r.output;
+}
+
 TEST_F(Compiler, LimitsAreInclusiveAtTheirBoundaries) {
     struct Case {
         const char *label;
@@ -1018,14 +1119,15 @@ TEST_F(Compiler, WholeDirectoryNeedsEveryRowAndNoStrayFile) {
     for (const auto &entry : std::filesystem::directory_iterator(data))
         if (entry.path().extension() == ".scr") std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
     std::string out = (dir / "out.cpp").string();
-    RunResult r = run("--out " + out + " " + dir.string());
+    const std::string schemas = "--schemas " + std::string(ORVATA_SOURCE_DIR) + "/data/schemas ";
+    RunResult r = run(schemas + "--out " + out + " " + dir.string());
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(out));
 
     std::filesystem::remove(out);
     std::filesystem::remove(dir / "LIC.scr");
     write("LICENSE.scr", "screen: LIC\n");
-    r = run("--out " + out + " " + dir.string());
+    r = run(schemas + "--out " + out + " " + dir.string());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find((dir / "LIC.scr").string() + ":0: cannot read the file"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find((dir / "LICENSE.scr").string() + ":1: no row of the screen table"), std::string::npos)

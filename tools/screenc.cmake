@@ -1,16 +1,18 @@
 # Screen compiler: data/screens/<NAME>.scr -> generated/screens_data.cpp with
-# the packed images and field descriptors of the 109 screens. The build stops
-# with "file:line: message" when a source is refused.
+# the packed images and field descriptors of the 109 screens; names of slots
+# and text positions are found in data/schemas. The build stops with
+# "file:line: message" when a source is refused.
 add_executable(screenc ${CMAKE_SOURCE_DIR}/tools/screenc.cpp)
 target_include_directories(screenc PRIVATE ${CMAKE_SOURCE_DIR})
 
 file(GLOB screen_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/screens/*.scr)
+file(GLOB schema_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/schemas/*.sch)
 set(screens_generated ${CMAKE_BINARY_DIR}/generated/screens_data.cpp)
 add_custom_command(
   OUTPUT ${screens_generated} ${CMAKE_BINARY_DIR}/generated/screen_counts.h
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND screenc --out ${screens_generated} ${CMAKE_SOURCE_DIR}/data/screens
-  DEPENDS screenc ${screen_sources} ${CMAKE_SOURCE_DIR}/core/screentable.h
+  COMMAND screenc --schemas ${CMAKE_SOURCE_DIR}/data/schemas --out ${screens_generated} ${CMAKE_SOURCE_DIR}/data/screens
+  DEPENDS screenc ${screen_sources} ${schema_sources} ${CMAKE_SOURCE_DIR}/core/screentable.h
   COMMENT "Compiling the screen sources"
   VERBATIM)
 add_custom_target(screens_data DEPENDS ${screens_generated})

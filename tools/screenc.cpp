@@ -3,12 +3,17 @@
 // against its row of the screen table and against the sizes of its record,
 // and writes one C++ file with the packed images and the field descriptors.
 // Screen rows 0-23 and columns 0-79; text positions from 1, slots from 0.
+// A field names its slot or text position through the schema of its record
+// (data/schemas/<RECORD>.sch), or gives its number where the schema names
+// nothing there.
 //
-//   screenc --out FILE.cpp DIR      compile DIR/<NAME>.scr for all 109 rows
-//   screenc --check [--dump] FILE.scr ...
+//   screenc [--schemas DIR] --out FILE.cpp DIR
+//                                   compile DIR/<NAME>.scr for all 109 rows
+//   screenc [--schemas DIR] --check [--dump] FILE.scr ...
 //                                   check sources; --dump prints the image
 //                                   bytes and the descriptors
-//   screenc --marks FILE.scr        list the field marks of the picture as
+//   screenc [--schemas DIR] --marks FILE.scr
+//                                   list the field marks of the picture as
 //                                   skeleton field lines
 // Every refusal is printed as "file:line: message"; the exit code is then 1.
 #include <cctype>
@@ -26,11 +31,16 @@
 #include "screens/image.h"
 #include "core/screentable.h"
 
+#include "tools/schema_text.h"
 #include "tools/source_text.h"
 
 namespace {
 
 using namespace source_text;
+
+// The schemas of --schemas DIR, by record name.
+std::map<std::string, schema_text::Schema> Schemas;
+bool SchemasGiven = false;
 
 constexpr int PictureRows = 23;  // rows 1-23
 constexpr int FirstFieldRow = 1, LastFieldRow = 22;
@@ -50,6 +60,7 @@ struct Field {
     int type = 0;
     bool slot = false;  // the offset is a numeric slot (else a text position)
     int offset = 0;
+    std::string name;   // the slot or text field by name ("" when written as a number)
     int width = 0;
     bool input = false;
     bool upper = false;
@@ -135,12 +146,22 @@ bool parseField(const Source &src, int lineNo, const std::string &rawLine, Field
         return bad("\"" + tok[1] + "\" is not a position row,col");
     if (!parseType(tok[2], f.type)) return bad("unknown input type \"" + tok[2] + "\"");
     const std::string &where = tok[3];
+    // A number, or a name of the record's schema: "wages", "ssn.spouse".
+    auto number = [&](const std::string &t) {
+        if (!t.empty() && isdigit(static_cast<unsigned char>(t[0]))) return parseInt(t, f.offset, 6);
+        for (char c : t)
+            if (!(islower(static_cast<unsigned char>(c)) || isdigit(static_cast<unsigned char>(c)) || c == '_' || c == '.'))
+                return false;
+        f.name = t;
+        return !t.empty();
+    };
     if (where.size() >= 3 && where.front() == '[' && where.back() == ']') {
         f.slot = true;
-        if (!parseInt(where.substr(1, where.size() - 2), f.offset, 6)) return bad("\"" + where + "\" is not a slot [n]");
+        if (!number(where.substr(1, where.size() - 2))) return bad("\"" + where + "\" is not a slot [n] or [name]");
     } else if (where.size() >= 2 && where[0] == '@') {
         f.slot = false;
-        if (!parseInt(where.substr(1), f.offset, 6)) return bad("\"" + where + "\" is not a text position @n");
+        if (!number(where.substr(1))) return bad("\"" + where + "\" is not a text position @n or @name");
+        if (!f.name.empty()) f.offset = 1;  // until the name is found
     } else {
         return bad("\"" + where + "\" is neither a numeric slot [n] nor a text position @n");
     }
@@ -303,6 +324,54 @@ bool loadSource(const std::string &path, Source &src) {
             refuse(path, f.line, "field " + std::to_string(f.number) + " is out of order; expected field " +
                                      std::to_string(expected));
         src.fields.push_back(f);
+    }
+
+    // Names through the record's schema; numbers only where it names nothing.
+    const schema_text::Schema *schema = nullptr;
+    auto found = Schemas.find(record);
+    if (haveRecord && found != Schemas.end()) schema = &found->second;
+    for (Field &f : src.fields) {
+        std::string who = "field " + std::to_string(f.number) + ": ";
+        std::string written = f.slot ? "[" + f.name + "]" : "@" + f.name;
+        if (f.name.empty()) {
+            if (!schema) continue;
+            std::string named = schema_text::nameAt(*schema, !f.slot, f.offset, f.slot ? 1 : (f.width < 1 ? 1 : f.width));
+            if (named.empty()) continue;
+            if (f.slot)
+                refuse(path, f.line, who + "slot " + std::to_string(f.offset) + " is " + named + " in " + record +
+                                         ".sch; write [" + named + "]");
+            else
+                refuse(path, f.line, who + "position " + std::to_string(f.offset) + " is part of " + named + " in " +
+                                         record + ".sch; write @" + named);
+            continue;
+        }
+        if (!SchemasGiven) {
+            refuse(path, f.line, who + written + " is a name: give the schemas with --schemas DIR");
+            continue;
+        }
+        if (!schema) {
+            refuse(path, f.line, who + written + ": record " + (haveRecord ? record : "?") + " has no schema " +
+                                     (haveRecord ? record : "") + ".sch");
+            continue;
+        }
+        schema_text::Place place;
+        std::string why;
+        if (!schema_text::resolve(*schema, f.name, place, why)) {
+            refuse(path, f.line, who + why);
+            continue;
+        }
+        if (f.slot && place.text) {
+            refuse(path, f.line, who + f.name + " is text in " + record + ".sch; write @" + f.name);
+            continue;
+        }
+        if (!f.slot && !place.text) {
+            refuse(path, f.line, who + f.name + " is a slot in " + record + ".sch; write [" + f.name + "]");
+            continue;
+        }
+        f.offset = place.first;
+        if (!f.slot && f.width > place.width)
+            refuse(path, f.line, who + "the field is " + std::to_string(f.width) + " wide, " + f.name + " only " +
+                                     std::to_string(place.width));
     }
 
     // Each field on its own: screen, record and width limits.
@@ -562,9 +631,9 @@ int listMarks(const std::string &path) {
 
 int usage() {
     fprintf(stderr,
-            "usage: screenc --out FILE.cpp DIR\n"
-            "       screenc --check [--dump] FILE.scr ...\n"
-            "       screenc --marks FILE.scr\n");
+            "usage: screenc [--schemas DIR] --out FILE.cpp DIR\n"
+            "       screenc [--schemas DIR] --check [--dump] FILE.scr ...\n"
+            "       screenc [--schemas DIR] --marks FILE.scr\n");
     return 2;
 }
 
@@ -572,6 +641,14 @@ int usage() {
 
 int main(int argc, char **argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 2 && args[0] == "--schemas") {
+        SchemasGiven = true;
+        if (!schema_text::readDirectory(args[1], Schemas)) {
+            printDiags();
+            return 1;
+        }
+        args.erase(args.begin(), args.begin() + 2);
+    }
     if (args.size() == 3 && args[0] == "--out") return compileAll(args[1], args[2]);
     if (args.size() == 2 && args[0] == "--marks") return listMarks(args[1]);
     if (!args.empty() && args[0] == "--check") {
