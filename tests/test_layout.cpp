@@ -6,8 +6,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "print/dest.h"
 #include "print/layout.h"
 #include "recio/records.h"
+#include "schema.h"
 #include "storage/prefs.h"
 #include "tests/files.h"
 #include "tests/harness.h"
@@ -493,16 +496,59 @@ std::string trimRight(std::string s) {
     return s;
 }
 
+// A named variable ("F:wages", "^f:ssn.spouse:5") written with its number,
+// as the byte code reads back ("F12", "^f201:5"), through the generated
+// table of names of the schema bound to its area.
+std::string withNumber(const std::string &token, const std::string &schema) {
+    size_t colon = token.find(':');
+    bool flagged = token[0] == '^' || token[0] == '@';
+    char letter = token[flagged ? 1 : 0];
+    if (colon != (flagged ? 2u : 1u)) return token;
+    size_t end = token.find_first_of(":{", colon + 1);
+    std::string ref = token.substr(colon + 1, end - colon - 1), rest = end == std::string::npos ? "" : token.substr(end);
+    std::string name = ref.substr(0, ref.find('.'));
+    std::string element = ref.find('.') == std::string::npos ? "" : ref.substr(ref.find('.') + 1);
+    for (const SchemaName &n : SchemaNames) {
+        if (schema != n.schema || name != n.name) continue;
+        int k = 0;
+        if (!element.empty()) {
+            std::istringstream names(n.elements);
+            std::vector<std::string> list;
+            for (std::string e; names >> e;) list.push_back(e);
+            auto it = std::find(list.begin(), list.end(), element);
+            k = it != list.end() ? static_cast<int>(it - list.begin()) : std::stoi(element);
+        }
+        int first = n.first + n.step * k;
+        std::string head = token.substr(0, colon);
+        if (letter >= 'a' && letter <= 'z') {
+            std::string width = rest.empty() ? std::to_string(n.width) : rest.substr(1);
+            return head + std::to_string(first - 1) + ":" + width;
+        }
+        return head + std::to_string(first) + rest;
+    }
+    ADD_FAILURE() << "no name " << ref << " in " << schema;
+    return token;
+}
+
 // Reads a .lay source on its own terms (format of data/layouts/README.md).
 std::vector<SourceLine> readSource(const std::string &path) {
     std::ifstream in(path);
     std::vector<SourceLine> out;
     int section = -1;
     std::string picture;
+    std::map<char, std::string> schemas;  // "schema x RECORD" lines so far
     for (std::string l; std::getline(in, l);) {
         if (l.rfind("section ", 0) == 0) {
             section = std::stoi(l.substr(8));
             picture.clear();
+            continue;
+        }
+        if (l.rfind("schema ", 0) == 0) {
+            std::istringstream words(l.substr(7));
+            char letter = 0;
+            std::string record;
+            words >> letter >> record;
+            schemas[letter] = record;
             continue;
         }
         if (l.empty() || l[0] != '|') continue;
@@ -512,8 +558,9 @@ std::vector<SourceLine> readSource(const std::string &path) {
         if (tick != std::string::npos) {
             std::istringstream list(l.substr(tick + 1));
             for (std::string t; list >> t;) {
-                size_t brace = t.find('{');
                 char letter = t[(t[0] == '@' || t[0] == '^') ? 1 : 0];
+                t = withNumber(t, schemas[static_cast<char>(tolower(letter))]);
+                size_t brace = t.find('{');
                 if (letter >= 'A' && letter <= 'Z') {
                     if (brace != std::string::npos) {
                         picture = t.substr(brace + 1, t.size() - brace - 2);
@@ -823,6 +870,122 @@ TEST_F(LayoutCompiler, Refusals) {
         EXPECT_NE(r.output.find(where), std::string::npos) << "want " << where << " in:\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     }
+}
+
+// The small source with a line of names: "schema f W010" first, then the
+// amount and the text of section 1 from the W-2 record by name. Line numbers
+// are those of exceptSource() plus one.
+std::vector<std::string> namedSource(const std::string &amount = "|Amount ~~~~~~ ` F:wages{####0-}",
+                                     const std::string &text = "|  ~~~~ ` ^f:ssn:4") {
+    std::vector<std::string> src = exceptSource();
+    src[3] = amount;
+    src[9] = text;
+    src.insert(src.begin() + 1, "schema f W010");
+    return src;
+}
+
+class NamedLayout : public LayoutCompiler {
+  protected:
+    std::string schemas;
+    void SetUp() override {
+        LayoutCompiler::SetUp();
+        std::filesystem::create_directory(dir / "schemas");
+        write("schemas/W010.sch", {"record: W010", "slot 12 wages", "text 30 11 ssn", "slot 40 both pair"});
+        write("schemas/W012.sch", {"record: W012", "slot 20 total_wages"});
+        write("schemas/0010.sch", {"record: 0010", "slot 1 preparer"});
+        schemas = "--schemas " + (dir / "schemas").string() + " ";
+    }
+};
+
+TEST_F(NamedLayout, NamesCompileToTheNumbersOfTheSchema) {
+    std::vector<std::string> numbers = exceptSource();
+    numbers[3] = "|Amount ~~~~~~ ` F12{####0-}";
+    numbers[9] = "|  ~~~~ ` ^f29:4";
+    numbers.insert(numbers.begin() + 1, "# (no schema)");
+    RunResult byNumber = runCompiler("--check --dump " + write("EXCEPT.lay", numbers));
+    ASSERT_EQ(byNumber.status, 0) << byNumber.output;
+    RunResult byName = runCompiler(schemas + "--check --dump " + write("EXCEPT.lay", namedSource()));
+    ASSERT_EQ(byName.status, 0) << byName.output;
+    EXPECT_EQ(byName.output, byNumber.output);
+    EXPECT_NE(byName.output.find("\n$'Amount #&####0-F,\n"), std::string::npos) << byName.output;
+}
+
+TEST_F(NamedLayout, Refusals) {
+    struct Case {
+        const char *name;
+        std::vector<std::string> src;
+        bool withSchemas;
+        int reportedLine;      // 0: accepted
+        const char *message;
+    };
+    std::vector<std::string> unbound = namedSource();
+    unbound[1] = "# no schema line";
+    std::vector<std::string> rebound = namedSource();
+    rebound.insert(rebound.begin() + 4, "schema f W012");  // line 5: the amount is now line 6
+    const Case cases[] = {
+        {"a name with no schema bound", unbound, true, 5,
+         "\"F:wages{####0-}\": no schema is bound to f (a line \"schema f RECORD\" before this one)"},
+        {"a name the schema lacks", namedSource("|Amount ~~~~~~ ` F:pay{####0-}"), true, 5,
+         "\"F:pay{####0-}\": \"pay\" is not a name of W010.sch"},
+        {"text named as a number", namedSource("|Amount ~~~~~~ ` F:ssn{####0-}"), true, 5,
+         "ssn is text in W010.sch; write f:ssn"},
+        {"a slot named as text", namedSource(exceptSource()[3], "|  ~~~~ ` ^f:wages:4"), true, 11,
+         "wages is a slot in W010.sch; write F:wages"},
+        {"a pair without its element", namedSource("|Amount ~~~~~~ ` F:both{####0-}"), true, 5,
+         "both is a run of 2; name one of them: both.taxpayer ... both.spouse"},
+        {"the element of a pair", namedSource("|Amount ~~~~~~ ` @F:both.spouse{####0-}"), true, 0, ""},
+        {"text wider than its name", namedSource(exceptSource()[3], "|  ~~~~~~~~~~~~ ` ^f:ssn:12"), true, 11,
+         "\"^f:ssn:12\" prints 12 characters; ssn has 11"},
+        {"the whole width of a name", namedSource(exceptSource()[3], "|  ~~~~~~~~~~~ ` ^f:ssn"), true, 0, ""},
+        {"a number the schema names", namedSource("|Amount ~~~~~~ ` F12{####0-}"), true, 5,
+         "\"F12{####0-}\" is wages in W010.sch; write F:wages"},
+        {"a position the schema names", namedSource(exceptSource()[3], "|  ~~~~ ` ^f32:4"), true, 11,
+         "\"^f32:4\" is part of ssn in W010.sch; write f:ssn"},
+        {"a later schema line binds the area anew", rebound, true, 6, "\"wages\" is not a name of W012.sch"},
+        {"a schema line without the schemas", namedSource(), false, 2, "needs the schemas: give them with --schemas DIR"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = write("EXCEPT.lay", c.src);
+        RunResult r = runCompiler((c.withSchemas ? schemas : std::string()) + "--check " + path);
+        if (c.reportedLine == 0) {
+            EXPECT_EQ(r.status, 0) << r.output;
+            continue;
+        }
+        EXPECT_EQ(r.status, 1) << r.output;
+        std::string where = path + ":" + std::to_string(c.reportedLine) + ": ";
+        bool found = false;
+        for (size_t at = r.output.find(where); at != std::string::npos; at = r.output.find(where, at + 1))
+            if (r.output.substr(at, r.output.find('\n', at) - at).find(c.message) != std::string::npos) found = true;
+        EXPECT_TRUE(found) << "want " << where << "..." << c.message << " in:\n" << r.output;
+    }
+}
+
+TEST_F(NamedLayout, SchemaLinesNameARecordAreaAndARecordOfItsSizes) {
+    struct Case {
+        const char *name;
+        const char *line;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"the header in the f area", "schema f 0010",
+         "area f holds 200 slots and 1000 characters; record 0010 has 310 and 512"},
+        {"an area that holds no record", "schema w W010", "a schema line is: schema x RECORD, x one of the record areas a, f, g, h"},
+        {"a record without a schema", "schema f NOPE", "\"NOPE\" is not a record with a schema (NOPE.sch)"},
+        {"words after the record", "schema f W010 W012", "a schema line is: schema x RECORD"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> src = namedSource();
+        src[1] = c.line;
+        std::string path = write("EXCEPT.lay", src);
+        RunResult r = runCompiler(schemas + "--check " + path);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find(path + ":2: " + c.message), std::string::npos) << r.output;
+    }
+    std::vector<std::string> header = namedSource();
+    header.insert(header.begin() + 1, "schema a 0010");
+    EXPECT_EQ(runCompiler(schemas + "--check " + write("EXCEPT.lay", header)).status, 0) << "the header in the a area";
 }
 
 TEST_F(LayoutCompiler, SourceMustBeNamedAfterItsLayout) {

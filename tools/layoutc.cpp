@@ -2,10 +2,14 @@
 // data/layouts/<NAME>.lay (format in data/layouts/README.md), checks each
 // against its row of the layouts table (print/layout.h) and the sizes of the
 // print variables, and writes one C++ file with the byte code of every layout
-// and its section-offset table. Columns count from 0, as printed.
+// and its section-offset table. Columns count from 0, as printed. A variable
+// of a record area names its slot or text field through the schema the
+// source binds to the area ("schema f W010", data/schemas/W010.sch), or gives
+// its number where the schema names nothing there.
 //
-//   layoutc --out FILE.cpp DIR        compile DIR/<NAME>.lay for every row
-//   layoutc --check [--dump] FILE.lay ...
+//   layoutc [--schemas DIR] --out FILE.cpp DIR
+//                                     compile DIR/<NAME>.lay for every row
+//   layoutc [--schemas DIR] --check [--dump] FILE.lay ...
 //                                     check sources; --dump prints the byte
 //                                     code, one layout line a line, and the
 //                                     section offsets
@@ -16,16 +20,27 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "print/layout.h"
 
+#include "tools/schema_text.h"
 #include "tools/source_text.h"
 
 namespace {
 
 using namespace source_text;
+
+// The schemas of --schemas DIR, by record name.
+std::map<std::string, schema_text::Schema> Schemas;
+bool SchemasGiven = false;
+
+// The record schema bound to each area letter (lower case) by the source's
+// "schema x RECORD" lines so far.
+using Bindings = std::map<char, const schema_text::Schema *>;
 
 constexpr char MarkChar = '~';   // one per printed column of a variable
 constexpr char RefsChar = '`';   // the variables of the line follow it
@@ -46,6 +61,7 @@ struct Ref {
     bool forceZero = false; // '@': printed when zero
     bool hasPicture = false;
     std::string picture;
+    std::string name;       // the slot or text field by name ("" when written as a number)
     std::string token;      // as written, for messages
 };
 
@@ -67,9 +83,12 @@ std::string letters(bool numbers) {
     return s;
 }
 
-// Parses the list after the backtick: tokens "[^]x<offset>:<width>" and
-// "[@]X<offset>[{picture}]" separated by blanks (a picture may hold blanks).
-bool parseRefs(const std::string &path, int lineNo, const std::string &list, std::vector<Ref> &refs) {
+// Parses the list after the backtick: tokens "[^]x<offset>:<width>",
+// "[^]x:<name>[:<width>]", "[@]X<offset>[{picture}]" and
+// "[@]X:<name>[{picture}]" separated by blanks (a picture may hold blanks).
+// Names are found in the schema bound to the letter's area.
+bool parseRefs(const std::string &path, int lineNo, const std::string &list, const Bindings &bound,
+               std::vector<Ref> &refs) {
     size_t i = 0;
     bool ok = true;
     while (i < list.size()) {
@@ -85,7 +104,14 @@ bool parseRefs(const std::string &path, int lineNo, const std::string &list, std
         }
         if (i < list.size()) r.letter = list[i++];
         std::string digits;
-        while (i < list.size() && isdigit(static_cast<unsigned char>(list[i]))) digits += list[i++];
+        bool named = i < list.size() && list[i] == ':';
+        if (named) {
+            i++;
+            while (i < list.size() && (islower(static_cast<unsigned char>(list[i])) ||
+                                       isdigit(static_cast<unsigned char>(list[i])) || list[i] == '_' || list[i] == '.'))
+                r.name += list[i++];
+        }
+        while (!named && i < list.size() && isdigit(static_cast<unsigned char>(list[i]))) digits += list[i++];
         std::string width;
         bool hasWidth = false;
         if (i < list.size() && list[i] == ':') {
@@ -109,13 +135,15 @@ bool parseRefs(const std::string &path, int lineNo, const std::string &list, std
         bool lower = r.letter >= 'a' && r.letter <= 'z', upper = r.letter >= 'A' && r.letter <= 'Z';
         if (!lower && !upper)
             why = "is not a variable (text x<offset>:<width>, number X<offset>{picture})";
-        else if (digits.empty() || !parseInt(digits, r.offset, 5))
+        else if (named && r.name.empty())
+            why = "has no name after ':'";
+        else if (!named && (digits.empty() || !parseInt(digits, r.offset, 5)))
             why = "has no offset";
-        else if (r.token.size() != (r.plain || r.forceZero ? 1u : 0u) + 1 + digits.size() + (hasWidth ? 1 + width.size() : 0) +
-                                       (r.hasPicture ? r.picture.size() + 2 : 0))
+        else if (r.token.size() != (r.plain || r.forceZero ? 1u : 0u) + 1 + (named ? 1 + r.name.size() : digits.size()) +
+                                       (hasWidth ? 1 + width.size() : 0) + (r.hasPicture ? r.picture.size() + 2 : 0))
             why = "has characters after it that mean nothing";
-        else if (lower && (!hasWidth || !parseInt(width, r.width, 5) || r.width < 1))
-            why = "needs a width of at least 1 (x<offset>:<width>)";
+        else if (lower && (!named || hasWidth) && (!hasWidth || !parseInt(width, r.width, 5) || r.width < 1))
+            why = named ? "needs a width of at least 1 (x:<name>:<width>)" : "needs a width of at least 1 (x<offset>:<width>)";
         else if (lower && r.hasPicture)
             why = "is text; only numbers take a picture";
         else if (upper && hasWidth)
@@ -135,6 +163,52 @@ bool parseRefs(const std::string &path, int lineNo, const std::string &list, std
                                      "\" (text " + letters(false) + "; numbers " + letters(true) + ")");
             ok = false;
             continue;
+        }
+        char areaLetter = area->letter;
+        auto binding = bound.find(areaLetter);
+        const schema_text::Schema *schema = binding == bound.end() ? nullptr : binding->second;
+        if (named) {
+            if (!schema) {
+                refuse(path, lineNo, "\"" + r.token + "\": no schema is bound to " + std::string(1, areaLetter) +
+                                         " (a line \"schema " + std::string(1, areaLetter) + " RECORD\" before this one)");
+                ok = false;
+                continue;
+            }
+            schema_text::Place place;
+            std::string reason;
+            if (!schema_text::resolve(*schema, r.name, place, reason)) {
+                refuse(path, lineNo, "\"" + r.token + "\": " + reason);
+                ok = false;
+                continue;
+            }
+            if (place.text != lower) {
+                refuse(path, lineNo, "\"" + r.token + "\": " + r.name + " is " + (place.text ? "text" : "a slot") +
+                                         " in " + schema->name + ".sch; write " +
+                                         std::string(1, place.text ? areaLetter : static_cast<char>(toupper(areaLetter))) +
+                                         ":" + r.name);
+                ok = false;
+                continue;
+            }
+            if (lower) {
+                r.offset = place.first - 1;  // text positions count from 1, offsets from 0
+                if (!hasWidth) r.width = place.width;
+                if (r.width > place.width) {
+                    refuse(path, lineNo, "\"" + r.token + "\" prints " + std::to_string(r.width) + " characters; " +
+                                             r.name + " has " + std::to_string(place.width));
+                    ok = false;
+                    continue;
+                }
+            } else {
+                r.offset = place.first;
+            }
+        } else if (schema) {
+            std::string at = schema_text::nameAt(*schema, lower, lower ? r.offset + 1 : r.offset, lower ? r.width : 1);
+            if (!at.empty()) {
+                refuse(path, lineNo, "\"" + r.token + "\" is " + (lower ? "part of " : "") + at + " in " + schema->name +
+                                         ".sch; write " + r.letter + ":" + at);
+                ok = false;
+                continue;
+            }
         }
         if (lower && r.offset + r.width > area->textSize) {
             refuse(path, lineNo, "\"" + r.token + "\" runs past the " + std::to_string(area->textSize) +
@@ -265,6 +339,37 @@ void compileLine(const std::string &path, int lineNo, const std::string &text, c
     out += '\0';
 }
 
+// "schema x RECORD": from here on the names of the variables of area x (and
+// X) are those of the record's schema; its sizes must be the area's.
+void bindSchema(const std::string &path, int lineNo, const std::string &t, Bindings &bound) {
+    std::istringstream in(t.substr(0, t.find('#')));
+    std::string word, letter, record, extra;
+    in >> word >> letter >> record >> extra;
+    const VariableArea *area = letter.size() == 1 ? variableArea(letter[0]) : nullptr;
+    bool recordArea = letter == "a" || letter == "f" || letter == "g" || letter == "h";
+    if (record.empty() || !extra.empty() || !area || !recordArea) {
+        refuse(path, lineNo, "a schema line is: schema x RECORD, x one of the record areas a, f, g, h");
+        return;
+    }
+    if (!SchemasGiven) {
+        refuse(path, lineNo, "\"schema " + letter + " " + record + "\" needs the schemas: give them with --schemas DIR");
+        return;
+    }
+    auto found = Schemas.find(record);
+    if (found == Schemas.end() || found->second.kind != schema_text::Kind::Record) {
+        refuse(path, lineNo, "\"" + record + "\" is not a record with a schema (" + record + ".sch)");
+        return;
+    }
+    const schema_text::Schema &s = found->second;
+    if (s.slotCount != area->numberCount || s.textLast != area->textSize) {
+        refuse(path, lineNo, "area " + letter + " holds " + std::to_string(area->numberCount) + " slots and " +
+                                 std::to_string(area->textSize) + " characters; record " + record + " has " +
+                                 std::to_string(s.slotCount) + " and " + std::to_string(s.textLast));
+        return;
+    }
+    bound[area->letter] = &s;
+}
+
 bool compileSource(const std::string &path, Layout &layout) {
     size_t before = Diags.size();
     layout.path = path;
@@ -281,7 +386,7 @@ bool compileSource(const std::string &path, Layout &layout) {
     for (; i < lines.size(); i++) {
         std::string t = trim(lines[i]);
         if (t.empty() || t[0] == '#') continue;
-        if (t.rfind("section", 0) == 0 || lines[i][0] == '|') break;
+        if (t.rfind("section", 0) == 0 || t.rfind("schema ", 0) == 0 || lines[i][0] == '|') break;
         size_t colon = t.find(':');
         std::string key = colon == std::string::npos ? t : trim(t.substr(0, colon));
         std::string value = colon == std::string::npos ? "" : trim(t.substr(colon + 1));
@@ -312,6 +417,7 @@ bool compileSource(const std::string &path, Layout &layout) {
     };
     std::vector<Line> body;
     std::vector<int> sectionLine;  // source line of each "section N"
+    Bindings bound;
     for (; i < lines.size(); i++) {
         const std::string &raw = lines[i];
         std::string t = trim(raw);
@@ -343,12 +449,16 @@ bool compileSource(const std::string &path, Layout &layout) {
                 bad = true;
             }
             Line l{lineNo(i), text, {}, static_cast<int>(sectionLine.size()) - 1};
-            if (!parseRefs(path, lineNo(i), list, l.refs)) bad = true;
+            if (!parseRefs(path, lineNo(i), list, bound, l.refs)) bad = true;
             if (!bad) body.push_back(l);
             else body.push_back(Line{lineNo(i), "", {}, l.section});  // keeps counts right
             continue;
         }
         if (t.empty() || t[0] == '#') continue;
+        if (t.rfind("schema ", 0) == 0) {
+            bindSchema(path, lineNo(i), t, bound);
+            continue;
+        }
         int n = -1;
         if (t.rfind("section", 0) == 0 && parseInt(trim(t.substr(7)), n, 5)) {
             int expected = static_cast<int>(sectionLine.size());
@@ -360,7 +470,8 @@ bool compileSource(const std::string &path, Layout &layout) {
             sectionLine.push_back(lineNo(i));
             continue;
         }
-        refuse(path, lineNo(i), "expected a layout line \"|...\", \"section N\", a note \"# ...\" or a blank line");
+        refuse(path, lineNo(i),
+               "expected a layout line \"|...\", \"section N\", \"schema x RECORD\", a note \"# ...\" or a blank line");
     }
     if (sectionLine.empty()) {
         refuse(path, nameLine, "the layout has no \"section 0\"");
@@ -517,8 +628,8 @@ int checkFiles(const std::vector<std::string> &files, bool dump) {
 
 int usage() {
     fprintf(stderr,
-            "usage: layoutc --out FILE.cpp DIR\n"
-            "       layoutc --check [--dump] FILE.lay ...\n");
+            "usage: layoutc [--schemas DIR] --out FILE.cpp DIR\n"
+            "       layoutc [--schemas DIR] --check [--dump] FILE.lay ...\n");
     return 2;
 }
 
@@ -526,6 +637,14 @@ int usage() {
 
 int main(int argc, char **argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() >= 2 && args[0] == "--schemas") {
+        SchemasGiven = true;
+        if (!schema_text::readDirectory(args[1], Schemas)) {
+            printDiags();
+            return 1;
+        }
+        args.erase(args.begin(), args.begin() + 2);
+    }
     if (args.size() == 3 && args[0] == "--out") return compileAll(args[1], args[2]);
     if (!args.empty() && args[0] == "--check") {
         bool dump = args.size() > 1 && args[1] == "--dump";
