@@ -149,6 +149,8 @@ TEST_F(SchemaCompiler, RefusesBadSchemasWithFileAndLine) {
         {"a name in capitals", "3903A.sch", example({"slot 4 Wages"}), Appended, "\"Wages\" is not a name"},
         {"a name with a double underscore", "3903A.sch", example({"slot 4 line__4"}), Appended, "is not a name"},
         {"a word of C++", "3903A.sch", example({"slot 4 double"}), Appended, "\"double\" is a word of C++"},
+        {"a namespace of the generated header", "3903A.sch", example({"text 60 1 person"}), Appended,
+         "\"person\" is a word of C++ or of the generated header"},
         {"a run of one", "3903A.sch", example({"slot 40 one x1"}), Appended, "a run has at least 2 elements"},
         {"an element list never declared", "3903A.sch", example({"slot 40 trips legs"}), Appended,
          "\"legs\" is no element list of this schema"},

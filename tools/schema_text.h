@@ -87,7 +87,9 @@ inline const std::set<std::string> &cppKeywords() {
         "requires", "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct",
         "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename",
         "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
-        "pair",  // the element list of every pair
+        // the element list of every pair, and the namespaces of the generated
+        // header that a record's names would hide
+        "pair", "person", "totals", "status", "diag",
     };
     return words;
 }
