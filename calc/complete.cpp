@@ -3,16 +3,17 @@
 // record written back, Form 1040 recalculated between the groups that feed
 // it; diagnostics shown from screen row 3 and kept in record "CALC".
 //
-// Record "CALC " (selector blank). Stored in every return file; must not change:
-//   slot 0 .. n-1   the n diagnostic codes of the last calculation, in the
-//                   order raised (n = 0-20)
-//   slots n-199     0;  text area unused (blank)
-// Example: codes 3 and 12 raised: slot 0 = 3, slot 1 = 12. A calculation
-// without diagnostics leaves the record empty, so it is not stored at all.
+// Record "CALC " (selector blank, data/schemas/CALC.sch) holds the n codes of
+// the last calculation in recCALC::codes[0 .. n-1], in the order raised, and
+// 0 after them; its text area is not used. Example: codes 3 and 12 raised:
+// codes[0] = 3, codes[1] = 12. A calculation without diagnostics leaves the
+// record empty, so it is not stored at all. The codes and their messages are
+// those of data/schemas/DIAG.sch (diag:: of schema.h).
 #include "calc/complete.h"
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "calc/lines.h"
 #include "display/display.h"
@@ -26,38 +27,9 @@ bool W2SpouseNonJoint;
 
 namespace {
 
-// Messages by code; codes without a message are never raised.
-constexpr int DiagnosticCodes = 28;
-const char *const DiagnosticMessages[DiagnosticCodes] = {
-    nullptr,
-    "You may qualify for Earned Income Credit.  Go to screen EIC.",
-    nullptr,
-    "Excess FICA withheld by one employer, obtain refund from employer.",
-    nullptr,
-    "No room for \"Form 2106\" description on Form 1040, line 30",
-    "You must complete Form 8606.",
-    "You may need to file Form 6251, Alternative Minimum Tax.",
-    "You need to complete Form 6251 for Form 2441 Worksheet.",
-    "You need to complete Form 6251 for Schedule R Worksheet.",
-    "Filing status must be \"Single\" (1) for Form 8615",
-    nullptr,
-    "Not joint return, but \"S\" (spouse) selected on screen \"W2\"",
-    "Not joint return, but \"S\" (spouse) selected on Schedule C",
-    "Not joint return, but \"S\" (spouse) selected on Schedule F",
-    "Not joint return, but \"S\" (spouse) selected on Schedule SE",
-    "Not joint return, but \"S\" (spouse) selected on Form 2106",
-    "Not joint return, but \"S\" (spouse) selected on Form 4137",
-    "Not joint return, but \"S\" (spouse) selected on Form 8606",
-    nullptr,
-    nullptr,
-    nullptr,
-    "Must enter PARENT's filing status on Form 8615",
-    "Form 1040: May not exempt self on line 6a if line 33b checked",
-    "Schedule A, line 14 is over $500, be sure to file Form 8283",
-    "Schedule A contributions reduced by AGI limitation",
-    "Must answer Sch B, part III since more than $400 interest/dividends",
-    "Form 1040: Neither line 6a or line 33b checked",
-};
+
+// Every per-person record keeps its selector ("T" or "S") at text position 1.
+constexpr int SelectorIndex = 0;
 
 constexpr int FirstDiagnosticRow = 3, LastDiagnosticRow = 22;
 static_assert(FirstDiagnosticRow - 1 + MaxDiagnostics == LastDiagnosticRow, "twenty messages fit rows 3 to 22");
@@ -102,11 +74,13 @@ void recalcCurrentAndWrite(HandlerFn handler, int force) {
 }
 
 // The per-person pass of a form: after each person the diagnostic when a
-// spouse's copy is there on a return that is not joint.
-void calcBothPersons(const char *name, HandlerFn handler, const int32_t *forceSlots, int diagnostic) {
+// spouse's copy is there on a return that is not joint. A person's record is
+// written even when it is not stored yet while its total of the pair force
+// is not 0.
+void calcBothPersons(const char *name, HandlerFn handler, const SlotRun *force, int diagnostic) {
     for (int person = 0; person < 2; person++) {
-        int force = forceSlots ? (ReturnTotals[forceSlots[person]] != 0) : 0;
-        calcPerson(name, person, handler, force);
+        int forced = force ? (ReturnTotals[(*force)[person]] != 0) : 0;
+        calcPerson(name, person, handler, forced);
         if (SpouseNonJoint && (MainRecord.exists || MainRecord.modified)) addDiagnostic(diagnostic);
     }
 }
@@ -127,7 +101,7 @@ void loadSecond(const char *name) {
 }  // namespace
 
 const char *diagnosticMessage(int code) {
-    return code >= 0 && code < DiagnosticCodes ? DiagnosticMessages[code] : nullptr;
+    return code >= 0 && code < diag::CodeCount ? diag::Messages[code] : nullptr;
 }
 
 void addDiagnostic(int code) {
@@ -160,7 +134,7 @@ void calcOne(const char *name, HandlerFn handler, int force) {
 void calcPerson(const char *name, int person, HandlerFn handler, int force) {
     char selector = person ? 'S' : 'T';
     loadMain(name, selector);
-    MainRecord.strings[0] = selector;
+    MainRecord.strings[SelectorIndex] = selector;
     // The handler finds its person by the selector; the spouse indicator is
     // then set whether or not the form is built yet.
     selectPerson(selector);
@@ -172,12 +146,13 @@ int completeCalculation() {
     CalcDiagnosticList &d = CalcDiagnostics;
 
     // 1. Filing status of this calculation; collecting on.
-    int status = ReturnTotals[RT_FILING_STATUS];
-    setFilingStatus(status);
-    ReturnStatus[2] = (status >= 1 && status <= 5) ? static_cast<char>('0' + status) : ' ';
+    int filingStatus = ReturnTotals[totals::filing_status];
+    setFilingStatus(filingStatus);
+    ReturnStatus[status::calc_filing_status] =
+        (filingStatus >= 1 && filingStatus <= 5) ? static_cast<char>('0' + filingStatus) : ' ';
     d.collecting = true;
     d.count = 0;
-    bool statusChanged = ReturnStatus[2] != ReturnStatus[3];
+    bool statusChanged = ReturnStatus[status::calc_filing_status] != ReturnStatus[status::previous_calc_filing_status];
 
     // 2. The forms whose results feed the W-2 and Schedule SE passes.
     calcEach("8829A", formHandler(SH_8829));
@@ -189,18 +164,16 @@ int completeCalculation() {
 
     // 4. W-2 pass, with Form 4137 before the totals per person are formed.
     HandlerFn w2 = formHandler(SH_W2);
-    ReturnTotals[148] = 0;
-    ReturnTotals[149] = 0;
+    for (int p = 0; p < totals::unreported_tips.count; p++) ReturnTotals[totals::unreported_tips[p]] = 0;
     w2(EV_CALC_BEGIN);
     calcInstances("W010", w2);
-    calcBothPersons("4137A", formHandler(SH_4137), nullptr, 17);
+    calcBothPersons("4137A", formHandler(SH_4137), nullptr, diag::spouse_form4137_not_joint);
     w2(EV_CALC_END);
     calcOne("W012", formHandler(SH_W2_SUMMARY), 0);
-    if (W2SpouseNonJoint) addDiagnostic(12);
+    if (W2SpouseNonJoint) addDiagnostic(diag::spouse_w2_not_joint);
 
     // 5. Schedule SE per person, stored whenever it has a tax.
-    static const int32_t SeTax[2] = {74, 75};
-    calcBothPersons("S010", formHandler(SH_SCHED_SE), SeTax, 15);
+    calcBothPersons("S010", formHandler(SH_SCHED_SE), &totals::se_tax, diag::spouse_sched_se_not_joint);
 
     // 6.-9.
     HandlerFn form2441 = formHandler(SH_2441);
@@ -212,8 +185,9 @@ int completeCalculation() {
     calcOne("D020", formHandler(SH_SCHED_D_LONG), 0);
     calcOne("D030", formHandler(SH_SCHED_D_SUM), 0);
     bool iraDistributions = false;
-    for (int i = 110; i <= 113; i++)
-        if (ReturnTotals[i] != 0) iraDistributions = true;
+    for (const SlotRun &pair : {totals::ira_distributions, totals::ira_distributions_taxable})
+        for (int p = 0; p < pair.count; p++)
+            if (ReturnTotals[pair[p]] != 0) iraDistributions = true;
     calcOne("W040", formHandler(SH_PENSION), iraDistributions ? 1 : 0);
 
     // 10.-14. Form 1040 page 1 between the worksheets that use it.
@@ -222,8 +196,7 @@ int completeCalculation() {
     calcOne("W050", formHandler(SH_SOCIAL_SEC), 0);
     recalcSecond(page1);
     calcOne("W060", formHandler(SH_IRA), 0);
-    static const int32_t Nondeductible[2] = {106, 107};
-    calcBothPersons("8606A", formHandler(SH_8606), Nondeductible, 18);
+    calcBothPersons("8606A", formHandler(SH_8606), &totals::nondeductible_ira, diag::spouse_form8606_not_joint);
     recalcSecond(page1);
     PutRec(&SecondRecord, 1);
 
@@ -249,9 +222,9 @@ int completeCalculation() {
 
     // 21.-22. The calculation is current; the header keeps the marks.
     setCurrentRecord(&MainRecord);
-    ReturnStatus[1] = ' ';
-    ReturnStatus[4] = '1';
-    ReturnStatus[3] = ReturnStatus[2];
+    ReturnStatus[status::calculation_outstanding] = ' ';
+    ReturnStatus[status::calculated_once] = '1';
+    ReturnStatus[status::previous_calc_filing_status] = ReturnStatus[status::calc_filing_status];
     if (saveHeaderIfChanged)
         saveHeaderIfChanged();
     else if (HeaderRecord.fetched)
@@ -259,16 +232,18 @@ int completeCalculation() {
 
     // 23. Spouse amounts on a return that is not joint.
     if (!Joint) {
-        if (ReturnTotals[121] != 0 || ReturnTotals[123] != 0) addDiagnostic(13);
-        if (ReturnTotals[131] != 0 || ReturnTotals[133] != 0) addDiagnostic(14);
-        if (ReturnTotals[77] != 0 || ReturnTotals[79] != 0 || ReturnTotals[81] != 0) addDiagnostic(16);
+        auto spouse = [](const SlotRun &pair) { return ReturnTotals[pair[person::spouse]] != 0; };
+        if (spouse(totals::sched_c_gross) || spouse(totals::sched_c_net)) addDiagnostic(diag::spouse_sched_c_not_joint);
+        if (spouse(totals::sched_f_gross) || spouse(totals::sched_f_net)) addDiagnostic(diag::spouse_sched_f_not_joint);
+        if (spouse(totals::reimbursements) || spouse(totals::performing_artist) || spouse(totals::unreimbursed_expenses))
+            addDiagnostic(diag::spouse_form2106_not_joint);
     }
 
     // 24. Collecting off; the codes into record "CALC".
     d.collecting = false;
     loadMain("CALC", ' ');
     clearSlots(0, MainRecord.numberCount - 1);
-    for (int i = 0; i < d.count; i++) MainRecord.numbers[i] = d.codes[i];
+    for (int i = 0; i < d.count; i++) MainRecord.numbers[recCALC::codes[i]] = d.codes[i];
     PutRec(&MainRecord, 1);
     return d.count;
 }

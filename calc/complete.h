@@ -1,15 +1,19 @@
 // The complete calculation: every form of the return recalculated in one
 // fixed dependency order, the diagnostics collected on the way (shown on the
 // CALC screen from row 3, kept in record "CALC"), and the status characters
-// ReturnStatus[1..4] that tell printing whether the calculation is current.
+// status characters (calculation_outstanding, the filing status of the last
+// two calculations, calculated_once) that tell printing whether the
+// calculation is current.
 #pragma once
 #include <cstdint>
 
 #include "core/protocol.h"
+#include "schema.h"
 
-// Diagnostics of one complete calculation: codes 1-27 in the order raised,
-// none twice, at most 20.
-constexpr int MaxDiagnostics = 20;
+// Diagnostics of one complete calculation: codes of data/schemas/DIAG.sch
+// (diag::) in the order raised, none twice, at most as many as record "CALC"
+// keeps (20).
+constexpr int MaxDiagnostics = recCALC::codes.count;
 struct CalcDiagnosticList {
     int16_t codes[MaxDiagnostics];
     int count;        // codes held
@@ -19,7 +23,7 @@ extern CalcDiagnosticList CalcDiagnostics;
 
 // Set by the W-2 pass of the complete calculation when it met a spouse's
 // W-2 ("S") on a return that is not joint; the calculation then lists
-// diagnostic 12 after the W-2 totals.
+// diagnostic diag::spouse_w2_not_joint after the W-2 totals.
 extern bool W2SpouseNonJoint;
 
 // Callable by any handler. Ignored unless the complete calculation is

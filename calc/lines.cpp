@@ -4,6 +4,7 @@
 #include "calc/lines.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "display/number.h"
 #include "storage/records.h"
@@ -96,11 +97,15 @@ void setPresenceBits(int flagSlot, uint32_t bits) {
     ReturnTotals[flagSlot] = static_cast<int32_t>(v);
 }
 
+// Schedule C (both persons' gross income and net profit, of every business
+// and of those that are not a statutory employee's), Schedule E, Schedule F
+// or a Schedule D record.
 bool hasScheduleActivity() {
-    for (int i = 120; i <= 127; i++)
-        if (ReturnTotals[i]) return true;
-    if (ReturnTotals[65]) return true;
-    for (int i = 130; i <= 133; i++)
-        if (ReturnTotals[i]) return true;
-    return (static_cast<uint32_t>(ReturnTotals[45]) & 0x70u) != 0;
+    for (const SlotRun &pair : {totals::sched_c_gross, totals::sched_c_net, totals::sched_c_gross_se,
+                                totals::sched_c_net_se, totals::sched_f_gross, totals::sched_f_net})
+        for (int p = 0; p < pair.count; p++)
+            if (ReturnTotals[pair[p]]) return true;
+    if (ReturnTotals[totals::sched_e_result]) return true;
+    uint32_t scheduleD = PresenceScheduleDShortTerm | PresenceScheduleDLongTerm | PresenceScheduleDSummary;
+    return (static_cast<uint32_t>(ReturnTotals[totals::presence_bits]) & scheduleD) != 0;
 }

@@ -1,45 +1,36 @@
 // Line arithmetic shared by every form handler: amounts are signed 32-bit
 // whole dollars (cents only on the W-2 and a few worksheets), rates are in
 // tenths of a percent. ReturnTotals (300 slots) and ReturnStatus (status
-// characters) live in the return header record "0010" held in memory.
+// characters) live in the return header record "0010" held in memory. The
+// totals and the status characters are named in data/schemas/TOTALS.sch and
+// STATUS.sch (totals:: and status:: of schema.h): ReturnTotals[totals::agi],
+// ReturnTotals[totals::wages[person]], ReturnStatus[status::itemizing].
 #pragma once
 #include <cstdint>
 
-// ReturnTotals[i] is numeric slot 10 + i of the return header record.
-constexpr int ReturnTotalsCount = 300;
-constexpr int ReturnTotalsFirstSlot = 10;
+#include "schema.h"
+
+// ReturnTotals[i] is numeric slot rec0010::return_totals[i] of the return
+// header record.
+constexpr int ReturnTotalsCount = rec0010::return_totals.count;
+constexpr int ReturnTotalsFirstSlot = rec0010::return_totals.first;
 struct ReturnTotalsView {
-    int32_t &operator[](int i) const;  // i outside 0-299 reaches a scratch slot
+    int32_t &operator[](int i) const;  // i outside 0 .. ReturnTotalsCount - 1 reaches a scratch slot
 };
 extern const ReturnTotalsView ReturnTotals;
 
-// ReturnStatus[k] is string position 412 + k of the return header record.
-constexpr int ReturnStatusPosition = 412;
+// ReturnStatus[k] is string position rec0010::return_status.position + k of
+// the return header record.
+constexpr int ReturnStatusPosition = rec0010::return_status.position;
 struct ReturnStatusView {
     char &operator[](int k) const;
 };
 extern const ReturnStatusView ReturnStatus;
 
-// Slots of ReturnTotals named by the forms that pass them.
-enum : int {
-    RT_FILING_STATUS = 0,
-    RT_WAGES = 2,           // 2, 3: per person
-    RT_CHURCH_INCOME = 4,   // 4, 5
-    RT_SS_WITHHELD = 6,     // 6, 7
-    RT_FED_WITHHELD = 8,    // 8, 9
-    RT_STATE_WITHHELD = 10, // 10, 11
-    RT_LINE7_WAGES = 17,
-    RT_TOTAL_EXEMPTIONS = 20,
-    RT_TOTAL_INCOME = 22,
-    RT_AGI = 26,
-    RT_EXCESS_SS = 114,
-    RT_ADVANCE_EIC = 116,   // 116, 117
-    RT_LOCAL_WITHHELD = 118,
-    RT_SS_WAGES = 134,      // 134, 135
-    RT_W2_WAGES = 136,      // 136, 137
-    RT_MEDICARE_WAGES = 138,
-    RT_MEDICARE_WITHHELD = 140,
-};
+// Bits of ReturnTotals[totals::presence_bits]: the Schedule D records that
+// are stored or modified.
+constexpr uint32_t PresenceScheduleDShortTerm = 0x10, PresenceScheduleDLongTerm = 0x20,
+                   PresenceScheduleDSummary = 0x40;
 
 // Filing-status values of the program, set whenever the taxpayer
 // information is calculated.

@@ -3,39 +3,21 @@
 // in the complete calculation): whole dollars in numeric slots, text
 // positions counted from 1; the Tax Rate Schedules work in cents.
 //
-// Record "1040A" (front page; screens E, I, A). Slots are listed in f1040.h.
-// Text positions, stored in every return file, must not change:
-//   pos  size  what
-//   1    1     6a "Y" yourself                 2    1   6b "Y" spouse
-//   3-8  1     under-age-1 box of dependent 1-6 ("Y")
-//   9    1     6d "Y"                          11   1   marker beside 21a
-//   36   21    line 22 description (copied from ReturnStatus 70-90)
-//   73   11    alimony recipient's social security number
-//   85   15    line 30 description; the amount of slot 29 at its right end
-//   101 + 50k, 17   dependent k+1 (k = 0-5): name
-//   119 + 50k, 11   social security number
-//   130 + 50k, 8    relationship
-//   140 + 50k, 4    months lived in your home
-// Example: 6a and 6b "Y", 2 children with you, 1 other dependent: slot 51 = 2,
-// slot 52 = 2, slot 54 = 1, slot 59 = 5. Performing-artist expenses of 500
-// (slot 22) and other adjustments of 100 (slot 21) with an empty description
-// give positions 85-99 "QPA        600." and slot 29 = 600.
-//
-// Record "1040B" (back page; screens T, C, O, P):
-//   pos  size  what
-//   1-4  1     33a "Y": you 65, you blind, spouse 65, spouse blind
-//   5    1     33b "Y" dependent of another    6    1   33c "Y" no standard deduction
-//   7    1     "Y" itemizing, "N" not           8    1   "Y" itemize anyway
-//   9-12 1     line 38 method "Y": Tax Table, Tax Rate Schedules,
-//              Schedule D worksheet, Form 8615
-//   15   1     "Y" some withholding is from Form 1099
-//   21   23    line 53 description; the amount of slot 77 at its right end
-//   51   3     "AMT" beside line 41             54   3   "AMT" beside line 42
-//   57   4     form number of the other credit on line 44
-// Example: single, adjusted gross income 30,000, one exemption, standard
-// deduction: slot 3 = 3,700, slot 4 = 26,300, slot 5 = 2,350, slot 6 = 23,950,
-// slot 7 = 3,840 (Tax Table row 23,950-24,000: 15 % of 22,100 plus 28 % of
-// the 1,875 from 22,100 to the midpoint 23,975), position 9 "Y".
+// The slots and text fields of record "1040A" (front page; screens E, I, A)
+// and "1040B" (back page; screens T, C, O, P) are named in
+// data/schemas/1040A.sch and 1040B.sch; each page's code below reads its
+// record's names unqualified. They are stored in every return file and must
+// not change.
+// Example, front page: 6a and 6b "Y", 2 children with you, 1 other
+// dependent: boxes_6a_6b = 2, children_with_you = 2, other_dependents = 1,
+// line6e = 5. Performing-artist expenses of 500 and other adjustments of 100
+// with an empty description give line30_description "QPA        600." and
+// line30_written = 600.
+// Example, back page: single, adjusted gross income 30,000, one exemption,
+// standard deduction: standard = 3,700, line35 = 26,300, line36 = 2,350,
+// line37 = 23,950, line38 = 3,840 (Tax Table row 23,950-24,000: 15 % of
+// 22,100 plus 28 % of the 1,875 from 22,100 to the midpoint 23,975), and
+// line38_method "Y" for the Tax Table.
 #include "forms/f1040.h"
 
 #include <cstring>
@@ -43,8 +25,10 @@
 
 #include "calc/complete.h"
 #include "calc/lines.h"
-#include "display/number.h"
 #include "core/protocol.h"
+#include "core/screentable.h"
+#include "display/number.h"
+#include "schema.h"
 #include "storage/records.h"
 
 namespace {
@@ -126,26 +110,25 @@ static_assert(Year1993.schedules[0][4].baseCents == 7977200, "single tax at 250,
 
 // ------------------------------------------------------------- record access
 
-// The record layouts above reach slot 84 and text position 393.
-constexpr int SlotsNeeded = 200;
-
+// A form record: every slot and text field of both pages lies in it.
 bool recordUsable() {
     return CurrentRecord && CurrentRecord->numbers && CurrentRecord->strings &&
-           CurrentRecord->numberCount >= SlotsNeeded && CurrentRecord->stringSize > 400;
+           CurrentRecord->numberCount >= RecordSlots && CurrentRecord->stringSize >= RecordTextSize;
 }
 
 int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
 char &text(int position) { return CurrentRecord->strings[position - 1]; }
-bool checked(int position) { return text(position) == 'Y'; }
-// value, then blanks to the width.
-void putText(int position, int width, const char *value) {
+char &text(TextField f) { return text(f.position); }
+bool checked(TextField f) { return text(f) == 'Y'; }
+// value, then blanks to the width of the field.
+void putText(TextField f, const char *value) {
     size_t length = strlen(value);
-    for (int i = 0; i < width; i++) text(position + i) = static_cast<size_t>(i) < length ? value[i] : ' ';
+    for (int i = 0; i < f.width; i++) text(f.position + i) = static_cast<size_t>(i) < length ? value[i] : ' ';
 }
-bool textIs(int position, const char *value) { return memcmp(&text(position), value, strlen(value)) == 0; }
-bool blank(int position, int width) {
-    for (int i = 0; i < width; i++)
-        if (text(position + i) != ' ') return false;
+bool textIs(TextField f, const char *value) { return memcmp(&text(f), value, strlen(value)) == 0; }
+bool blank(TextField f) {
+    for (int i = 0; i < f.width; i++)
+        if (text(f.position + i) != ' ') return false;
     return true;
 }
 
@@ -157,6 +140,8 @@ int32_t add(std::initializer_list<int64_t> amounts) {
 }
 int32_t subtract(int64_t a, int64_t b) { return clampAmount(a - b); }
 int32_t rt(int i) { return ReturnTotals[i]; }
+// The taxpayer's and the spouse's total of a pair, together, for add().
+int64_t both(const SlotRun &pair) { return int64_t{rt(pair[person::taxpayer])} + rt(pair[person::spouse]); }
 
 bool isDigitOrComma(char c) { return (c >= '0' && c <= '9') || c == ','; }
 
@@ -165,7 +150,8 @@ bool isDigitOrComma(char c) { return (c >= '0' && c <= '9') || c == ','; }
 // shorter new amount leaves no digits of the old one and an amount back to
 // 0 disappears. Only a run that ends the field, reads as such an amount and
 // stands after a blank (or fills the field) is taken.
-void eraseWrittenAmount(int position, int width) {
+void eraseWrittenAmount(TextField f) {
+    int position = f.position, width = f.width;
     int p = position + width - 1;
     if (text(p) == ')') p--;
     if (p < position || text(p) != '.') return;
@@ -177,156 +163,155 @@ void eraseWrittenAmount(int position, int width) {
     if (p >= position && text(p) != ' ') return;
     for (int q = p + 1; q < position + width; q++) text(q) = ' ';
 }
-void writeAmountIntoDescription(int position, int width, int32_t amount) {
-    eraseWrittenAmount(position, width);
-    putAmountText(position, width, amount);
+void writeAmountIntoDescription(TextField f, int32_t amount) {
+    eraseWrittenAmount(f);
+    putAmountText(f.position, f.width, amount);
 }
 
 // ------------------------------------------------------------ front page
 
-constexpr int Pos6a = 1, Pos6b = 2, Pos21aMarker = 11;
-constexpr int PosLine22Text = 36, Line22TextWidth = 21, StatusLine22Text = 70;
-constexpr int PosLine30Text = 85, Line30TextWidth = 15;
-constexpr int StatusItemizing = 14, StatusMarker21a = 16, Status6a = 18, Status6b = 19;
-constexpr uint32_t ScheduleDParts = 0x10 | 0x20;
-constexpr int DiagnosticNoRoomForQpa = 5;
+namespace front {
+using namespace rec1040A;
 
 // 6a-6e: exemptions.
 void exemptionsLines6() {
-    slot(FA_BOXES_6A_6B) = (checked(Pos6a) ? 1 : 0) + (checked(Pos6b) ? 1 : 0);
-    ReturnStatus[Status6a] = text(Pos6a);
-    ReturnStatus[Status6b] = text(Pos6b);
-    slot(FA_LINE6E) = sumSlots(FA_BOXES_6A_6B, FA_OTHER_DEPENDENTS);
-    ReturnTotals[RT_TOTAL_EXEMPTIONS] = slot(FA_LINE6E);
+    slot(boxes_6a_6b) = (checked(line6a) ? 1 : 0) + (checked(line6b) ? 1 : 0);
+    ReturnStatus[status::line6a] = text(line6a);
+    ReturnStatus[status::line6b] = text(line6b);
+    slot(line6e) = sumSlots(boxes_6a_6b, other_dependents);
+    ReturnTotals[totals::total_exemptions] = slot(line6e);
 }
 
 // 7: W-2 wages (with Form 2106 reimbursements and Form 4137 tips) and the
 // taxable dependent care benefits of Form 2441.
 void wagesLine7() {
-    slot(FA_W2_WAGES) = add({rt(RT_WAGES), rt(RT_WAGES + 1)});
-    slot(FA_CARE_BENEFITS) = rt(92);
-    slot(FA_LINE7) = add({slot(FA_W2_WAGES), slot(FA_CARE_BENEFITS)});
-    ReturnTotals[RT_LINE7_WAGES] = slot(FA_LINE7);
+    slot(w2_wages) = add({both(totals::wages)});
+    slot(care_benefits) = rt(totals::care_benefits_taxable);
+    slot(line7) = add({slot(w2_wages), slot(care_benefits)});
+    ReturnTotals[totals::line7_wages] = slot(line7);
 }
 
 // 8a, 8b, 9 from Schedule B; 10 is entered and passed to Form 6251.
 void interestAndDividendsLines8To10() {
-    slot(FA_LINE8A) = rt(46);
-    slot(FA_LINE8B) = rt(47);
-    slot(FA_LINE9) = rt(48);
-    ReturnTotals[21] = slot(FA_LINE10);
+    slot(line8a) = rt(totals::taxable_interest);
+    slot(line8b) = rt(totals::tax_exempt_interest);
+    slot(line9) = rt(totals::dividends);
+    ReturnTotals[totals::state_refund] = slot(line10);
 }
 
 // 12 to 21b: the schedules, forms and worksheets that feed the page.
 void carriedIncomeLines12To21() {
-    slot(FA_LINE12) = add({rt(122), rt(123)});                  // 12 Schedule C
-    slot(FA_LINE13) = rt(57);                                   // 13 Schedule D
-    bool scheduleD = (static_cast<uint32_t>(rt(45)) & ScheduleDParts) != 0;
-    slot(FA_LINE14) = scheduleD ? 0 : rt(49);                   // 14 reported on Schedule D instead
-    slot(FA_LINE16A) = add({rt(110), rt(111)});                 // 16a IRA distributions
-    slot(FA_LINE16B) = add({rt(112), rt(113)});                 // 16b taxable
-    slot(FA_LINE17A) = rt(100);                                 // 17a pensions
-    slot(FA_LINE17B) = rt(101);                                 // 17b taxable
-    slot(FA_LINE18) = rt(65);                                   // 18 Schedule E
-    slot(FA_LINE19) = add({rt(132), rt(133)});                  // 19 Schedule F
-    slot(FA_LINE21A) = rt(103) != 0 ? rt(102) : 0;              // 21a only when part is taxable
-    slot(FA_LINE21B) = rt(103);                                 // 21b
+    slot(line12) = add({both(totals::sched_c_net)});
+    slot(line13) = rt(totals::sched_d_result);
+    // 14: reported on Schedule D instead when a Schedule D part is stored.
+    uint32_t scheduleDParts = PresenceScheduleDShortTerm | PresenceScheduleDLongTerm;
+    bool scheduleD = (static_cast<uint32_t>(rt(totals::presence_bits)) & scheduleDParts) != 0;
+    slot(line14) = scheduleD ? 0 : rt(totals::capital_gain_distributions);
+    slot(line16a) = add({both(totals::ira_distributions)});
+    slot(line16b) = add({both(totals::ira_distributions_taxable)});
+    slot(line17a) = rt(totals::pensions);
+    slot(line17b) = rt(totals::pensions_taxable);
+    slot(line18) = rt(totals::sched_e_result);
+    slot(line19) = add({both(totals::sched_f_net)});
+    // 21a only when part of the benefits is taxable.
+    slot(line21a) = rt(totals::ss_benefits_taxable) != 0 ? rt(totals::ss_benefits) : 0;
+    slot(line21b) = rt(totals::ss_benefits_taxable);
 }
 
 // 22: other income with its description from the other-income worksheet.
 void otherIncomeLine22() {
-    text(Pos21aMarker) = ReturnStatus[StatusMarker21a];
-    for (int i = 0; i < Line22TextWidth; i++) text(PosLine22Text + i) = ReturnStatus[StatusLine22Text + i];
-    slot(FA_LINE22) = rt(15);
+    text(line21a_marker) = ReturnStatus[status::line21a_marker];
+    for (int i = 0; i < line22_description.width; i++)
+        text(line22_description.position + i) = ReturnStatus[status::other_income_description[i]];
+    slot(line22) = rt(totals::other_income);
 }
 
 // 23: total income. The social security benefits worksheet gets the same
 // total without 21b and with the tax-exempt interest of 8b.
 void totalIncomeLine23() {
-    int64_t s = int64_t{sumSlots(FA_LINE7, FA_LINE20)} + slot(FA_LINE14) + slot(FA_LINE16B) + slot(FA_LINE22);
-    slot(FA_LINE23) = add({s, slot(FA_LINE21B)});
-    ReturnTotals[18] = add({s, slot(FA_LINE8B)});
-    ReturnTotals[RT_TOTAL_INCOME] = slot(FA_LINE23);
+    int64_t s = int64_t{sumSlots(line7, line20)} + slot(line14) + slot(line16b) + slot(line22);
+    slot(line23) = add({s, slot(line21b)});
+    ReturnTotals[totals::income_for_ss_benefits] = add({s, slot(line8b)});
+    ReturnTotals[totals::total_income] = slot(line23);
 }
 
 // 24a, 24b from the IRA worksheet, 25 one-half of the self-employment tax,
 // 27 Keogh and SEP for both persons.
 void adjustmentsLines24To28() {
-    slot(FA_LINE24A) = rt(104);
-    slot(FA_LINE24B) = rt(105);
-    slot(FA_PERFORMING_ARTIST) = add({rt(78), rt(79)});
-    slot(FA_LINE25) = applyRate(500, add({rt(74), rt(75)}));
-    ReturnTotals[23] = slot(FA_KEOGH_TAXPAYER);
-    ReturnTotals[24] = slot(FA_KEOGH_SPOUSE);
-    slot(FA_LINE27) = add({slot(FA_KEOGH_TAXPAYER), slot(FA_KEOGH_SPOUSE)});
-    ReturnTotals[33] = slot(FA_LINE28);
+    slot(line24a) = rt(totals::ira_deduction[person::taxpayer]);
+    slot(line24b) = rt(totals::ira_deduction[person::spouse]);
+    slot(performing_artist) = add({both(totals::performing_artist)});
+    slot(line25) = applyRate(500, add({both(totals::se_tax)}));
+    for (int p = 0; p < keogh.count; p++) ReturnTotals[totals::keogh[p]] = slot(keogh[p]);
+    slot(line27) = add({slot(keogh[person::taxpayer]), slot(keogh[person::spouse])});
+    ReturnTotals[totals::early_withdrawal_penalty] = slot(line28);
 }
 
 // Beside line 30: "QPA" and the performing artist's Form 2106 expenses with
 // the other adjustments, written at the right end of the description.
+constexpr char Qpa[] = "QPA";
 void writtenBesideLine30() {
-    bool qpa = textIs(PosLine30Text, "QPA");
-    if (slot(FA_PERFORMING_ARTIST) == 0) {
-        if (qpa) putText(PosLine30Text, Line30TextWidth, "");
-    } else if (qpa || blank(PosLine30Text, 3)) {
-        putText(PosLine30Text, Line30TextWidth, "QPA");
+    bool qpa = textIs(line30_description, Qpa);
+    if (slot(performing_artist) == 0) {
+        if (qpa) putText(line30_description, "");
+    } else if (qpa || blank(TextField{line30_description.position, sizeof Qpa - 1})) {
+        putText(line30_description, Qpa);
     } else {
-        addDiagnostic(DiagnosticNoRoomForQpa);  // the user's description stays
+        addDiagnostic(diag::no_room_for_qpa);  // the user's description stays
     }
-    slot(FA_LINE30_WRITTEN) = add({slot(FA_PERFORMING_ARTIST), slot(FA_OTHER_ADJUSTMENTS)});
-    writeAmountIntoDescription(PosLine30Text, Line30TextWidth, slot(FA_LINE30_WRITTEN));
+    slot(line30_written) = add({slot(performing_artist), slot(other_adjustments)});
+    writeAmountIntoDescription(line30_description, slot(line30_written));
 }
 
 // 30 total adjustments, 31 adjusted gross income.
 void adjustedGrossIncomeLines30And31() {
-    slot(FA_LINE30) = add({sumSlots(FA_LINE24A, FA_LINE30_WRITTEN), slot(FA_LINE25)});
-    slot(FA_LINE31) = subtract(slot(FA_LINE23), slot(FA_LINE30));
+    slot(line30) = add({sumSlots(line24a, line30_written), slot(line25)});
+    slot(line31) = subtract(slot(line23), slot(line30));
     // The IRA worksheet's adjustments other than the IRA deductions.
-    ReturnTotals[19] = add({sumSlots(FA_LINE26, FA_LINE30_WRITTEN), slot(FA_LINE25)});
-    ReturnTotals[RT_AGI] = slot(FA_LINE31);
+    ReturnTotals[totals::other_adjustments] = add({sumSlots(line26, line30_written), slot(line25)});
+    ReturnTotals[totals::agi] = slot(line31);
 }
+
+}  // namespace front
 
 void recalcFrontPage() {
     if (!recordUsable()) return;
-    exemptionsLines6();
-    wagesLine7();
-    interestAndDividendsLines8To10();
-    carriedIncomeLines12To21();
-    otherIncomeLine22();
-    totalIncomeLine23();
-    adjustmentsLines24To28();
-    writtenBesideLine30();
-    adjustedGrossIncomeLines30And31();
+    front::exemptionsLines6();
+    front::wagesLine7();
+    front::interestAndDividendsLines8To10();
+    front::carriedIncomeLines12To21();
+    front::otherIncomeLine22();
+    front::totalIncomeLine23();
+    front::adjustmentsLines24To28();
+    front::writtenBesideLine30();
+    front::adjustedGrossIncomeLines30And31();
 }
 
 // ------------------------------------------------------------- back page
-
-constexpr int Pos33a = 1, Pos33b = 5, Pos33c = 6, PosItemizing = 7, PosItemizeAnyway = 8;
-constexpr int PosTaxTable = 9, PosRateSchedules = 10, PosScheduleD = 11, PosForm8615 = 12;
-constexpr int PosLine53Text = 21, Line53TextWidth = 23;
-constexpr int PosAmt41 = 51, PosAmt42 = 54;
-constexpr int StatusScheduleDTax = 12, StatusAmt2441 = 15, StatusAmtScheduleR = 17;
-constexpr int DiagnosticSelfAndDependent = 23, DiagnosticNeither6aNor33b = 27;
 
 const Form1040Year &year() { return Year1993; }
 
 // The filing status as a table index; a value outside 0-4 counts as single.
 int statusIndex() { return StatusIndex >= 0 && StatusIndex < Statuses ? StatusIndex : 0; }
 
+namespace back {
+using namespace rec1040B;
+
 // 33a: the boxes of the spouse count on a joint or separate return and for
 // a qualifying widow(er), not for a single person or head of household.
 int boxesLine33a() {
-    int boxes = statusIndex() == 0 || statusIndex() == 3 ? 2 : 4;
+    // Your own boxes come before the spouse's.
+    int boxes = statusIndex() == 0 || statusIndex() == 3 ? box33a::spouse_65 : line33a.count;
     int n = 0;
-    for (int i = 0; i < boxes; i++) n += checked(Pos33a + i) ? 1 : 0;
+    for (int i = 0; i < boxes; i++) n += checked(line33a[i]) ? 1 : 0;
     return n;
 }
 
 // 33b against 6a: a dependent of another cannot claim himself.
 void dependencyChecks33b() {
-    bool dependent = checked(Pos33b), self = ReturnStatus[Status6a] == 'Y';
-    if (dependent && self) addDiagnostic(DiagnosticSelfAndDependent);
-    if (!dependent && !self) addDiagnostic(DiagnosticNeither6aNor33b);
+    bool dependent = checked(line33b), self = ReturnStatus[status::line6a] == 'Y';
+    if (dependent && self) addDiagnostic(diag::self_and_dependent);
+    if (!dependent && !self) addDiagnostic(diag::neither_6a_nor_33b);
 }
 
 // Standard deduction: basic plus the additional amount per box on 33a; for a
@@ -335,129 +320,129 @@ void dependencyChecks33b() {
 void standardDeduction() {
     const Form1040Year &y = year();
     int32_t basic = y.basicStandard[statusIndex()];
-    int32_t additional = y.additionalStandard[statusIndex()] * slot(FB_LINE33A);
-    if (checked(Pos33c)) return;
-    if (!checked(Pos33b)) {
-        slot(FB_STANDARD) = basic + additional;
+    int32_t additional = y.additionalStandard[statusIndex()] * slot(line33a_count);
+    if (checked(line33c)) return;
+    if (!checked(line33b)) {
+        slot(standard) = basic + additional;
         return;
     }
-    slot(FB_EARNED_FORMS) = subtract(add({rt(RT_LINE7_WAGES), rt(122), rt(123), rt(132), rt(133)}),
-                                     applyRate(500, add({rt(74), rt(75)})));
-    slot(FB_EARNED_TOTAL) = add({slot(FB_EARNED_FORMS), slot(FB_EARNED_OTHER)});
-    slot(FB_STANDARD) = minAmount(maxAmount(slot(FB_EARNED_TOTAL), y.dependentMinimumStandard), basic) + additional;
+    slot(earned_from_forms) = subtract(add({rt(totals::line7_wages), both(totals::sched_c_net), both(totals::sched_f_net)}),
+                                       applyRate(500, add({both(totals::se_tax)})));
+    slot(earned_total) = add({slot(earned_from_forms), slot(earned_other)});
+    slot(standard) = minAmount(maxAmount(slot(earned_total), y.dependentMinimumStandard), basic) + additional;
 }
 
 // 34: the larger deduction, or the itemized deductions when asked for.
 void deductionLine34() {
-    bool itemize = (slot(FB_ITEMIZED) > 0 && slot(FB_ITEMIZED) > slot(FB_STANDARD)) || checked(PosItemizeAnyway);
-    ReturnStatus[StatusItemizing] = itemize ? 'Y' : 'N';
-    slot(FB_LINE34) = itemize ? slot(FB_ITEMIZED) : slot(FB_STANDARD);
-    text(PosItemizing) = ReturnStatus[StatusItemizing];
-    ReturnTotals[28] = slot(FB_STANDARD);
+    bool itemize = (slot(itemized) > 0 && slot(itemized) > slot(standard)) || checked(itemize_anyway);
+    ReturnStatus[status::itemizing] = itemize ? 'Y' : 'N';
+    slot(line34) = itemize ? slot(itemized) : slot(standard);
+    text(itemizing) = ReturnStatus[status::itemizing];
+    ReturnTotals[totals::standard_deduction] = slot(standard);
 }
 
 // 35 to 37: taxable income.
 void taxableIncomeLines35To37() {
-    slot(FB_LINE35) = subtract(slot(FB_LINE32), slot(FB_LINE34));
-    ReturnTotals[36] = slot(FB_LINE35);
-    slot(FB_LINE36) = exemptionAmount();
-    ReturnTotals[29] = subtract(slot(FB_LINE35), slot(FB_LINE36));
-    slot(FB_LINE37) = notNegative(subtract(slot(FB_LINE35), slot(FB_LINE36)));
+    slot(line35) = subtract(slot(line32), slot(line34));
+    ReturnTotals[totals::line35] = slot(line35);
+    slot(line36) = exemptionAmount();
+    ReturnTotals[totals::line35_less_exemptions] = subtract(slot(line35), slot(line36));
+    slot(line37) = notNegative(subtract(slot(line35), slot(line36)));
 }
 
 // 38: the tax of Form 8615, of the Schedule D worksheet, or of the Tax Table
 // or Tax Rate Schedules, with its box ticked.
 void taxLine38() {
-    slot(FB_LINE38) = 0;
-    slot(FB_FORM8615) = rt(97);
-    putText(PosTaxTable, 4, "");
-    if (rt(97) != 0) {
-        slot(FB_LINE38) = rt(97);
-        text(PosForm8615) = 'Y';
-    } else if (ReturnStatus[StatusScheduleDTax] == 'Y') {
-        slot(FB_LINE38) = rt(58);
-        text(PosScheduleD) = 'Y';
+    slot(line38) = 0;
+    slot(form8615_tax) = rt(totals::form8615_tax);
+    for (int i = 0; i < line38_method.count; i++) putText(line38_method[i], "");
+    if (rt(totals::form8615_tax) != 0) {
+        slot(line38) = rt(totals::form8615_tax);
+        text(line38_method[method::form8615]) = 'Y';
+    } else if (ReturnStatus[status::sched_d_worksheet_tax] == 'Y') {
+        slot(line38) = rt(totals::sched_d_worksheet_tax);
+        text(line38_method[method::capital_gain_worksheet]) = 'Y';
     } else {
-        slot(FB_LINE38) = taxFromTable(slot(FB_LINE37), rt(RT_FILING_STATUS));
-        text(slot(FB_LINE37) >= year().rateSchedulesFrom ? PosRateSchedules : PosTaxTable) = 'Y';
+        slot(line38) = taxFromTable(slot(line37), rt(totals::filing_status));
+        bool schedules = slot(line37) >= year().rateSchedulesFrom;
+        text(line38_method[schedules ? method::rate_schedules : method::tax_table]) = 'Y';
     }
 }
 
 // 39 additional taxes (Forms 4970, 4972), 40 their sum with 38 and Form 8814.
 void taxLines39And40() {
-    ReturnTotals[30] = add({slot(FB_LINE38), slot(FB_FORM8814)});
-    slot(FB_LINE39) = add({slot(FB_FORM4970), slot(FB_FORM4972)});
-    ReturnTotals[14] = slot(FB_FORM4970);
-    slot(FB_LINE40) = add({slot(FB_LINE38), slot(FB_FORM8814), slot(FB_LINE39)});
-    ReturnTotals[31] = slot(FB_LINE40);
+    ReturnTotals[totals::tax_with_form8814] = add({slot(line38), slot(form8814)});
+    slot(line39) = add({slot(form4970), slot(form4972)});
+    ReturnTotals[totals::form4970_tax] = slot(form4970);
+    slot(line40) = add({slot(line38), slot(form8814), slot(line39)});
+    ReturnTotals[totals::line40_tax] = slot(line40);
 }
 
 // 41 to 46: credits.
 void creditsLines41To46() {
-    putText(PosAmt41, 3, ReturnStatus[StatusAmt2441] == 'Y' ? "AMT" : "");
-    putText(PosAmt42, 3, ReturnStatus[StatusAmtScheduleR] == 'Y' ? "AMT" : "");
-    slot(FB_LINE41) = rt(86);
-    slot(FB_LINE42) = rt(70);
-    ReturnTotals[32] = slot(FB_LINE43);
-    slot(FB_LINE44) = sumSlots(FB_FORM3800, FB_OTHER_CREDIT);
-    slot(FB_LINE45) = sumSlots(FB_LINE41, FB_LINE44);
-    slot(FB_LINE46) = notNegative(subtract(slot(FB_LINE40), slot(FB_LINE45)));
-    ReturnTotals[27] = slot(FB_LINE46);
+    putText(amt_41, ReturnStatus[status::care_credit_limited] == 'Y' ? "AMT" : "");
+    putText(amt_42, ReturnStatus[status::sched_r_credit_limited] == 'Y' ? "AMT" : "");
+    slot(line41) = rt(totals::care_credit);
+    slot(line42) = rt(totals::sched_r_credit);
+    ReturnTotals[totals::foreign_tax_credit] = slot(line43);
+    slot(line44) = sumSlots(form3800, other_credit);
+    slot(line45) = sumSlots(line41, line44);
+    slot(line46) = notNegative(subtract(slot(line40), slot(line45)));
+    ReturnTotals[totals::line46_tax] = slot(line46);
 }
 
 // 47 to 53: other taxes and the total tax.
 void otherTaxesLines47To53() {
-    slot(FB_LINE47) = add({rt(74), rt(75)});
-    slot(FB_LINE48) = rt(96);
-    slot(FB_LINE49) = sumSlots(FB_FORM4255, FB_FORM8828);
-    ReturnTotals[16] = slot(FB_LINE49);
-    slot(FB_FORM4137_TAX) = add({rt(152), rt(153), rt(156), rt(157)});
-    slot(FB_LINE50) = add({slot(FB_FORM4137_TAX), slot(FB_OTHER_TIP_TAX)});
-    slot(FB_LINE52) = add({rt(RT_ADVANCE_EIC), rt(RT_ADVANCE_EIC + 1)});
-    writeAmountIntoDescription(PosLine53Text, Line53TextWidth, slot(FB_OTHER_TAX));
-    slot(FB_LINE53) = add({sumSlots(FB_LINE46, FB_LINE51), slot(FB_LINE52), slot(FB_OTHER_TAX)});
-    ReturnTotals[37] = slot(FB_LINE53);
+    slot(line47) = add({both(totals::se_tax)});
+    slot(line48) = rt(totals::amt);
+    slot(line49) = sumSlots(form4255, form8828);
+    ReturnTotals[totals::recapture_taxes] = slot(line49);
+    slot(form4137_tax) = add({both(totals::tip_ss_tax), both(totals::tip_medicare_tax)});
+    slot(line50) = add({slot(form4137_tax), slot(other_tip_tax)});
+    slot(line52) = add({both(totals::advance_eic)});
+    writeAmountIntoDescription(line53_description, slot(other_tax));
+    slot(line53) = add({sumSlots(line46, line51), slot(line52), slot(other_tax)});
+    ReturnTotals[totals::total_tax] = slot(line53);
 }
 
 // 54 to 60: payments.
 void paymentsLines54To60() {
-    slot(FB_W2_WITHHELD) = add({rt(RT_FED_WITHHELD), rt(RT_FED_WITHHELD + 1)});
-    ReturnTotals[35] = slot(FB_OTHER_WITHHELD);
-    slot(FB_LINE54) = add({slot(FB_W2_WITHHELD), slot(FB_OTHER_WITHHELD)});
-    slot(FB_LINE56) = rt(71);
-    slot(FB_LINE58A) = rt(RT_EXCESS_SS);
-    slot(FB_LINE59) = add({slot(FB_FORM2439), slot(FB_FORM4136)});
-    ReturnTotals[34] = slot(FB_FORM4136);
-    slot(FB_LINE60) = sumSlots(FB_LINE54, FB_LINE58B);
-    ReturnTotals[25] = slot(FB_LINE60);
+    slot(w2_withheld) = add({both(totals::fed_withheld)});
+    ReturnTotals[totals::form1099_withheld] = slot(other_withheld);
+    slot(line54) = add({slot(w2_withheld), slot(other_withheld)});
+    slot(line56) = rt(totals::eic);
+    slot(line58a) = rt(totals::excess_ss_withheld);
+    slot(line59) = add({slot(form2439), slot(form4136)});
+    ReturnTotals[totals::form4136_credit] = slot(form4136);
+    slot(line60) = sumSlots(line54, line58b);
+    ReturnTotals[totals::total_payments] = slot(line60);
 }
 
 // 61 to 65: the overpayment, refunded or applied to 1994, or the amount owed
 // (the estimated tax penalty of 65 is part of it).
 void refundOrAmountOwedLines61To65() {
-    clearSlots(FB_LINE61, FB_LINE64);
-    int64_t balance = int64_t{slot(FB_LINE53)} + slot(FB_LINE65) - slot(FB_LINE60);
+    clearSlots(line61, line64);
+    int64_t balance = int64_t{slot(line53)} + slot(line65) - slot(line60);
     if (balance < 0) {
-        int64_t request = slot(FB_APPLY_REQUEST);
-        slot(FB_LINE61) = clampAmount(-balance);
-        slot(FB_LINE62) = notNegative(subtract(slot(FB_LINE61), request < 0 ? -request : request));
-        slot(FB_LINE63) = subtract(slot(FB_LINE61), slot(FB_LINE62));
-        ReturnTotals[39] = slot(FB_LINE63);
+        int64_t request = slot(apply_request);
+        slot(line61) = clampAmount(-balance);
+        slot(line62) = notNegative(subtract(slot(line61), request < 0 ? -request : request));
+        slot(line63) = subtract(slot(line61), slot(line62));
+        ReturnTotals[totals::applied_to_1994] = slot(line63);
     } else {
-        slot(FB_LINE64) = clampAmount(balance);
-        ReturnTotals[39] = 0;
+        slot(line64) = clampAmount(balance);
+        ReturnTotals[totals::applied_to_1994] = 0;
     }
-    ReturnTotals[38] = subtract(slot(FB_LINE64), slot(FB_LINE62));
+    ReturnTotals[totals::balance_due] = subtract(slot(line64), slot(line62));
 }
 
-void recalcBackPage() {
-    if (!recordUsable()) return;
-    slot(FB_LINE32) = rt(RT_AGI);
-    slot(FB_LINE33A) = boxesLine33a();
+void recalc() {
+    slot(line32) = rt(totals::agi);
+    slot(line33a_count) = boxesLine33a();
     dependencyChecks33b();
-    slot(FB_ITEMIZED) = rt(44);
-    slot(FB_EARNED_TOTAL) = slot(FB_EARNED_FORMS) = slot(FB_STANDARD) = 0;
-    slot(17) = 0;  // no line of its own; kept clear
+    slot(itemized) = rt(totals::itemized_deductions);
+    slot(earned_total) = slot(earned_from_forms) = slot(standard) = 0;
+    slot(unused) = 0;
     standardDeduction();
     deductionLine34();
     taxableIncomeLines35To37();
@@ -467,6 +452,12 @@ void recalcBackPage() {
     otherTaxesLines47To53();
     paymentsLines54To60();
     refundOrAmountOwedLines61To65();
+}
+
+}  // namespace back
+
+void recalcBackPage() {
+    if (recordUsable()) back::recalc();
 }
 
 }  // namespace
@@ -500,8 +491,8 @@ int32_t taxFromTable(int32_t income, int status) {
 
 int32_t exemptionAmount() {
     const Form1040Year &y = year();
-    int32_t amount = clampAmount(int64_t{y.exemption} * ReturnTotals[RT_TOTAL_EXEMPTIONS]);
-    int64_t over = int64_t{ReturnTotals[RT_AGI]} - y.phaseOutFrom[statusIndex()];
+    int32_t amount = clampAmount(int64_t{y.exemption} * ReturnTotals[totals::total_exemptions]);
+    int64_t over = int64_t{ReturnTotals[totals::agi]} - y.phaseOutFrom[statusIndex()];
     if (over <= 0) return amount;
     int64_t step = Separate ? y.phaseOutStepSeparate : y.phaseOutStep;
     int64_t steps = (over + step - 1) / step;

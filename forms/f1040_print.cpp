@@ -1,7 +1,10 @@
 // The printed Form 1040: page 1 (print entry 2, record "1040A") and page 2
-// (entry 3, record "1040B" and the return's preparer). Text positions count
-// from 0; w and W are the print work areas, f and F the record in MainRecord.
+// (entry 3, record "1040B" and the return's preparer). w and W are the print
+// work areas (offsets from 0), f and F the record in MainRecord; the record's
+// places are those of its schema (rec1040A, rec1040B, rec0010), reached
+// through index() from 0.
 #include <cstring>
+#include <initializer_list>
 
 #include "core/state.h"
 #include "forms/f1040.h"
@@ -11,6 +14,7 @@
 #include "print/routines.h"
 #include "recio/prefs.h"
 #include "recio/records.h"
+#include "schema.h"
 
 namespace {
 
@@ -24,51 +28,64 @@ bool blank(const char *s, int n) {
 }  // namespace
 
 void printForm1040Page1() {
+    using namespace rec1040A;
     GetRec(&MainRecord, "1040A ");
     const char *a = HeaderRecord.strings;
     const char *f = MainRecord.strings;
-    char status = a[8];  // filing status digit '1'-'5'
-    if (status == '2') memcpy(WorkText + 48, a + 370, 40);  // spouse's name, joint return
-    if (status == '2' || status == '3') memcpy(WorkText + 88, a + 201, 11);  // spouse's number
-    MarkPair(0, 6, a);  // presidential campaign fund: you
-    MarkPair(2, 7, a);  // and your spouse
+    const TextField spouseName = rec0010::signed_name[person::spouse], spouseSsn = rec0010::ssn[person::spouse];
+    char status = a[rec0010::filing_status.index()];  // filing status digit '1'-'5'
+    if (status == '2') memcpy(WorkText + 48, a + spouseName.index(), spouseName.width);  // joint return
+    if (status == '2' || status == '3') memcpy(WorkText + 88, a + spouseSsn.index(), spouseSsn.width);
+    MarkPair(0, rec0010::campaign_fund[person::taxpayer].index(), a);  // presidential campaign fund: you
+    MarkPair(2, rec0010::campaign_fund[person::spouse].index(), a);    // and your spouse
     if (status >= '1' && status <= '5') WorkText[3 + (status - '0')] = 'X';
-    WorkText[9] = a[9];  // year the spouse died
-    WorkText[10] = a[10];
-    for (int i = 0; i <= 8; i++) MarkBox(11 + i, i);  // 6a, 6b, under-age-1 boxes, 6d
+    memcpy(WorkText + 9, a + rec0010::spouse_died_year.index(), rec0010::spouse_died_year.width);
+    MarkBox(11, line6a.index());  // 6a, 6b, the under-age-1 boxes of 6c, 6d
+    MarkBox(12, line6b.index());
+    for (int k = 0; k < under_age_one.count; k++) MarkBox(13 + k, under_age_one[k].index());
+    MarkBox(19, line6d.index());
     // Line 7: "DCB" when dependent care benefits are included, else the leader.
-    if (MainRecord.numbers[58] != 0)
+    if (MainRecord.numbers[care_benefits] != 0)
         memcpy(WorkText + 20, "DCB", 3);
     else
         fill(20, 3, DotFill);
-    WorkText[23] = f[10] == 'D' ? 'D' : DotFill;  // the mark beside line 21a
+    WorkText[23] = f[line21a_marker.index()] == 'D' ? 'D' : DotFill;  // the mark beside line 21a
     PrintSection(0);
 }
 
 void printForm1040Page2() {
     fill(30, 99, DotFill);
+    using namespace rec1040B;
     GetRec(&MainRecord, "1040B ");
     char *f = MainRecord.strings;
     int32_t *F = MainRecord.numbers;
-    for (int i = 0; i <= 5; i++) MarkBox(i, i);  // 33a boxes, 33b, 33c
-    if (f[6] == 'Y' && f[7] == 'Y') memcpy(WorkText + 6, "IE", 2);  // itemizing by election
-    F[7] += F[8];  // line 38 includes the tax of Form(s) 8814
-    for (int i = 8; i <= 11; i++) MarkBox(i, i);  // line 38: Tax Table, Rate Schedules, worksheet, 8615
-    if (F[10] != 0) WorkText[12] = 'X';  // line 39: Form 4970
-    if (F[11] != 0) WorkText[13] = 'X';  // and Form 4972
+    for (int k = 0; k < line33a.count; k++) MarkBox(k, line33a[k].index());  // 33a boxes
+    MarkBox(4, line33b.index());
+    MarkBox(5, line33c.index());
+    if (f[itemizing.index()] == 'Y' && f[itemize_anyway.index()] == 'Y') memcpy(WorkText + 6, "IE", 2);  // by election
+    F[line38] += F[form8814];  // line 38 includes the tax of Form(s) 8814
+    // line 38: Tax Table, Rate Schedules, capital gain worksheet, Form 8615
+    for (int k = 0; k < line38_method.count; k++) MarkBox(8 + k, line38_method[k].index());
+    if (F[form4970] != 0) WorkText[12] = 'X';  // line 39: Form 4970
+    if (F[form4972] != 0) WorkText[13] = 'X';  // and Form 4972
     PrintSection(0);
 
-    // Lines 41 and 42: "AMT" when the credit is figured for the minimum tax.
-    if (!blank(f + 50, 3))
-        memcpy(f, f + 50, 3);
+    // Lines 41 and 42: "AMT" when the credit is figured for the minimum tax;
+    // the mark of line 41 prints from the places of the 33a boxes.
+    if (!blank(f + amt_41.index(), amt_41.width))
+        memcpy(f + amt_41_printed.index(), f + amt_41.index(), amt_41_printed.width);
     else
-        memset(f, BlankFill, 3);
-    if (f[53] == ' ') memset(f + 53, DotFill, 3);
-    for (int i = 0; i <= 3; i++) WorkText[14 + i] = F[24 + i] != 0 ? 'X' : ' ';  // line 44 forms
-    for (int i = 0; i <= 2; i++) WorkText[18 + i] = F[74 + i] != 0 ? 'X' : ' ';  // line 49 forms
-    if (F[71] != 0) memcpy(WorkText + 68, "RRTA", 4);  // line 50: railroad tips
-    MarkBox(21, 14);  // line 54: withholding from Form(s) 1099
-    for (int i = 0; i <= 1; i++) WorkText[22 + i] = F[83 + i] != 0 ? 'X' : ' ';  // line 59 forms
+        memset(f + amt_41_printed.index(), BlankFill, amt_41_printed.width);
+    if (f[amt_42.index()] == ' ') memset(f + amt_42.index(), DotFill, amt_42.width);
+    // The form boxes of lines 44, 49 and 59: checked when the form's amount is there.
+    auto markForms = [F](int k, std::initializer_list<int> forms) {
+        for (int form : forms) WorkText[k++] = F[form] != 0 ? 'X' : ' ';
+    };
+    markForms(14, {form3800, form8396, form8801, other_credit});  // line 44
+    markForms(18, {form4255, form8611, form8828});                // line 49
+    if (F[other_tip_tax] != 0) memcpy(WorkText + 68, "RRTA", 4);  // line 50: railroad tips
+    MarkBox(21, form1099_box.index());  // line 54: withholding from Form(s) 1099
+    markForms(22, {form2439, form4136});  // line 59
     PrintSection(1);
 
     // The signature lines: the proof copy says it may not be filed.
@@ -82,7 +99,7 @@ void printForm1040Page2() {
     // and put back afterwards: the setup and TPI screens keep showing theirs.
     PreparerRecord shown = Preparer;
     int32_t shownNumber = PreparerNumber;
-    int32_t number = HeaderRecord.numbers[1];
+    int32_t number = HeaderRecord.numbers[rec0010::preparer_number];
     bool read = GetPrp(number) && number >= 1 && number <= PreparerCount;
     if (read) {
         memcpy(WorkText + 150, TodayText, 8);

@@ -3,43 +3,35 @@
 // no return is open. Text positions count from 1, numeric slots from 0.
 //
 // Header record "0010" (310 slots, 513 characters; stored like every record,
-// storage/records.cpp). The places below are on disk and must not change:
-//   slot 1        preparer number 0-20
-//   slots 10-309  ReturnTotals 0-299 (slot 10: filing status 1-5)
-//   text  7, 8    "Y"/"N": $3 to the campaign fund, taxpayer and spouse
-//   text  9       filing status "1"-"5"        text 10-11  year the spouse died
-//   text  31-75   taxpayer/spouse name line    text 76-120 home address
-//   text 121-155  memo                         text 156-190 city, state, ZIP
-//   text 191-201  taxpayer's SSN               text 202-212 spouse's SSN
-//   text 213-229  spouse's name (status 3)     text 233-262 qualifying person
-//   text 281-305  taxpayer's occupation        text 306-330 spouse's occupation
-//   text 331-370  taxpayer's name as signed    text 371-410 spouse's name
-//   text 412-512  ReturnStatus[0-100] (413: "C" calculation outstanding,
-//                 416: "1" once a complete calculation has run)
+// storage/records.cpp). Its places are on disk and must not change; they are
+// named in data/schemas/0010.sch: the preparer number, the return totals
+// (ReturnTotals, slots 10-309), the taxpayer information of screen TPI and
+// the return status characters (ReturnStatus, text 412-512).
 // Example: a single filer "JOHN Q PUBLIC", SSN 123-45-6789, preparer 3 has
-// slot 1 = 3, slot 10 = 1, text 9 = '1', text 31-43 = "JOHN Q PUBLIC",
-// text 191-201 = "123-45-6789"; its numeric part is 01 03 00 00 00 0A 01 00 00 00 FF.
+// preparer_number = 3, ReturnTotals[totals::filing_status] (slot 10) = 1,
+// filing_status '1', name_line "JOHN Q PUBLIC", ssn.taxpayer "123-45-6789";
+// its numeric part is 01 03 00 00 00 0A 01 00 00 00 FF.
 #include "manage/header.h"
 
 #include <cstring>
 
 #include "calc/lines.h"
+#include "core/hooks.h"
+#include "core/screentable.h"
 #include "recio/records.h"
 #include "screens/image.h"
-#include "core/hooks.h"
-#include "recio/records.h"
 
-static_assert(HdrNameLine - 1 + HdrNameLineWidth <= 513, "the name line lies in the header text");
-static_assert(ReturnTotalsFirstSlot + ReturnTotalsCount == 310, "ReturnTotals end with the header's slots");
-static_assert(ReturnStatusPosition + 100 == 512, "ReturnStatus[100] is the header's last character");
+static_assert(rec0010::return_totals.last() + 1 == HeaderSlots, "ReturnTotals end with the header's slots");
+static_assert(rec0010::return_status.position + rec0010::return_status.width == HeaderTextSize,
+              "the last status character is the header's last character");
 
 namespace {
 
 constexpr const char *HeaderKey = "0010 ";
-// The status characters compared for a change: ReturnStatus[1] to [100],
-// text positions 413-512.
-constexpr int WatchedStatusFirst = 1;
-constexpr int WatchedStatusCount = 100;
+// The status characters compared for a change: from calculation_outstanding
+// (ReturnStatus[1], text position 413) to the last one.
+constexpr int WatchedStatusFirst = status::calculation_outstanding;
+constexpr int WatchedStatusCount = rec0010::return_status.width - WatchedStatusFirst;
 
 int32_t SavedTotals[ReturnTotalsCount];
 char SavedStatus[WatchedStatusCount];
@@ -59,12 +51,12 @@ bool differsFromCopies() {
 
 // Row 2 shows the name line straight from the header's text (45 characters
 // are read; the text area has no terminator there).
-void pointRowTwoAtHeader() { TaxpayerName = HeaderRecord.strings + (HdrNameLine - 1); }
+void pointRowTwoAtHeader() { TaxpayerName = HeaderRecord.strings + rec0010::name_line.index(); }
 
 }  // namespace
 
 int headerFilingStatus() {
-    char c = HeaderRecord.strings[HdrFilingStatus - 1];
+    char c = HeaderRecord.strings[rec0010::filing_status.index()];
     return c >= '1' && c <= '5' ? c - '0' : 0;
 }
 
@@ -72,7 +64,7 @@ int readHeader() {
     int found = GetRec(&HeaderRecord, HeaderKey) != 0 ? 1 : 0;
     refreshCopies();
     setFilingStatus(headerFilingStatus());
-    if (ReturnStatus[4] != '1') ReturnStatus[1] = 'C';
+    if (ReturnStatus[status::calculated_once] != '1') ReturnStatus[status::calculation_outstanding] = 'C';
     pointRowTwoAtHeader();
     return found;
 }

@@ -64,11 +64,11 @@ bool hasLowerCase(const char *s) {
     return false;
 }
 
-// The row-2 texts: the return name and the taxpayer's name line (header
-// string positions 31-75).
+// The row-2 texts: the return name and the taxpayer's name line of the
+// header (rec0010::name_line).
 void showReturnHeaderLine() {
     ReturnFileName = CurrentReturnName;
-    TaxpayerName = HeaderRecord.strings + 30;
+    TaxpayerName = HeaderRecord.strings + rec0010::name_line.index();
 }
 
 void drawReturnRow(const ListWindow &w, int index, int line, bool highlighted) {

@@ -1,7 +1,7 @@
 // The taxpayer information screen TPI and its handler. The screen edits the
-// return header record "0010" in place (HeaderRecord, layout in
-// manage/header.cpp); text positions count from 1, screen rows and columns
-// from 0.
+// return header record "0010" in place (HeaderRecord, its places named in
+// data/schemas/0010.sch); text positions count from 1, screen rows and
+// columns from 0.
 #include "manage/tpi.h"
 
 #include <cstring>
@@ -29,32 +29,32 @@ constexpr int HighestPreparer = 20;
 // Fields that may not be left blank, in field order: the text each one edits.
 struct RequiredField {
     int field;
-    int position;
-    int width;
+    TextField text;
     bool jointOnly;  // required only with filing status 2
 };
 constexpr RequiredField RequiredFields[] = {
-    {TPI_NAME_LINE, HdrNameLine, HdrNameLineWidth, false},
-    {TPI_TAXPAYER_SSN, HdrTaxpayerSsn, HdrSsnWidth, false},
-    {TPI_SPOUSE_SSN, HdrSpouseSsn, HdrSsnWidth, true},
-    {TPI_TAXPAYER_NAME, 331, 40, false},
-    {TPI_SPOUSE_NAME, 371, 40, true},
+    {TPI_NAME_LINE, rec0010::name_line, false},
+    {TPI_TAXPAYER_SSN, rec0010::ssn[person::taxpayer], false},
+    {TPI_SPOUSE_SSN, rec0010::ssn[person::spouse], true},
+    {TPI_TAXPAYER_NAME, rec0010::signed_name[person::taxpayer], false},
+    {TPI_SPOUSE_NAME, rec0010::signed_name[person::spouse], true},
 };
 
-bool blankText(int position, int width) {
-    const char *p = HeaderRecord.strings + position - 1;
-    for (int i = 0; i < width; i++)
+bool blankText(TextField f) {
+    const char *p = HeaderRecord.strings + f.index();
+    for (int i = 0; i < f.width; i++)
         if (p[i] != ' ' && p[i] != 0) return false;
     return true;
 }
 
 bool validStatusCharacter(char c) { return c >= '1' && c <= '5'; }
 
-// Filing status 1-5 from text position 9 into ReturnTotals[0] and the
-// program's filing-status values (0 while none is entered).
+// Filing status 1-5 from rec0010::filing_status into the return total
+// filing_status and the program's filing-status values (0 while none is
+// entered).
 void calculateFilingStatus() {
     int status = headerFilingStatus();
-    ReturnTotals[RT_FILING_STATUS] = status;
+    ReturnTotals[totals::filing_status] = status;
     setFilingStatus(status);
 }
 
@@ -69,7 +69,7 @@ uint16_t checkField() {
         } else if (!GetPrp(EnteredValue)) {
             snprintf(ErrorText, sizeof ErrorText, "%s", PreparerMissingMessage);
         } else {
-            HeaderRecord.numbers[HdrPreparerSlot] = EnteredValue;
+            HeaderRecord.numbers[rec0010::preparer_number] = EnteredValue;
         }
         break;
     default:
@@ -79,7 +79,7 @@ uint16_t checkField() {
 }
 
 uint16_t mayLeave() {
-    char status = HeaderRecord.strings[HdrFilingStatus - 1];
+    char status = HeaderRecord.strings[rec0010::filing_status.index()];
     if (!validStatusCharacter(status)) {
         CursorField = TPI_FILING_STATUS;
         snprintf(ErrorText, sizeof ErrorText, "%s", FilingStatusMessage);
@@ -87,7 +87,7 @@ uint16_t mayLeave() {
     }
     for (const RequiredField &r : RequiredFields) {
         if (r.jointOnly && status != '2') continue;
-        if (!blankText(r.position, r.width)) continue;
+        if (!blankText(r.text)) continue;
         CursorField = static_cast<int16_t>(r.field);
         snprintf(ErrorText, sizeof ErrorText, "%s", BlankMessage);
         return 0;
@@ -100,7 +100,7 @@ uint16_t mayLeave() {
 // that holds no such preparer shows blanks.
 uint16_t showField() {
     if (DecodedField.special != TpiCheckPreparer) return 1;
-    int32_t number = HeaderRecord.numbers[HdrPreparerSlot];
+    int32_t number = HeaderRecord.numbers[rec0010::preparer_number];
     if (PreparerNumber != number) GetPrp(number);
     char name[TpiPreparerNameWidth + 1] = {};
     if (number >= 1 && number <= HighestPreparer && Preparer.slots[0] == number)
@@ -126,7 +126,7 @@ uint16_t openScreen() {
 
 uint16_t shouldSave() {
     if (HeaderRecord.modified) {
-        ReturnStatus[1] = 'C';
+        ReturnStatus[status::calculation_outstanding] = 'C';
         writeHeader();
     } else if (!HeaderRecord.exists) {
         // A new return left without taxpayer information: no return is

@@ -8,6 +8,7 @@
 #include "print/layout.h"
 #include "print/routines.h"
 #include "recio/records.h"
+#include "schema.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ void printExceptionReport() {
     // does not know is passed over. With no message to list, nothing prints.
     const char *messages[MaxDiagnostics];
     int n = 0;
-    for (int k = 0; k < MaxDiagnostics && F[k] != 0; k++)
-        if (const char *m = diagnosticMessage(F[k])) messages[n++] = m;
+    for (int k = 0; k < MaxDiagnostics && F[recCALC::codes[k]] != 0; k++)
+        if (const char *m = diagnosticMessage(F[recCALC::codes[k]])) messages[n++] = m;
     if (n == 0) return;
     PrintSection(0);
     for (int k = 0; k < n; k++) {

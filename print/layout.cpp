@@ -10,6 +10,7 @@
 #include "display/box.h"
 #include "display/number.h"
 #include "print/dest.h"
+#include "schema.h"
 #include "storage/prefs.h"
 #include "storage/records.h"
 #include "core/screentable.h"
@@ -76,8 +77,9 @@ void resetPrintVariables() {
     memset(WorkNumbers, 0, sizeof WorkNumbers);
     memset(PageHeading, ' ', sizeof PageHeading);
     if (HeaderRecord.strings) {
-        memcpy(PageHeading + 10, HeaderRecord.strings + 190, 11);
-        memcpy(PageHeading + 21, HeaderRecord.strings + 30, 45);
+        const TextField ssn = rec0010::ssn[person::taxpayer], name = rec0010::name_line;
+        memcpy(PageHeading + 10, HeaderRecord.strings + ssn.index(), ssn.width);
+        memcpy(PageHeading + 21, HeaderRecord.strings + name.index(), name.width);
     }
 }
 

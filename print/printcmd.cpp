@@ -66,7 +66,8 @@ constexpr char PlainBlank = static_cast<char>(' ' | 0x80);
 bool RunOpen;  // a graphic run is open (pages go to the page image)
 
 // Schedule E totals: the slots of each "E010" record that are summed.
-constexpr int ScheduleESlots[5] = {1, 2, 10, 21, 22};
+constexpr int ScheduleESlots[5] = {recE010::rents, recE010::royalties, recE010::mortgage_interest,
+                                   recE010::other_expenses_total, recE010::depreciation};
 
 // ---------------------------------------------------------------- job list
 
@@ -380,7 +381,7 @@ void printForms(const PrintList *list, int mode, char instance) {
         if (PrintEntries[n].flags & PE_1040) form1040 = true;
     }
     buildJobList(list, instance);
-    if (needsCalc && ReturnStatus[1] != ' ') {
+    if (needsCalc && ReturnStatus[status::calculation_outstanding] != ' ') {
         errorBox("CALCULATION MUST BE DONE BEFORE PRINTING", 1);
         restoreSurroundings(saved);
         return;

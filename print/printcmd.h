@@ -147,8 +147,9 @@ extern PrintJob CurrentJob;
 // emphasis (a blank when the job prints data only), blankFill a blank
 // printed without emphasis (bit 7 marks a character to print plain).
 extern char DotFill, BlankFill;
-// The sums over all stored Schedule E properties of F[1], F[2], F[10],
-// F[21] and F[22], made while the Schedule E instance list is built.
+// The sums over all stored Schedule E properties of their rents,
+// royalties, mortgage interest, other expenses and depreciation (recE010),
+// made while the Schedule E instance list is built.
 extern int32_t ScheduleETotals[5];
 // The jobs of the running (or last) command, in print order. The list grows
 // as needed: every stored instance of every form is printed.

@@ -10,6 +10,7 @@
 #include "print/printcmd.h"
 #include "recio/records.h"
 #include "recio/prefs.h"
+#include "schema.h"
 
 // ---------------------------------------------------------------- shared operations
 
@@ -33,9 +34,10 @@ void InstanceKey(char key[7], const char *name, char letter) {
 void PersonHeading(char c) {
     memset(PageHeading + 21, ' ', 55);
     const char *a = HeaderRecord.strings;
-    bool spouse = c == 'S';
-    memcpy(PageHeading + 10, a + (spouse ? 201 : 190), 11);
-    memcpy(PageHeading + 21, a + (spouse ? 370 : 330), 40);
+    int who = c == 'S' ? person::spouse : person::taxpayer;
+    TextField ssn = rec0010::ssn[who], name = rec0010::signed_name[who];
+    memcpy(PageHeading + 10, a + ssn.index(), ssn.width);
+    memcpy(PageHeading + 21, a + name.index(), name.width);
 }
 
 void PlaceAmount(int end, const char *prefix, const char *picture, int32_t value) {

@@ -15,7 +15,7 @@ void YesNoWord(int k, char c);
 // The record key of an instance: name blank-padded to 5, the letter, a NUL.
 void InstanceKey(char key[7], const char *name, char letter);
 // Page heading of a person's form: the spouse's number and name for 'S',
-// the taxpayer's otherwise (return header positions 202 and 371, or 191 and 331).
+// the taxpayer's otherwise (rec0010::ssn and rec0010::signed_name of the person).
 void PersonHeading(char c);
 // prefix + value through picture, every run of blanks cut to one, written
 // into w so that its last character is at w[end - 1].

@@ -308,7 +308,7 @@ uint16_t editCurrentField() {
     uint16_t key = editField(ScreenTerminators);
     if (LastInputLength > 0 && CursorField != NoRecalcField) {
         CurrentRecord->modified = 1;
-        ReturnStatus[1] = 'C';  // calculation outstanding
+        ReturnStatus[status::calculation_outstanding] = 'C';
         if (onMain) {
             // The edited value itself does not count as changed by the recalculation.
             decodeField(CursorField);
@@ -362,7 +362,7 @@ bool eraseRecord() {
         if (LastKey != K_ESC) errorBox("3-LETTER \"YES\" NOT TYPED, NOT ERASED", 0);
         return false;
     }
-    if (CurrentRecord->exists) ReturnStatus[1] = 'C';
+    if (CurrentRecord->exists) ReturnStatus[status::calculation_outstanding] = 'C';
     if (CurrentHandler(EV_MAY_ERASE) != 0) {
         EraRec(CurrentRecord);
         CurrentHandler(EV_LOADED);

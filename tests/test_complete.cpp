@@ -40,7 +40,7 @@ class CalcReturn : public Headless {
         ASSERT_EQ(openReturn("CALCTEST.T93"), 1);
         ReturnOpen = 1;
         GetRec(&HeaderRecord, "0010");
-        ReturnTotals[RT_FILING_STATUS] = 1;
+        ReturnTotals[totals::filing_status] = 1;
         setFilingStatus(1);
         ReturnStatus[1] = 'C';
         CalcDiagnostics = {};
@@ -279,7 +279,7 @@ TEST_F(CalcReturn, Form2119IsRecalculatedOnlyAfterTheFilingStatusChanged) {
     Form2119Runs = 0;
     for (const Step &s : steps) {
         SCOPED_TRACE(s.label);
-        ReturnTotals[RT_FILING_STATUS] = s.status;
+        ReturnTotals[totals::filing_status] = s.status;
         completeCalculation();
         EXPECT_EQ(Form2119Runs, s.runs);
         EXPECT_EQ(ReturnStatus[2], '0' + s.status);
@@ -290,7 +290,7 @@ TEST_F(CalcReturn, Form2119IsRecalculatedOnlyAfterTheFilingStatusChanged) {
 TEST_F(CalcReturn, StatusCharactersAfterTheCalculation) {
     EXPECT_EQ(ReturnStatus[1], 'C');
     EXPECT_NE(ReturnStatus[4], '1');
-    ReturnTotals[RT_FILING_STATUS] = 4;
+    ReturnTotals[totals::filing_status] = 4;
     completeCalculation();
     EXPECT_EQ(ReturnStatus[1], ' ');
     EXPECT_EQ(ReturnStatus[2], '4');
@@ -305,7 +305,7 @@ TEST_F(CalcReturn, StatusCharactersAfterTheCalculation) {
 TEST_F(CalcReturn, AFilingStatusOutsideOneToFiveIsNoDigit) {
     for (int status : {0, 6, -1}) {
         SCOPED_TRACE(status);
-        ReturnTotals[RT_FILING_STATUS] = status;
+        ReturnTotals[totals::filing_status] = status;
         completeCalculation();
         EXPECT_EQ(ReturnStatus[2], ' ');
         EXPECT_FALSE(Joint);
@@ -387,7 +387,7 @@ TEST_F(CalcReturn, SpouseAmountsOnAReturnThatIsNotJoint) {
         SCOPED_TRACE(c.label);
         TearDown();
         SetUp();
-        ReturnTotals[RT_FILING_STATUS] = c.status;
+        ReturnTotals[totals::filing_status] = c.status;
         if (c.spouseRecord) {
             GetRec(&MainRecord, c.spouseRecord);
             MainRecord.strings[0] = c.spouseRecord[5];
@@ -453,7 +453,7 @@ class CalcSession : public Session {
 TEST_F(CalcSession, TheCalculationScreenShowsItsDiagnosticsAndPrintingWaitsForTheNextChange) {
     openNewReturn("CALCSESS");
     GetRec(&HeaderRecord, "0010");
-    ReturnTotals[RT_FILING_STATUS] = 1;
+    ReturnTotals[totals::filing_status] = 1;
     setFilingStatus(1);
     // The taxpayer claims himself on Form 1040 line 6a, so the return itself
     // raises no diagnostic (27: neither 6a nor 33b checked).
@@ -466,7 +466,7 @@ TEST_F(CalcSession, TheCalculationScreenShowsItsDiagnosticsAndPrintingWaitsForTh
     headlessType("4000\n");
     headlessCheck([&] {
         EXPECT_EQ(ReturnStatus[1], 'C');
-        EXPECT_EQ(ReturnTotals[RT_EXCESS_SS], 429);
+        EXPECT_EQ(ReturnTotals[totals::excess_ss_withheld], 429);
         EXPECT_NE(row(10).find("429"), std::string::npos) << row(10);
     });
     headlessKeys({altKey('O'), 'C'});  // Other > Complete Calculation
@@ -477,7 +477,7 @@ TEST_F(CalcSession, TheCalculationScreenShowsItsDiagnosticsAndPrintingWaitsForTh
         EXPECT_EQ(ReturnStatus[1], ' ');
         EXPECT_EQ(ReturnStatus[4], '1');
         EXPECT_NE(row(23).find("F4=PRINT"), std::string::npos);
-        EXPECT_EQ(ReturnTotals[RT_EXCESS_SS], 429);  // W012 recalculated from its stored entry
+        EXPECT_EQ(ReturnTotals[totals::excess_ss_withheld], 429);  // W012 recalculated from its stored entry
     });
     headlessKeys({K_F9, K_CTRL_HOME});  // back to W2X: a change makes the calculation outstanding again
     headlessCheck([&] {
@@ -487,7 +487,7 @@ TEST_F(CalcSession, TheCalculationScreenShowsItsDiagnosticsAndPrintingWaitsForTh
     headlessType("3000\n");
     headlessCheck([&] {
         EXPECT_EQ(ReturnStatus[1], 'C');
-        EXPECT_EQ(ReturnTotals[RT_EXCESS_SS], 0);
+        EXPECT_EQ(ReturnTotals[totals::excess_ss_withheld], 0);
     });
     run();
 }

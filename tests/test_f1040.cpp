@@ -108,7 +108,7 @@ class Form1040 : public Headless {
         setFilingStatus(1);
     }
     static void status(int s) {
-        ReturnTotals[RT_FILING_STATUS] = s;
+        ReturnTotals[totals::filing_status] = s;
         setFilingStatus(s);
     }
     static int32_t &slot(int i) { return MainRecord.numbers[i]; }
@@ -160,15 +160,15 @@ TEST_F(Form1040, ExemptionAmountWithItsPhaseOut) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         status(c.status);
-        ReturnTotals[RT_TOTAL_EXEMPTIONS] = c.exemptions;
-        ReturnTotals[RT_AGI] = c.agi;
+        ReturnTotals[totals::total_exemptions] = c.exemptions;
+        ReturnTotals[totals::agi] = c.agi;
         EXPECT_EQ(exemptionAmount(), c.amount);
     }
 }
 
 TEST_F(Form1040, ExemptionsOfOddCountsStayWithinThirtyTwoBits) {
-    ReturnTotals[RT_TOTAL_EXEMPTIONS] = INT32_MAX;  // 2,350 times this is past 32 bits
-    ReturnTotals[RT_AGI] = 0;
+    ReturnTotals[totals::total_exemptions] = INT32_MAX;  // 2,350 times this is past 32 bits
+    ReturnTotals[totals::agi] = 0;
     EXPECT_EQ(exemptionAmount(), INT32_MAX);
 }
 
@@ -203,12 +203,12 @@ TEST_F(Form1040, StandardDeductionByStatusBoxesAndForADependent) {
         clearRecord(&MainRecord);
         status(c.status);
         setText(1, c.boxes);
-        ReturnTotals[RT_LINE7_WAGES] = c.wages;
-        slot(FB_EARNED_OTHER) = c.otherEarned;
+        ReturnTotals[totals::line7_wages] = c.wages;
+        slot(rec1040B::earned_other) = c.otherEarned;
         back();
-        EXPECT_EQ(slot(FB_LINE33A), c.boxCount);
-        EXPECT_EQ(slot(FB_STANDARD), c.deduction);
-        EXPECT_EQ(slot(FB_LINE34), c.deduction);  // nothing itemized
+        EXPECT_EQ(slot(rec1040B::line33a_count), c.boxCount);
+        EXPECT_EQ(slot(rec1040B::standard), c.deduction);
+        EXPECT_EQ(slot(rec1040B::line34), c.deduction);  // nothing itemized
         EXPECT_EQ(ReturnTotals[28], c.deduction);
         EXPECT_EQ(ReturnStatus[14], 'N');
     }
@@ -216,22 +216,22 @@ TEST_F(Form1040, StandardDeductionByStatusBoxesAndForADependent) {
 
 TEST_F(Form1040, DependentsEarnedIncomeFromTheFormsLessHalfTheSelfEmploymentTax) {
     setText(5, "Y");
-    ReturnTotals[RT_LINE7_WAGES] = 300;
+    ReturnTotals[totals::line7_wages] = 300;
     ReturnTotals[122] = 1500;  // Schedule C profit, taxpayer
     ReturnTotals[133] = 200;   // Schedule F, spouse
     ReturnTotals[74] = 283;    // self-employment tax: one half is 141.5, 142
-    slot(FB_EARNED_OTHER) = 100;
+    slot(rec1040B::earned_other) = 100;
     back();
-    EXPECT_EQ(slot(FB_EARNED_FORMS), 300 + 1500 + 200 - 142);
-    EXPECT_EQ(slot(FB_EARNED_TOTAL), 1958);
-    EXPECT_EQ(slot(FB_STANDARD), 1958);
+    EXPECT_EQ(slot(rec1040B::earned_from_forms), 300 + 1500 + 200 - 142);
+    EXPECT_EQ(slot(rec1040B::earned_total), 1958);
+    EXPECT_EQ(slot(rec1040B::standard), 1958);
     // Not a dependent: the worksheet lines are cleared, the entry stays.
     setText(5, " ");
     back();
-    EXPECT_EQ(slot(FB_EARNED_FORMS), 0);
-    EXPECT_EQ(slot(FB_EARNED_TOTAL), 0);
-    EXPECT_EQ(slot(FB_EARNED_OTHER), 100);
-    EXPECT_EQ(slot(FB_STANDARD), 3700);
+    EXPECT_EQ(slot(rec1040B::earned_from_forms), 0);
+    EXPECT_EQ(slot(rec1040B::earned_total), 0);
+    EXPECT_EQ(slot(rec1040B::earned_other), 100);
+    EXPECT_EQ(slot(rec1040B::standard), 3700);
 }
 
 TEST_F(Form1040, ItemizingOnlyWhenLargerOrAskedFor) {
@@ -261,8 +261,8 @@ TEST_F(Form1040, ItemizingOnlyWhenLargerOrAskedFor) {
         back();
         EXPECT_EQ(ReturnStatus[14], c.itemizing);
         EXPECT_EQ(text(7, 1)[0], c.itemizing);
-        EXPECT_EQ(slot(FB_ITEMIZED), c.itemized);
-        EXPECT_EQ(slot(FB_LINE34), c.line34);
+        EXPECT_EQ(slot(rec1040B::itemized), c.itemized);
+        EXPECT_EQ(slot(rec1040B::line34), c.line34);
     }
 }
 
@@ -286,36 +286,36 @@ TEST_F(Form1040, TaxableIncomeAndTheTaxWithItsBox) {
         SCOPED_TRACE(c.name);
         clearRecord(&MainRecord);
         status(c.status);
-        ReturnTotals[RT_TOTAL_EXEMPTIONS] = c.exemptions;
-        ReturnTotals[RT_AGI] = c.agi;
+        ReturnTotals[totals::total_exemptions] = c.exemptions;
+        ReturnTotals[totals::agi] = c.agi;
         back();
-        EXPECT_EQ(slot(FB_LINE32), c.agi);
-        EXPECT_EQ(slot(FB_LINE37), c.taxable);
-        EXPECT_EQ(slot(FB_LINE38), c.tax);
+        EXPECT_EQ(slot(rec1040B::line32), c.agi);
+        EXPECT_EQ(slot(rec1040B::line37), c.taxable);
+        EXPECT_EQ(slot(rec1040B::line38), c.tax);
         for (int p = 9; p <= 12; p++) EXPECT_EQ(text(p, 1)[0], p == c.box ? 'Y' : ' ') << p;
-        EXPECT_EQ(ReturnTotals[29], slot(FB_LINE35) - slot(FB_LINE36));
-        EXPECT_EQ(ReturnTotals[36], slot(FB_LINE35));
+        EXPECT_EQ(ReturnTotals[29], slot(rec1040B::line35) - slot(rec1040B::line36));
+        EXPECT_EQ(ReturnTotals[36], slot(rec1040B::line35));
     }
 }
 
 TEST_F(Form1040, TaxFromForm8615OrTheScheduleDWorksheetInstead) {
-    ReturnTotals[RT_AGI] = 50000;
-    ReturnTotals[RT_TOTAL_EXEMPTIONS] = 1;
+    ReturnTotals[totals::agi] = 50000;
+    ReturnTotals[totals::total_exemptions] = 1;
     ReturnTotals[58] = 5000;  // Schedule D worksheet tax
     ReturnStatus[12] = 'Y';
     back();
-    EXPECT_EQ(slot(FB_LINE38), 5000);
+    EXPECT_EQ(slot(rec1040B::line38), 5000);
     EXPECT_EQ(text(9, 4), "  Y ");
     ReturnTotals[97] = 777;  // Form 8615 comes first
     back();
-    EXPECT_EQ(slot(FB_LINE38), 777);
-    EXPECT_EQ(slot(FB_FORM8615), 777);
+    EXPECT_EQ(slot(rec1040B::line38), 777);
+    EXPECT_EQ(slot(rec1040B::form8615_tax), 777);
     EXPECT_EQ(text(9, 4), "   Y");
     ReturnTotals[97] = 0;
     ReturnStatus[12] = ' ';
     back();
-    EXPECT_EQ(slot(FB_FORM8615), 0);
-    EXPECT_EQ(slot(FB_LINE38), taxFromTable(slot(FB_LINE37), 1));
+    EXPECT_EQ(slot(rec1040B::form8615_tax), 0);
+    EXPECT_EQ(slot(rec1040B::line38), taxFromTable(slot(rec1040B::line37), 1));
     EXPECT_EQ(text(9, 4), "Y   ");
 }
 
@@ -337,17 +337,17 @@ TEST_F(Form1040, RefundAppliedAmountAndAmountOwed) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         clearRecord(&MainRecord);
-        slot(FB_FORM8814) = c.tax;  // with no income the tax is this amount alone
-        slot(FB_LINE65) = c.penalty;
-        slot(FB_LINE55) = c.payments;
-        slot(FB_APPLY_REQUEST) = c.apply;
+        slot(rec1040B::form8814) = c.tax;  // with no income the tax is this amount alone
+        slot(rec1040B::line65) = c.penalty;
+        slot(rec1040B::line55) = c.payments;
+        slot(rec1040B::apply_request) = c.apply;
         back();
-        EXPECT_EQ(slot(FB_LINE53), c.tax);
-        EXPECT_EQ(slot(FB_LINE60), c.payments);
-        EXPECT_EQ(slot(FB_LINE61), c.overpaid);
-        EXPECT_EQ(slot(FB_LINE62), c.refunded);
-        EXPECT_EQ(slot(FB_LINE63), c.applied);
-        EXPECT_EQ(slot(FB_LINE64), c.owed);
+        EXPECT_EQ(slot(rec1040B::line53), c.tax);
+        EXPECT_EQ(slot(rec1040B::line60), c.payments);
+        EXPECT_EQ(slot(rec1040B::line61), c.overpaid);
+        EXPECT_EQ(slot(rec1040B::line62), c.refunded);
+        EXPECT_EQ(slot(rec1040B::line63), c.applied);
+        EXPECT_EQ(slot(rec1040B::line64), c.owed);
         EXPECT_EQ(ReturnTotals[38], c.balance);
         EXPECT_EQ(ReturnTotals[39], c.applied);
         EXPECT_EQ(ReturnTotals[37], c.tax);
@@ -366,47 +366,47 @@ TEST_F(Form1040, CreditsOtherTaxesAndPaymentsFromTheOtherForms) {
     ReturnTotals[157] = 5;
     ReturnTotals[116] = 40;   // advance earned income credit
     ReturnTotals[117] = 2;
-    ReturnTotals[RT_FED_WITHHELD] = 1000;
-    ReturnTotals[RT_FED_WITHHELD + 1] = 500;
+    ReturnTotals[totals::fed_withheld[person::taxpayer]] = 1000;
+    ReturnTotals[totals::fed_withheld[person::spouse]] = 500;
     ReturnTotals[71] = 900;   // earned income credit
-    ReturnTotals[RT_EXCESS_SS] = 250;
-    slot(FB_FORM8814) = 400;  // line 40 is 400
-    slot(FB_LINE43) = 100;
-    slot(FB_FORM3800) = 1;
-    slot(FB_OTHER_CREDIT) = 2;
-    slot(FB_FORM4255) = 7;
-    slot(FB_FORM8828) = 8;
-    slot(FB_OTHER_TIP_TAX) = 20;
-    slot(FB_LINE51) = 30;
-    slot(FB_OTHER_TAX) = 1234;
+    ReturnTotals[totals::excess_ss_withheld] = 250;
+    slot(rec1040B::form8814) = 400;  // line 40 is 400
+    slot(rec1040B::line43) = 100;
+    slot(rec1040B::form3800) = 1;
+    slot(rec1040B::other_credit) = 2;
+    slot(rec1040B::form4255) = 7;
+    slot(rec1040B::form8828) = 8;
+    slot(rec1040B::other_tip_tax) = 20;
+    slot(rec1040B::line51) = 30;
+    slot(rec1040B::other_tax) = 1234;
     setText(21, "SEC. 72(M)(5)");
-    slot(FB_OTHER_WITHHELD) = 60;
-    slot(FB_FORM2439) = 3;
-    slot(FB_FORM4136) = 4;
+    slot(rec1040B::other_withheld) = 60;
+    slot(rec1040B::form2439) = 3;
+    slot(rec1040B::form4136) = 4;
     back();
     EXPECT_EQ(text(51, 6), "AMT   ");
-    EXPECT_EQ(slot(FB_LINE44), 3);
-    EXPECT_EQ(slot(FB_LINE45), 480 + 125 + 100 + 3);
-    EXPECT_EQ(slot(FB_LINE46), 0);  // credits above the tax
+    EXPECT_EQ(slot(rec1040B::line44), 3);
+    EXPECT_EQ(slot(rec1040B::line45), 480 + 125 + 100 + 3);
+    EXPECT_EQ(slot(rec1040B::line46), 0);  // credits above the tax
     EXPECT_EQ(ReturnTotals[27], 0);
     EXPECT_EQ(ReturnTotals[32], 100);
-    EXPECT_EQ(slot(FB_LINE47), 1613);
-    EXPECT_EQ(slot(FB_LINE48), 300);
-    EXPECT_EQ(slot(FB_LINE49), 15);
+    EXPECT_EQ(slot(rec1040B::line47), 1613);
+    EXPECT_EQ(slot(rec1040B::line48), 300);
+    EXPECT_EQ(slot(rec1040B::line49), 15);
     EXPECT_EQ(ReturnTotals[16], 15);
-    EXPECT_EQ(slot(FB_FORM4137_TAX), 15);
-    EXPECT_EQ(slot(FB_LINE50), 35);
-    EXPECT_EQ(slot(FB_LINE52), 42);
+    EXPECT_EQ(slot(rec1040B::form4137_tax), 15);
+    EXPECT_EQ(slot(rec1040B::line50), 35);
+    EXPECT_EQ(slot(rec1040B::line52), 42);
     EXPECT_EQ(text(21, 23), "SEC. 72(M)(5)    1,234.");
-    EXPECT_EQ(slot(FB_LINE53), 1613 + 300 + 15 + 35 + 30 + 42 + 1234);
-    EXPECT_EQ(slot(FB_W2_WITHHELD), 1500);
-    EXPECT_EQ(slot(FB_LINE54), 1560);
+    EXPECT_EQ(slot(rec1040B::line53), 1613 + 300 + 15 + 35 + 30 + 42 + 1234);
+    EXPECT_EQ(slot(rec1040B::w2_withheld), 1500);
+    EXPECT_EQ(slot(rec1040B::line54), 1560);
     EXPECT_EQ(ReturnTotals[35], 60);
-    EXPECT_EQ(slot(FB_LINE56), 900);
-    EXPECT_EQ(slot(FB_LINE58A), 250);
-    EXPECT_EQ(slot(FB_LINE59), 7);
+    EXPECT_EQ(slot(rec1040B::line56), 900);
+    EXPECT_EQ(slot(rec1040B::line58a), 250);
+    EXPECT_EQ(slot(rec1040B::line59), 7);
     EXPECT_EQ(ReturnTotals[34], 4);
-    EXPECT_EQ(slot(FB_LINE60), 1560 + 900 + 250 + 7);
+    EXPECT_EQ(slot(rec1040B::line60), 1560 + 900 + 250 + 7);
 }
 
 TEST_F(Form1040, TheAmountBesideLine53FollowsItsEntry) {
@@ -423,10 +423,10 @@ TEST_F(Form1040, TheAmountBesideLine53FollowsItsEntry) {
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.amount);
-        slot(FB_OTHER_TAX) = s.amount;
+        slot(rec1040B::other_tax) = s.amount;
         back();
         EXPECT_EQ(text(21, 23), s.text);
-        EXPECT_EQ(slot(FB_LINE53), s.amount);
+        EXPECT_EQ(slot(rec1040B::line53), s.amount);
     }
 }
 
@@ -457,38 +457,38 @@ TEST_F(Form1040, LineSixAAgainstLine33bInTheCompleteCalculationOnly) {
 }
 
 TEST_F(Form1040, BackPageAmountsPastThirtyTwoBitsAreClamped) {
-    ReturnTotals[RT_AGI] = INT32_MIN;
-    ReturnTotals[RT_TOTAL_EXEMPTIONS] = 1;
-    slot(FB_LINE55) = INT32_MAX;
-    slot(FB_FORM2439) = INT32_MAX;
-    slot(FB_APPLY_REQUEST) = INT32_MIN;
+    ReturnTotals[totals::agi] = INT32_MIN;
+    ReturnTotals[totals::total_exemptions] = 1;
+    slot(rec1040B::line55) = INT32_MAX;
+    slot(rec1040B::form2439) = INT32_MAX;
+    slot(rec1040B::apply_request) = INT32_MIN;
     back();
-    EXPECT_EQ(slot(FB_LINE35), INT32_MIN);  // AGI less 3,700, held at the bottom
-    EXPECT_EQ(slot(FB_LINE37), 0);
-    EXPECT_EQ(slot(FB_LINE59), INT32_MAX);
-    EXPECT_EQ(slot(FB_LINE60), INT32_MAX);
-    EXPECT_EQ(slot(FB_LINE61), INT32_MAX);
-    EXPECT_EQ(slot(FB_LINE62), 0);  // the whole overpayment applied
-    EXPECT_EQ(slot(FB_LINE63), INT32_MAX);
+    EXPECT_EQ(slot(rec1040B::line35), INT32_MIN);  // AGI less 3,700, held at the bottom
+    EXPECT_EQ(slot(rec1040B::line37), 0);
+    EXPECT_EQ(slot(rec1040B::line59), INT32_MAX);
+    EXPECT_EQ(slot(rec1040B::line60), INT32_MAX);
+    EXPECT_EQ(slot(rec1040B::line61), INT32_MAX);
+    EXPECT_EQ(slot(rec1040B::line62), 0);  // the whole overpayment applied
+    EXPECT_EQ(slot(rec1040B::line63), INT32_MAX);
 }
 
 // ---------------------------------------------------------- front page
 
 TEST_F(Form1040, ExemptionsCountTheBoxesAndDependents) {
     setText(1, "YY");
-    slot(FA_CHILDREN_WITH) = 2;
-    slot(FA_CHILDREN_AWAY) = 0;
-    slot(FA_OTHER_DEPENDENTS) = 1;
+    slot(rec1040A::children_with_you) = 2;
+    slot(rec1040A::children_away) = 0;
+    slot(rec1040A::other_dependents) = 1;
     front();
-    EXPECT_EQ(slot(FA_BOXES_6A_6B), 2);
-    EXPECT_EQ(slot(FA_LINE6E), 5);
-    EXPECT_EQ(ReturnTotals[RT_TOTAL_EXEMPTIONS], 5);
+    EXPECT_EQ(slot(rec1040A::boxes_6a_6b), 2);
+    EXPECT_EQ(slot(rec1040A::line6e), 5);
+    EXPECT_EQ(ReturnTotals[totals::total_exemptions], 5);
     EXPECT_EQ(ReturnStatus[18], 'Y');
     EXPECT_EQ(ReturnStatus[19], 'Y');
     setText(1, "YN");  // spouse answered no
     front();
-    EXPECT_EQ(slot(FA_BOXES_6A_6B), 1);
-    EXPECT_EQ(slot(FA_LINE6E), 4);
+    EXPECT_EQ(slot(rec1040A::boxes_6a_6b), 1);
+    EXPECT_EQ(slot(rec1040A::line6e), 4);
     EXPECT_EQ(ReturnStatus[19], 'N');
 }
 
@@ -510,14 +510,14 @@ TEST_F(Form1040, CapitalGainDistributionsGoToLine14OnlyWithoutScheduleD) {
         ReturnTotals[45] = static_cast<int32_t>(c.presence);
         ReturnTotals[49] = 700;
         front();
-        EXPECT_EQ(slot(FA_LINE14), c.line14);
-        EXPECT_EQ(slot(FA_LINE23), c.line14);
+        EXPECT_EQ(slot(rec1040A::line14), c.line14);
+        EXPECT_EQ(slot(rec1040A::line23), c.line14);
     }
 }
 
 TEST_F(Form1040, IncomeLinesFromTheReturnTotals) {
-    ReturnTotals[RT_WAGES] = 20000;
-    ReturnTotals[RT_WAGES + 1] = 10000;
+    ReturnTotals[totals::wages[person::taxpayer]] = 20000;
+    ReturnTotals[totals::wages[person::spouse]] = 10000;
     ReturnTotals[92] = 500;    // Form 2441 taxable benefits
     ReturnTotals[46] = 300;    // taxable interest
     ReturnTotals[47] = 50;     // tax-exempt interest
@@ -536,86 +536,86 @@ TEST_F(Form1040, IncomeLinesFromTheReturnTotals) {
     ReturnTotals[15] = 75;     // other income
     ReturnStatus[16] = '*';
     memcpy(&ReturnStatus[70], "JURY DUTY            ", 21);
-    slot(FA_LINE10) = 120;
-    slot(FA_LINE11) = 1000;
-    slot(FA_LINE15) = 10;
-    slot(FA_LINE20) = 2000;
+    slot(rec1040A::line10) = 120;
+    slot(rec1040A::line11) = 1000;
+    slot(rec1040A::line15) = 10;
+    slot(rec1040A::line20) = 2000;
     front();
-    EXPECT_EQ(slot(FA_W2_WAGES), 30000);
-    EXPECT_EQ(slot(FA_CARE_BENEFITS), 500);
-    EXPECT_EQ(slot(FA_LINE7), 30500);
-    EXPECT_EQ(ReturnTotals[RT_LINE7_WAGES], 30500);
-    EXPECT_EQ(slot(FA_LINE12), 3000);
-    EXPECT_EQ(slot(FA_LINE13), -3000);
-    EXPECT_EQ(slot(FA_LINE16A), 900);
-    EXPECT_EQ(slot(FA_LINE16B), 400);
-    EXPECT_EQ(slot(FA_LINE17A), 800);
-    EXPECT_EQ(slot(FA_LINE17B), 600);
-    EXPECT_EQ(slot(FA_LINE19), -100);
-    EXPECT_EQ(slot(FA_LINE21A), 9000);
-    EXPECT_EQ(slot(FA_LINE21B), 1500);
+    EXPECT_EQ(slot(rec1040A::w2_wages), 30000);
+    EXPECT_EQ(slot(rec1040A::care_benefits), 500);
+    EXPECT_EQ(slot(rec1040A::line7), 30500);
+    EXPECT_EQ(ReturnTotals[totals::line7_wages], 30500);
+    EXPECT_EQ(slot(rec1040A::line12), 3000);
+    EXPECT_EQ(slot(rec1040A::line13), -3000);
+    EXPECT_EQ(slot(rec1040A::line16a), 900);
+    EXPECT_EQ(slot(rec1040A::line16b), 400);
+    EXPECT_EQ(slot(rec1040A::line17a), 800);
+    EXPECT_EQ(slot(rec1040A::line17b), 600);
+    EXPECT_EQ(slot(rec1040A::line19), -100);
+    EXPECT_EQ(slot(rec1040A::line21a), 9000);
+    EXPECT_EQ(slot(rec1040A::line21b), 1500);
     EXPECT_EQ(text(11, 1), "*");
     EXPECT_EQ(text(36, 21), "JURY DUTY            ");
-    EXPECT_EQ(slot(FA_LINE22), 75);
+    EXPECT_EQ(slot(rec1040A::line22), 75);
     // 30,500 + 300 + 200 + 120 + 1,000 + 3,000 - 3,000 + 10 + 600 + 250 - 100
     // + 2,000 + 400 (16b) + 75 (22) = 35,355, and 1,500 of benefits.
-    EXPECT_EQ(slot(FA_LINE23), 36855);
-    EXPECT_EQ(ReturnTotals[RT_TOTAL_INCOME], 36855);
+    EXPECT_EQ(slot(rec1040A::line23), 36855);
+    EXPECT_EQ(ReturnTotals[totals::total_income], 36855);
     EXPECT_EQ(ReturnTotals[18], 35355 + 50);  // without 21b, with 8b
     EXPECT_EQ(ReturnTotals[21], 120);
-    EXPECT_EQ(slot(FA_LINE31), 36855);
-    EXPECT_EQ(ReturnTotals[RT_AGI], 36855);
+    EXPECT_EQ(slot(rec1040A::line31), 36855);
+    EXPECT_EQ(ReturnTotals[totals::agi], 36855);
     // No taxable benefits: 21a stays 0 whatever the benefits.
     ReturnTotals[103] = 0;
     front();
-    EXPECT_EQ(slot(FA_LINE21A), 0);
+    EXPECT_EQ(slot(rec1040A::line21a), 0);
 }
 
 TEST_F(Form1040, AdjustmentsToIncome) {
-    ReturnTotals[RT_WAGES] = 40000;
+    ReturnTotals[totals::wages[person::taxpayer]] = 40000;
     ReturnTotals[104] = 2000;  // IRA deductions
     ReturnTotals[105] = 1500;
     ReturnTotals[74] = 1;      // self-employment tax 1 + 2: one half 1.5 is 2
     ReturnTotals[75] = 2;
-    slot(FA_LINE26) = 300;
-    slot(FA_KEOGH_TAXPAYER) = 1000;
-    slot(FA_KEOGH_SPOUSE) = 400;
-    slot(FA_LINE28) = 50;
-    slot(FA_LINE29) = 6000;
+    slot(rec1040A::line26) = 300;
+    slot(rec1040A::keogh[person::taxpayer]) = 1000;
+    slot(rec1040A::keogh[person::spouse]) = 400;
+    slot(rec1040A::line28) = 50;
+    slot(rec1040A::line29) = 6000;
     front();
-    EXPECT_EQ(slot(FA_LINE24A), 2000);
-    EXPECT_EQ(slot(FA_LINE24B), 1500);
-    EXPECT_EQ(slot(FA_LINE25), 2);
-    EXPECT_EQ(slot(FA_LINE27), 1400);
+    EXPECT_EQ(slot(rec1040A::line24a), 2000);
+    EXPECT_EQ(slot(rec1040A::line24b), 1500);
+    EXPECT_EQ(slot(rec1040A::line25), 2);
+    EXPECT_EQ(slot(rec1040A::line27), 1400);
     EXPECT_EQ(ReturnTotals[23], 1000);
     EXPECT_EQ(ReturnTotals[24], 400);
     EXPECT_EQ(ReturnTotals[33], 50);
-    EXPECT_EQ(slot(FA_LINE30), 2000 + 1500 + 2 + 300 + 1400 + 50 + 6000);
+    EXPECT_EQ(slot(rec1040A::line30), 2000 + 1500 + 2 + 300 + 1400 + 50 + 6000);
     EXPECT_EQ(ReturnTotals[19], 2 + 300 + 1400 + 50 + 6000);  // without the IRA deductions
-    EXPECT_EQ(slot(FA_LINE31), 40000 - 11252);
-    EXPECT_EQ(ReturnTotals[RT_AGI], 28748);
+    EXPECT_EQ(slot(rec1040A::line31), 40000 - 11252);
+    EXPECT_EQ(ReturnTotals[totals::agi], 28748);
 }
 
 TEST_F(Form1040, AdjustedGrossIncomeMayBeNegative) {
-    slot(FA_LINE29) = 500;
+    slot(rec1040A::line29) = 500;
     front();
-    EXPECT_EQ(slot(FA_LINE23), 0);
-    EXPECT_EQ(slot(FA_LINE31), -500);
-    EXPECT_EQ(ReturnTotals[RT_AGI], -500);
+    EXPECT_EQ(slot(rec1040A::line23), 0);
+    EXPECT_EQ(slot(rec1040A::line31), -500);
+    EXPECT_EQ(ReturnTotals[totals::agi], -500);
 }
 
 TEST_F(Form1040, FrontPageSumsPastThirtyTwoBitsAreClamped) {
-    ReturnTotals[RT_WAGES] = INT32_MAX;
-    ReturnTotals[RT_WAGES + 1] = INT32_MAX;
+    ReturnTotals[totals::wages[person::taxpayer]] = INT32_MAX;
+    ReturnTotals[totals::wages[person::spouse]] = INT32_MAX;
     ReturnTotals[92] = INT32_MAX;
-    slot(FA_LINE11) = INT32_MAX;
-    slot(FA_LINE29) = INT32_MIN;  // an adjustment no field can hold
+    slot(rec1040A::line11) = INT32_MAX;
+    slot(rec1040A::line29) = INT32_MIN;  // an adjustment no field can hold
     front();
-    EXPECT_EQ(slot(FA_W2_WAGES), INT32_MAX);
-    EXPECT_EQ(slot(FA_LINE7), INT32_MAX);
-    EXPECT_EQ(slot(FA_LINE23), INT32_MAX);
-    EXPECT_EQ(slot(FA_LINE30), INT32_MIN);
-    EXPECT_EQ(slot(FA_LINE31), INT32_MAX);
+    EXPECT_EQ(slot(rec1040A::w2_wages), INT32_MAX);
+    EXPECT_EQ(slot(rec1040A::line7), INT32_MAX);
+    EXPECT_EQ(slot(rec1040A::line23), INT32_MAX);
+    EXPECT_EQ(slot(rec1040A::line30), INT32_MIN);
+    EXPECT_EQ(slot(rec1040A::line31), INT32_MAX);
 }
 
 // The description beside line 30 through a run of entries, as a user
@@ -644,13 +644,13 @@ TEST_F(Form1040, TheDescriptionBesideLine30) {
     for (const Step &s : steps) {
         SCOPED_TRACE(s.name);
         ReturnTotals[78] = s.artist;
-        slot(FA_OTHER_ADJUSTMENTS) = s.other;
+        slot(rec1040A::other_adjustments) = s.other;
         if (s.typed) setText(85, s.typed);
         collecting(front);
         EXPECT_EQ(text(85, 15), s.description);
-        EXPECT_EQ(slot(FA_PERFORMING_ARTIST), s.artist);
-        EXPECT_EQ(slot(FA_LINE30_WRITTEN), s.line30);
-        EXPECT_EQ(slot(FA_LINE30), s.line30);
+        EXPECT_EQ(slot(rec1040A::performing_artist), s.artist);
+        EXPECT_EQ(slot(rec1040A::line30_written), s.line30);
+        EXPECT_EQ(slot(rec1040A::line30), s.line30);
         EXPECT_EQ(raised(5), s.raises5);
         front();  // on the screen: the same lines, nothing collected
         EXPECT_EQ(text(85, 15), s.description);
@@ -782,7 +782,7 @@ class Form1040Session : public Session {
     void openReturnWithStatus(const char *name, int status) {
         openNewReturn(name);
         GetRec(&HeaderRecord, "0010");
-        ReturnTotals[RT_FILING_STATUS] = status;
+        ReturnTotals[totals::filing_status] = status;
         setFilingStatus(status);
     }
     // The amount drawn in the 10 columns of a numeric field at row, col.
@@ -817,7 +817,7 @@ TEST_F(Form1040Session, AJointReturnTypedIntoTheScreensOwesTheTaxLessWithholding
         EXPECT_EQ(amountAt(22, 72), "4");
         EXPECT_EQ(headlessRow(13).substr(4, 7), "ANN DOE");
         EXPECT_EQ(headlessRow(14).substr(24, 1), "Y");
-        EXPECT_EQ(ReturnTotals[RT_TOTAL_EXEMPTIONS], 4);
+        EXPECT_EQ(ReturnTotals[totals::total_exemptions], 4);
     });
     headlessKey(K_PGDN);
     headlessType("\n1000\n");  // line 10 left blank, line 11
@@ -825,7 +825,7 @@ TEST_F(Form1040Session, AJointReturnTypedIntoTheScreensOwesTheTaxLessWithholding
         EXPECT_EQ(screenName(), "I    ");
         EXPECT_EQ(amountAt(3, 55), "70,000");
         EXPECT_EQ(amountAt(5, 69), "70,000");
-        EXPECT_EQ(MainRecord.numbers[FA_LINE11], 1000);  // shown as typed until redrawn
+        EXPECT_EQ(MainRecord.numbers[rec1040A::line11], 1000);  // shown as typed until redrawn
         EXPECT_EQ(amountAt(22, 69), "71,000");
     });
     headlessKey(K_PGDN);
@@ -865,12 +865,12 @@ TEST_F(Form1040Session, AJointReturnTypedIntoTheScreensOwesTheTaxLessWithholding
     headlessCheck([&] {
         EXPECT_EQ(screenName(), "CALC ");
         EXPECT_EQ(CalcDiagnostics.count, 0);
-        EXPECT_EQ(ReturnTotals[RT_AGI], 67800);
+        EXPECT_EQ(ReturnTotals[totals::agi], 67800);
         EXPECT_EQ(ReturnTotals[37], 9630);
         EXPECT_EQ(ReturnTotals[38], 3630);
-        EXPECT_EQ(storedSlot("1040A ", FA_LINE31), 67800);
-        EXPECT_EQ(storedSlot("1040B ", FB_LINE64), 3630);
-        EXPECT_EQ(storedSlot("1040B ", FB_LINE38), 9630);
+        EXPECT_EQ(storedSlot("1040A ", rec1040A::line31), 67800);
+        EXPECT_EQ(storedSlot("1040B ", rec1040B::line64), 3630);
+        EXPECT_EQ(storedSlot("1040B ", rec1040B::line38), 9630);
     });
     run();
 }
@@ -904,7 +904,7 @@ TEST_F(Form1040Session, ASingleWageEarnerGetsTheRefundLessTheAmountApplied) {
         EXPECT_EQ(CalcDiagnostics.count, 0);
         EXPECT_EQ(ReturnTotals[38], -300);
         EXPECT_EQ(ReturnTotals[39], 160);
-        EXPECT_EQ(storedSlot("1040B ", FB_LINE62), 300);
+        EXPECT_EQ(storedSlot("1040B ", rec1040B::line62), 300);
     });
     run();
 }

@@ -306,7 +306,7 @@ class GoldenReturn : public Session {
             EXPECT_STREQ(ScreenTable[CurrentScreen].name, "CALC ");
             EXPECT_EQ(ReturnStatus[1], ' ');
             EXPECT_EQ(CalcDiagnostics.count, 0);
-            EXPECT_EQ(ReturnTotals[RT_AGI], 82516);
+            EXPECT_EQ(ReturnTotals[totals::agi], 82516);
             EXPECT_EQ(ReturnTotals[37], 13818);
             EXPECT_EQ(ReturnTotals[39], 500);
         });

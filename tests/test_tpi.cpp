@@ -96,7 +96,7 @@ TEST_F(Tpi, ANewReturnGoesToTheTaxpayerScreenFirstWithTheReturnHeaderOnRowTwo) {
     });
     headlessType("JOHN Q PUBLIC\n");
     headlessCheck([] {
-        EXPECT_EQ(headerText(HdrNameLine, HdrNameLineWidth), "JOHN Q PUBLIC");
+        EXPECT_EQ(headerText(rec0010::name_line.position, rec0010::name_line.width), "JOHN Q PUBLIC");
         EXPECT_TRUE(HeaderRecord.modified);
         EXPECT_EQ(ReturnStatus[1], 'C');
         EXPECT_EQ(row(1).substr(68, 2), "M ");  // modified, not yet in the file
@@ -148,7 +148,7 @@ TEST_F(Tpi, TheScreenCannotBeLeftWithoutAFilingStatus) {
     headlessKey(K_ESC);
     headlessCheck([] {
         EXPECT_EQ(CursorField, TPI_FILING_STATUS);
-        EXPECT_EQ(HeaderRecord.strings[HdrFilingStatus - 1], ' ');
+        EXPECT_EQ(HeaderRecord.strings[rec0010::filing_status.position - 1], ' ');
     });
     headlessType("1\n");
     headlessKey(K_PGDN);
@@ -261,7 +261,7 @@ TEST_F(Tpi, TheFilingStatusSetsTotalZeroAndTheProgramsStatusValues) {
         headlessType(std::string(c.status) + "\n");
         headlessCheck([&] {
             SCOPED_TRACE(c.name);
-            EXPECT_EQ(ReturnTotals[RT_FILING_STATUS], c.status[0] - '0');
+            EXPECT_EQ(ReturnTotals[totals::filing_status], c.status[0] - '0');
             EXPECT_EQ(StatusIndex, c.index);
             EXPECT_EQ(Joint, c.joint);
             EXPECT_EQ(Separate, c.separate);
@@ -301,7 +301,7 @@ TEST_F(Tpi, PreparerNumbersAreCheckedAndTheNameShownBesideTheNumber) {
         }
         headlessCheck([&] {
             SCOPED_TRACE(c.name);
-            EXPECT_EQ(HeaderRecord.numbers[HdrPreparerSlot], c.slot);
+            EXPECT_EQ(HeaderRecord.numbers[rec0010::preparer_number], c.slot);
             EXPECT_EQ(CursorField, c.message ? TPI_PREPARER : TPI_PREPARER + 1);
             std::string name = headlessRow(21).substr(32 + TpiPreparerNameOffset, TpiPreparerNameWidth);
             while (!name.empty() && name.back() == ' ') name.pop_back();
@@ -330,9 +330,9 @@ TEST_F(Tpi, TheHeaderSurvivesLeavingTheReturnAndOpeningItAgain) {
         EXPECT_EQ(CurrentScreen, tpi);
         EXPECT_TRUE(HeaderRecord.exists);
         EXPECT_FALSE(HeaderRecord.modified);
-        EXPECT_EQ(headerText(HdrNameLine, HdrNameLineWidth), "JOHN Q & MARY R PUBLIC");
-        EXPECT_EQ(headerText(HdrTaxpayerSsn, HdrSsnWidth), "123-45-6789");
-        EXPECT_EQ(headerText(HdrSpouseSsn, HdrSsnWidth), "987-65-4321");
+        EXPECT_EQ(headerText(rec0010::name_line.position, rec0010::name_line.width), "JOHN Q & MARY R PUBLIC");
+        EXPECT_EQ(headerText(rec0010::ssn[person::taxpayer].position, rec0010::ssn.width), "123-45-6789");
+        EXPECT_EQ(headerText(rec0010::ssn[person::spouse].position, rec0010::ssn.width), "987-65-4321");
         EXPECT_EQ(headerText(76, 45), "12 ELM STREET");
         EXPECT_EQ(headerText(156, 35), "SPRINGFIELD, IL 62701");
         EXPECT_EQ(headerText(7, 2), "YN");
@@ -341,8 +341,8 @@ TEST_F(Tpi, TheHeaderSurvivesLeavingTheReturnAndOpeningItAgain) {
         EXPECT_EQ(headerText(371, 40), "MARY R PUBLIC");
         EXPECT_EQ(headerText(306, 25), "TEACHER");
         EXPECT_EQ(headerText(121, 35), "FIRST CLIENT");
-        EXPECT_EQ(HeaderRecord.numbers[HdrPreparerSlot], 3);
-        EXPECT_EQ(ReturnTotals[RT_FILING_STATUS], 2);
+        EXPECT_EQ(HeaderRecord.numbers[rec0010::preparer_number], 3);
+        EXPECT_EQ(ReturnTotals[totals::filing_status], 2);
         EXPECT_TRUE(Joint);
         EXPECT_EQ(ReturnStatus[1], 'C');  // never calculated
         // The screen shows it all again, the preparer's name beside the number.
@@ -360,10 +360,10 @@ TEST_F(Tpi, TheHeaderSurvivesLeavingTheReturnAndOpeningItAgain) {
     resetShellState();
     ASSERT_EQ(openReturn("KEEP"), 1);
     EXPECT_EQ(readHeader(), 1);
-    EXPECT_EQ(headerText(HdrNameLine, HdrNameLineWidth), "JOHN Q & MARY R PUBLIC");
-    EXPECT_EQ(headerText(HdrFilingStatus, 1), "2");
-    EXPECT_EQ(ReturnTotals[RT_FILING_STATUS], 2);
-    EXPECT_EQ(HeaderRecord.numbers[HdrPreparerSlot], 3);
+    EXPECT_EQ(headerText(rec0010::name_line.position, rec0010::name_line.width), "JOHN Q & MARY R PUBLIC");
+    EXPECT_EQ(headerText(rec0010::filing_status.position, 1), "2");
+    EXPECT_EQ(ReturnTotals[totals::filing_status], 2);
+    EXPECT_EQ(HeaderRecord.numbers[rec0010::preparer_number], 3);
 }
 
 TEST_F(Tpi, OpeningTheScreenKeepsTotalsNotYetWritten) {
@@ -372,17 +372,17 @@ TEST_F(Tpi, OpeningTheScreenKeepsTotalsNotYetWritten) {
     headlessKeys({altKey('A'), 'S'});  // About > Sign On Screen: an information screen
     // A total changed in memory after the header was last written (nothing
     // on an information screen writes it).
-    headlessCheck([] { ReturnTotals[RT_LINE7_WAGES] = 41250; });
+    headlessCheck([] { ReturnTotals[totals::line7_wages] = 41250; });
     headlessKeys({altKey('1'), 'N'});  // 1040 > Taxpayer Name/address
     headlessCheck([&] {
         EXPECT_EQ(CurrentScreen, tpi);
-        EXPECT_EQ(ReturnTotals[RT_LINE7_WAGES], 41250);
+        EXPECT_EQ(ReturnTotals[totals::line7_wages], 41250);
     });
     run();
     closeReturn();
     ASSERT_EQ(openReturn("TOTALS"), 1);
     ASSERT_EQ(readHeader(), 1);
-    EXPECT_EQ(ReturnTotals[RT_LINE7_WAGES], 41250);
+    EXPECT_EQ(ReturnTotals[totals::line7_wages], 41250);
 }
 
 TEST_F(Session, TheHeaderIsWrittenOnlyWhenTotalsOrStatusCharactersChanged) {
@@ -391,12 +391,12 @@ TEST_F(Session, TheHeaderIsWrittenOnlyWhenTotalsOrStatusCharactersChanged) {
         void (*change)();
         bool written;
     } cases[] = {
-        {"a_total", [] { ReturnTotals[RT_AGI] = 30000; }, true},
+        {"a_total", [] { ReturnTotals[totals::agi] = 30000; }, true},
         {"the_last_total", [] { ReturnTotals[ReturnTotalsCount - 1] = -5; }, true},
         {"calculation_mark", [] { ReturnStatus[1] = 'C'; }, true},
         {"last_status_character", [] { ReturnStatus[100] = 'Z'; }, true},
-        {"taxpayer_text_only", [] { memcpy(HeaderRecord.strings + HdrNameLine - 1, "CHANGED", 7); }, false},
-        {"preparer_slot_only", [] { HeaderRecord.numbers[HdrPreparerSlot] = 9; }, false},
+        {"taxpayer_text_only", [] { memcpy(HeaderRecord.strings + rec0010::name_line.position - 1, "CHANGED", 7); }, false},
+        {"preparer_slot_only", [] { HeaderRecord.numbers[rec0010::preparer_number] = 9; }, false},
     };
     openNewReturn("WATCH");
     for (const Case &c : cases) {
@@ -404,29 +404,29 @@ TEST_F(Session, TheHeaderIsWrittenOnlyWhenTotalsOrStatusCharactersChanged) {
         // A calculated header on file: nothing outstanding.
         GetRec(&HeaderRecord, "0010 ");
         clearRecord(&HeaderRecord);
-        memcpy(HeaderRecord.strings + HdrNameLine - 1, "ORIGINAL", 8);
+        memcpy(HeaderRecord.strings + rec0010::name_line.position - 1, "ORIGINAL", 8);
         ReturnStatus[4] = '1';
         PutRec(&HeaderRecord, 1);
         ASSERT_EQ(readHeader(), 1);
         ASSERT_EQ(ReturnStatus[1], ' ');
-        std::string name = headerText(HdrNameLine, HdrNameLineWidth);
+        std::string name = headerText(rec0010::name_line.position, rec0010::name_line.width);
         c.change();
-        std::string changedName = headerText(HdrNameLine, HdrNameLineWidth);
-        int32_t total = ReturnTotals[RT_AGI], last = ReturnTotals[ReturnTotalsCount - 1];
+        std::string changedName = headerText(rec0010::name_line.position, rec0010::name_line.width);
+        int32_t total = ReturnTotals[totals::agi], last = ReturnTotals[ReturnTotalsCount - 1];
         char mark = ReturnStatus[1], end = ReturnStatus[100];
         ASSERT_NE(saveHeaderIfChanged, nullptr);
         saveHeaderIfChanged();
         clearHeader();
         ASSERT_EQ(readHeader(), 1);
         if (c.written) {
-            EXPECT_EQ(ReturnTotals[RT_AGI], total);
+            EXPECT_EQ(ReturnTotals[totals::agi], total);
             EXPECT_EQ(ReturnTotals[ReturnTotalsCount - 1], last);
             EXPECT_EQ(ReturnStatus[1], mark);
             EXPECT_EQ(ReturnStatus[100], end);
-            EXPECT_EQ(headerText(HdrNameLine, HdrNameLineWidth), changedName);
+            EXPECT_EQ(headerText(rec0010::name_line.position, rec0010::name_line.width), changedName);
         } else {
-            EXPECT_EQ(headerText(HdrNameLine, HdrNameLineWidth), name);
-            EXPECT_EQ(HeaderRecord.numbers[HdrPreparerSlot], 0);
+            EXPECT_EQ(headerText(rec0010::name_line.position, rec0010::name_line.width), name);
+            EXPECT_EQ(HeaderRecord.numbers[rec0010::preparer_number], 0);
         }
     }
 }
@@ -442,7 +442,7 @@ TEST_F(Session, OpeningAReturnNeverCalculatedMarksItAsNeedingCalculation) {
         SCOPED_TRACE(c.name);
         GetRec(&HeaderRecord, "0010 ");
         clearRecord(&HeaderRecord);
-        HeaderRecord.strings[HdrFilingStatus - 1] = '3';
+        HeaderRecord.strings[rec0010::filing_status.position - 1] = '3';
         ReturnStatus[4] = c.calculated;
         PutRec(&HeaderRecord, 1);
         clearHeader();
@@ -460,16 +460,16 @@ TEST_F(Session, OpeningAReturnNeverCalculatedMarksItAsNeedingCalculation) {
 TEST_F(Session, AHeaderWithAStrayFilingStatusOrPreparerIsShownWithoutGuessing) {
     openNewReturn("STRAY");
     GetRec(&HeaderRecord, "0010 ");
-    memcpy(HeaderRecord.strings + HdrNameLine - 1, "JOHN Q PUBLIC", 13);
-    HeaderRecord.strings[HdrFilingStatus - 1] = '9';
-    HeaderRecord.numbers[HdrPreparerSlot] = 99;
-    ReturnTotals[RT_FILING_STATUS] = 9;
+    memcpy(HeaderRecord.strings + rec0010::name_line.position - 1, "JOHN Q PUBLIC", 13);
+    HeaderRecord.strings[rec0010::filing_status.position - 1] = '9';
+    HeaderRecord.numbers[rec0010::preparer_number] = 99;
+    ReturnTotals[totals::filing_status] = 9;
     PutRec(&HeaderRecord, 1);
     readHeader();
     EXPECT_EQ(StatusIndex, 0);  // a status outside 1-5 indexes nothing
     goTo("TPI");
     headlessCheck([] {
-        EXPECT_EQ(ReturnTotals[RT_FILING_STATUS], 0);
+        EXPECT_EQ(ReturnTotals[totals::filing_status], 0);
         EXPECT_EQ(headlessRow(21).substr(37, 25), std::string(25, ' '));
     });
     headlessKey(K_PGDN);
@@ -491,16 +491,16 @@ TEST(TpiScreen, FieldsStandWhereTheHeaderAndTheSubjectIndexExpectThem) {
         int width;
         int special;
     } subjects[] = {
-        {"Taxpayer/spouse name", 0, HdrNameLine, HdrNameLineWidth, 0},
-        {"Taxpayer Social Security No.", 1, HdrTaxpayerSsn, HdrSsnWidth, 0},
+        {"Taxpayer/spouse name", 0, rec0010::name_line.position, rec0010::name_line.width, 0},
+        {"Taxpayer Social Security No.", 1, rec0010::ssn[person::taxpayer].position, rec0010::ssn.width, 0},
         {"Taxpayer/spouse address", 2, 76, 45, 0},
-        {"Spouse Social Security No.", 3, HdrSpouseSsn, HdrSsnWidth, 0},
+        {"Spouse Social Security No.", 3, rec0010::ssn[person::spouse].position, rec0010::ssn.width, 0},
         {"Taxpayer name", 7, 331, 40, 0},
         {"Taxpayer occupation", 8, 281, 25, 0},
         {"Spouse name", 9, 371, 40, 0},
         {"Spouse occupation", 10, 306, 25, 0},
-        {"Filing Status", 11, HdrFilingStatus, 1, TpiCheckFilingStatus},
-        {"Preparer selection", 15, HdrPreparerSlot, 2, TpiCheckPreparer},
+        {"Filing Status", 11, rec0010::filing_status.position, 1, TpiCheckFilingStatus},
+        {"Preparer selection", 15, rec0010::preparer_number, 2, TpiCheckPreparer},
     };
     for (const Subject &s : subjects) {
         SCOPED_TRACE(s.name);

@@ -39,7 +39,7 @@ class W2Session : public Session {
     void openReturnWithStatus(const char *name, int status) {
         openNewReturn(name);
         GetRec(&HeaderRecord, "0010");
-        ReturnTotals[RT_FILING_STATUS] = status;
+        ReturnTotals[totals::filing_status] = status;
         setFilingStatus(status);
         memcpy(HeaderRecord.strings + 190, "111-22-3333", 11);  // taxpayer's number
         memcpy(HeaderRecord.strings + 201, "444-55-6666", 11);  // spouse's number
@@ -131,10 +131,10 @@ TEST_F(W2Session, OneW2WithholdingTooMuchSocialSecurityTaxCountsTheMaximumAndRai
         EXPECT_NE(row(16).find("1,957.50    1,957.50"), std::string::npos) << row(16);
         EXPECT_NE(row(3).find("A"), std::string::npos);
         EXPECT_EQ(row(3).substr(66, 11), "111-22-3333");
-        EXPECT_EQ(ReturnTotals[RT_W2_WAGES], 23457);
-        EXPECT_EQ(ReturnTotals[RT_WAGES], 23457);
-        EXPECT_EQ(ReturnTotals[RT_SS_WITHHELD], 3571);
-        EXPECT_EQ(ReturnTotals[RT_MEDICARE_WITHHELD], 1958);
+        EXPECT_EQ(ReturnTotals[totals::w2_wages[person::taxpayer]], 23457);
+        EXPECT_EQ(ReturnTotals[totals::wages[person::taxpayer]], 23457);
+        EXPECT_EQ(ReturnTotals[totals::ss_withheld[person::taxpayer]], 3571);
+        EXPECT_EQ(ReturnTotals[totals::medicare_withheld[person::taxpayer]], 1958);
     });
     headlessKeys({altKey('O'), 'C'});  // Complete Calculation
     headlessCheck([&] {
@@ -142,7 +142,7 @@ TEST_F(W2Session, OneW2WithholdingTooMuchSocialSecurityTaxCountsTheMaximumAndRai
         EXPECT_EQ(row(3), "Excess FICA withheld by one employer, obtain refund from employer.");
         ASSERT_EQ(CalcDiagnostics.count, 1);
         EXPECT_EQ(CalcDiagnostics.codes[0], 3);
-        EXPECT_EQ(ReturnTotals[RT_SS_WITHHELD], 3571);
+        EXPECT_EQ(ReturnTotals[totals::ss_withheld[person::taxpayer]], 3571);
     });
     run();
 }
@@ -154,8 +154,8 @@ TEST_F(W2Session, TwoW2FormsOfThreeThousandEachGiveAnExcessOf2429) {
     headlessKey(K_F2);  // save A, prompt for another
     typeNewW2('B', 'T', "SECOND EMPLOYER", {{12, "40000"}, {1, "3000"}});
     headlessCheck([&] {
-        EXPECT_EQ(ReturnTotals[RT_SS_WITHHELD], 6000);
-        EXPECT_EQ(ReturnTotals[RT_W2_WAGES], 80000);
+        EXPECT_EQ(ReturnTotals[totals::ss_withheld[person::taxpayer]], 6000);
+        EXPECT_EQ(ReturnTotals[totals::w2_wages[person::taxpayer]], 80000);
     });
     headlessKeys({K_PGDN, K_PGDN});  // W2T, then W2X
     headlessCheck([&] {
@@ -165,12 +165,12 @@ TEST_F(W2Session, TwoW2FormsOfThreeThousandEachGiveAnExcessOf2429) {
         EXPECT_EQ(row(9).substr(48, 9), "    3,571");
         EXPECT_EQ(row(10).substr(48, 9), "    2,429");
         EXPECT_EQ(row(19).substr(70, 9), "    2,429");
-        EXPECT_EQ(ReturnTotals[RT_EXCESS_SS], 2429);
+        EXPECT_EQ(ReturnTotals[totals::excess_ss_withheld], 2429);
     });
     headlessKeys({altKey('O'), 'C'});
     headlessCheck([&] {
         EXPECT_EQ(CalcDiagnostics.count, 0);  // neither employer withheld too much
-        EXPECT_EQ(ReturnTotals[RT_EXCESS_SS], 2429);
+        EXPECT_EQ(ReturnTotals[totals::excess_ss_withheld], 2429);
     });
     run();
 }
@@ -179,16 +179,16 @@ TEST_F(W2Session, EditingOneW2ChangesTheTotalsAtOnceFromTheRoundedDollars) {
     openReturnWithStatus("INCR", 1);
     goTo("W2");
     typeNewW2('A', 'T', "FIRST", {{12, "10000.50"}});
-    headlessCheck([&] { EXPECT_EQ(ReturnTotals[RT_W2_WAGES], 10001); });
+    headlessCheck([&] { EXPECT_EQ(ReturnTotals[totals::w2_wages[person::taxpayer]], 10001); });
     headlessKey(K_F2);
     typeNewW2('B', 'T', "SECOND", {{12, "5000.49"}});
     headlessCheck([&] {
         // 10001 x 100 + 500,049 = 1,500,149 cents.
-        EXPECT_EQ(ReturnTotals[RT_W2_WAGES], 15001);
-        EXPECT_EQ(ReturnTotals[RT_WAGES], 15001);
+        EXPECT_EQ(ReturnTotals[totals::w2_wages[person::taxpayer]], 15001);
+        EXPECT_EQ(ReturnTotals[totals::wages[person::taxpayer]], 15001);
     });
     headlessKeys({altKey('O'), 'C'});
-    headlessCheck([&] { EXPECT_EQ(ReturnTotals[RT_W2_WAGES], 15001); });  // 1,500,099 cents
+    headlessCheck([&] { EXPECT_EQ(ReturnTotals[totals::w2_wages[person::taxpayer]], 15001); });  // 1,500,099 cents
     run();
 }
 
@@ -200,13 +200,13 @@ TEST_F(W2Session, TheCompleteCalculationAddsTheCentsBeforeRoundingOnce) {
     typeNewW2('B', 'T', "SECOND", {{12, ".50"}, {11, ".50"}});
     headlessCheck([&] {
         // While editing: 1 dollar (0.50 rounded) + 0.50 = 1.50, shown as 2.
-        EXPECT_EQ(ReturnTotals[RT_W2_WAGES], 2);
-        EXPECT_EQ(ReturnTotals[RT_FED_WITHHELD], 2);
+        EXPECT_EQ(ReturnTotals[totals::w2_wages[person::taxpayer]], 2);
+        EXPECT_EQ(ReturnTotals[totals::fed_withheld[person::taxpayer]], 2);
     });
     headlessKeys({altKey('O'), 'C'});
     headlessCheck([&] {
-        EXPECT_EQ(ReturnTotals[RT_W2_WAGES], 1);  // 100 cents
-        EXPECT_EQ(ReturnTotals[RT_FED_WITHHELD], 1);
+        EXPECT_EQ(ReturnTotals[totals::w2_wages[person::taxpayer]], 1);  // 100 cents
+        EXPECT_EQ(ReturnTotals[totals::fed_withheld[person::taxpayer]], 1);
     });
     run();
 }
@@ -218,8 +218,8 @@ TEST_F(W2Session, ErasingAW2TakesItsAmountsOutOfTheTotalsAtOnce) {
     headlessKey(K_F2);
     typeNewW2('B', 'T', "ERASED", {{12, "50"}, {11, "5"}});
     headlessCheck([&] {
-        EXPECT_EQ(ReturnTotals[RT_W2_WAGES], 150);
-        EXPECT_EQ(ReturnTotals[RT_FED_WITHHELD], 15);
+        EXPECT_EQ(ReturnTotals[totals::w2_wages[person::taxpayer]], 150);
+        EXPECT_EQ(ReturnTotals[totals::fed_withheld[person::taxpayer]], 15);
     });
     headlessKey(K_F2);  // B is stored first
     headlessType("B\n");
@@ -227,9 +227,9 @@ TEST_F(W2Session, ErasingAW2TakesItsAmountsOutOfTheTotalsAtOnce) {
     headlessCheck([&] { std::cerr << headlessScreen() << "\n"; });
     headlessType("YES\n");
     headlessCheck([&] {
-        EXPECT_EQ(ReturnTotals[RT_W2_WAGES], 100);
-        EXPECT_EQ(ReturnTotals[RT_FED_WITHHELD], 10);
-        EXPECT_EQ(ReturnTotals[RT_WAGES], 100);
+        EXPECT_EQ(ReturnTotals[totals::w2_wages[person::taxpayer]], 100);
+        EXPECT_EQ(ReturnTotals[totals::fed_withheld[person::taxpayer]], 10);
+        EXPECT_EQ(ReturnTotals[totals::wages[person::taxpayer]], 100);
     });
     run();
     EXPECT_EQ(GetRec(&SecondRecord, "W010 B"), 0);
@@ -241,9 +241,9 @@ TEST_F(W2Session, ChangingWhoseW2ItIsMovesItsAmountsToTheOtherPerson) {
     goTo("W2");
     typeNewW2('A', 'T', "EMPLOYER", {{12, "1000"}, {18, "40"}});
     headlessCheck([&] {
-        EXPECT_EQ(ReturnTotals[RT_W2_WAGES], 1000);
-        EXPECT_EQ(ReturnTotals[RT_W2_WAGES + 1], 0);
-        EXPECT_EQ(ReturnTotals[RT_STATE_WITHHELD], 40);
+        EXPECT_EQ(ReturnTotals[totals::w2_wages[person::taxpayer]], 1000);
+        EXPECT_EQ(ReturnTotals[totals::w2_wages[person::spouse]], 0);
+        EXPECT_EQ(ReturnTotals[totals::state_withheld[person::taxpayer]], 40);
     });
     headlessKeys({K_PGDN, K_PGUP, K_CTRL_HOME});  // leave, come back to A, go to its first field
     headlessCheck([&] {
@@ -252,11 +252,11 @@ TEST_F(W2Session, ChangingWhoseW2ItIsMovesItsAmountsToTheOtherPerson) {
     });
     headlessType("S\n");
     headlessCheck([&] {
-        EXPECT_EQ(ReturnTotals[RT_W2_WAGES], 0);
-        EXPECT_EQ(ReturnTotals[RT_W2_WAGES + 1], 1000);
-        EXPECT_EQ(ReturnTotals[RT_WAGES + 1], 1000);
-        EXPECT_EQ(ReturnTotals[RT_STATE_WITHHELD], 0);
-        EXPECT_EQ(ReturnTotals[RT_STATE_WITHHELD + 1], 40);
+        EXPECT_EQ(ReturnTotals[totals::w2_wages[person::taxpayer]], 0);
+        EXPECT_EQ(ReturnTotals[totals::w2_wages[person::spouse]], 1000);
+        EXPECT_EQ(ReturnTotals[totals::wages[person::spouse]], 1000);
+        EXPECT_EQ(ReturnTotals[totals::state_withheld[person::taxpayer]], 0);
+        EXPECT_EQ(ReturnTotals[totals::state_withheld[person::spouse]], 40);
         EXPECT_EQ(row(3).substr(66, 11), "444-55-6666");  // the spouse's number now
     });
     run();
@@ -280,7 +280,7 @@ class W2Return : public Headless {
         ASSERT_EQ(openReturn("W2TEST.T93"), 1);
         ReturnOpen = 1;
         GetRec(&HeaderRecord, "0010");
-        ReturnTotals[RT_FILING_STATUS] = 1;
+        ReturnTotals[totals::filing_status] = 1;
         setFilingStatus(1);
         CalcDiagnostics = {};
         // The taxpayer claims himself on Form 1040 line 6a, so the return itself
@@ -303,13 +303,13 @@ TEST_F(W2Return, TwentySixLargeW2FormsAddUpPastTheThirtyTwoBitRangeOfCents) {
     // 26 x 999,999.99 is 2,599,999,974 cents: more than a 32-bit sum of cents
     // holds, 26,000,000 dollars.
     for (char letter = 'A'; letter <= 'Z'; letter++) enterW2(letter, 'T', {{12, 99999999}, {16, 99999999}});
-    EXPECT_EQ(ReturnTotals[RT_W2_WAGES], 26000000);
-    ReturnTotals[RT_W2_WAGES] = 0;
-    ReturnTotals[RT_MEDICARE_WAGES] = 0;
+    EXPECT_EQ(ReturnTotals[totals::w2_wages[person::taxpayer]], 26000000);
+    ReturnTotals[totals::w2_wages[person::taxpayer]] = 0;
+    ReturnTotals[totals::medicare_wages[person::taxpayer]] = 0;
     completeCalculation();
-    EXPECT_EQ(ReturnTotals[RT_W2_WAGES], 26000000);
-    EXPECT_EQ(ReturnTotals[RT_MEDICARE_WAGES], 26000000);
-    EXPECT_EQ(ReturnTotals[RT_WAGES], 26000000);
+    EXPECT_EQ(ReturnTotals[totals::w2_wages[person::taxpayer]], 26000000);
+    EXPECT_EQ(ReturnTotals[totals::medicare_wages[person::taxpayer]], 26000000);
+    EXPECT_EQ(ReturnTotals[totals::wages[person::taxpayer]], 26000000);
 }
 
 TEST_F(W2Return, EveryPassedAmountReachesItsTotalForItsPerson) {
@@ -318,7 +318,7 @@ TEST_F(W2Return, EveryPassedAmountReachesItsTotalForItsPerson) {
         SCOPED_TRACE(person);
         TearDown();
         SetUp();
-        ReturnTotals[RT_FILING_STATUS] = 2;
+        ReturnTotals[totals::filing_status] = 2;
         setFilingStatus(2);
         // Slots 14, 15 and 17 are worked out from slots 1, 5 + 6 and 3.
         enterW2('A', person,
@@ -327,30 +327,30 @@ TEST_F(W2Return, EveryPassedAmountReachesItsTotalForItsPerson) {
         const int32_t dollars[10] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
         int p = person == 'S' ? 1 : 0;
         for (int j = 0; j < W2PassedCount; j++) {
-            SCOPED_TRACE("slot " + std::to_string(W2PassedFirst + j));
-            EXPECT_EQ(ReturnTotals[W2Targets[j] + p], dollars[j]);
-            EXPECT_EQ(ReturnTotals[W2Targets[j] + 1 - p], 0);
+            SCOPED_TRACE("slot " + std::to_string(W2Passed[j].slot));
+            EXPECT_EQ(ReturnTotals[W2Passed[j].total[p]], dollars[j]);
+            EXPECT_EQ(ReturnTotals[W2Passed[j].total[1 - p]], 0);
         }
-        EXPECT_EQ(ReturnTotals[RT_WAGES + p], 30);
+        EXPECT_EQ(ReturnTotals[totals::wages[p]], 30);
         completeCalculation();
-        for (int j = 0; j < W2PassedCount; j++) EXPECT_EQ(ReturnTotals[W2Targets[j] + p], dollars[j]) << j;
+        for (int j = 0; j < W2PassedCount; j++) EXPECT_EQ(ReturnTotals[W2Passed[j].total[p]], dollars[j]) << j;
         EXPECT_EQ(CalcDiagnostics.count, 0);
     }
 }
 
 TEST_F(W2Return, WagesPerPersonIncludeForm2106ReimbursementsAndForm4137Tips) {
-    ReturnTotals[RT_FILING_STATUS] = 2;
+    ReturnTotals[totals::filing_status] = 2;
     setFilingStatus(2);
     ReturnTotals[76] = 300;  // Form 2106 excess reimbursements, taxpayer
     ReturnTotals[79] = 0;
     enterW2('A', 'T', {{12, 100000}});
-    EXPECT_EQ(ReturnTotals[RT_WAGES], 1300);
+    EXPECT_EQ(ReturnTotals[totals::wages[person::taxpayer]], 1300);
     // The complete calculation clears the Form 4137 tips before the W-2
     // pass; Form 4137 puts them back (here: not built, so they stay 0).
     ReturnTotals[148] = 55;
     completeCalculation();
     EXPECT_EQ(ReturnTotals[148], 0);
-    EXPECT_EQ(ReturnTotals[RT_WAGES], 1300);
+    EXPECT_EQ(ReturnTotals[totals::wages[person::taxpayer]], 1300);
 }
 
 TEST_F(W2Return, ASpouseW2OnAReturnThatIsNotJointSetsTheIndicator) {
@@ -370,7 +370,7 @@ TEST_F(W2Return, ASpouseW2OnAReturnThatIsNotJointSetsTheIndicator) {
         SCOPED_TRACE(c.label);
         TearDown();
         SetUp();
-        ReturnTotals[RT_FILING_STATUS] = c.status;
+        ReturnTotals[totals::filing_status] = c.status;
         setFilingStatus(c.status);
         enterW2('A', c.person, {{12, 100}});
         completeCalculation();
@@ -425,7 +425,7 @@ TEST_F(W2Return, TheTotalsRecordWorksOutTheExcessPerPerson) {
         for (auto [s, v] : c.entered) MainRecord.numbers[s] = v;
         w2TotalsHandler(EV_RECALC);
         for (auto [s, v] : c.want) EXPECT_EQ(MainRecord.numbers[s], v) << "slot " << s;
-        EXPECT_EQ(ReturnTotals[RT_EXCESS_SS], c.excess);
+        EXPECT_EQ(ReturnTotals[totals::excess_ss_withheld], c.excess);
         for (auto [s, v] : c.entered) EXPECT_EQ(MainRecord.numbers[s], v) << "entered slot " << s << " kept";
     }
 }
@@ -438,7 +438,7 @@ TEST_F(W2Return, OnlyTheRecalculationChangesTheTotalsRecord) {
         EXPECT_EQ(w2TotalsHandler(ev), 1);
         EXPECT_EQ(MainRecord.numbers[44], 0);
     }
-    EXPECT_EQ(ReturnTotals[RT_EXCESS_SS], 0);
+    EXPECT_EQ(ReturnTotals[totals::excess_ss_withheld], 0);
 }
 
 TEST_F(W2Return, TheW2ScreenHasInstancesNamedByTheEmployer) {

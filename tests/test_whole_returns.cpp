@@ -69,16 +69,16 @@ TEST_F(WholeReturn, SingleWageEarnerWithTwoW2Forms) {
     });
     run();
     EXPECT_EQ(stored("1040A ", 1), 33001);          // line 7
-    EXPECT_EQ(stored("1040A ", FA_LINE31), 33001);  // AGI
-    EXPECT_EQ(stored("1040B ", FB_LINE34), 3700);
-    EXPECT_EQ(stored("1040B ", FB_LINE36), 2350);
-    EXPECT_EQ(stored("1040B ", FB_LINE37), 26951);
-    EXPECT_EQ(stored("1040B ", FB_LINE38), 4680);
-    EXPECT_EQ(stored("1040B ", FB_LINE53), 4680);
-    EXPECT_EQ(stored("1040B ", FB_LINE54), 3900);
-    EXPECT_EQ(stored("1040B ", FB_LINE58A), 0);
-    EXPECT_EQ(stored("1040B ", FB_LINE64), 780);
-    EXPECT_EQ(stored("1040B ", FB_LINE62), 0);
+    EXPECT_EQ(stored("1040A ", rec1040A::line31), 33001);  // AGI
+    EXPECT_EQ(stored("1040B ", rec1040B::line34), 3700);
+    EXPECT_EQ(stored("1040B ", rec1040B::line36), 2350);
+    EXPECT_EQ(stored("1040B ", rec1040B::line37), 26951);
+    EXPECT_EQ(stored("1040B ", rec1040B::line38), 4680);
+    EXPECT_EQ(stored("1040B ", rec1040B::line53), 4680);
+    EXPECT_EQ(stored("1040B ", rec1040B::line54), 3900);
+    EXPECT_EQ(stored("1040B ", rec1040B::line58a), 0);
+    EXPECT_EQ(stored("1040B ", rec1040B::line64), 780);
+    EXPECT_EQ(stored("1040B ", rec1040B::line62), 0);
     EXPECT_EQ(ReturnStatus[1], ' ');  // calculated
 }
 
@@ -114,19 +114,19 @@ TEST_F(WholeReturn, MarriedFilingJointlyWithExcessSocialSecurity) {
         EXPECT_EQ(amountAt(17, 69), "411");
     });
     run();
-    EXPECT_EQ(ReturnTotals[RT_WAGES], 70000);
-    EXPECT_EQ(ReturnTotals[RT_WAGES + 1], 20000);
-    EXPECT_EQ(ReturnTotals[RT_EXCESS_SS], 769);
+    EXPECT_EQ(ReturnTotals[totals::wages[person::taxpayer]], 70000);
+    EXPECT_EQ(ReturnTotals[totals::wages[person::spouse]], 20000);
+    EXPECT_EQ(ReturnTotals[totals::excess_ss_withheld], 769);
     EXPECT_EQ(stored("1040A ", 59), 2);  // 6e
-    EXPECT_EQ(stored("1040A ", FA_LINE31), 90000);
-    EXPECT_EQ(stored("1040B ", FB_LINE36), 4700);
-    EXPECT_EQ(stored("1040B ", FB_LINE37), 79100);
-    EXPECT_EQ(stored("1040B ", FB_LINE38), 17358);
-    EXPECT_EQ(stored("1040B ", FB_LINE58A), 769);
-    EXPECT_EQ(stored("1040B ", FB_LINE60), 17769);
-    EXPECT_EQ(stored("1040B ", FB_LINE61), 411);
-    EXPECT_EQ(stored("1040B ", FB_LINE62), 411);
-    EXPECT_EQ(stored("1040B ", FB_LINE64), 0);
+    EXPECT_EQ(stored("1040A ", rec1040A::line31), 90000);
+    EXPECT_EQ(stored("1040B ", rec1040B::line36), 4700);
+    EXPECT_EQ(stored("1040B ", rec1040B::line37), 79100);
+    EXPECT_EQ(stored("1040B ", rec1040B::line38), 17358);
+    EXPECT_EQ(stored("1040B ", rec1040B::line58a), 769);
+    EXPECT_EQ(stored("1040B ", rec1040B::line60), 17769);
+    EXPECT_EQ(stored("1040B ", rec1040B::line61), 411);
+    EXPECT_EQ(stored("1040B ", rec1040B::line62), 411);
+    EXPECT_EQ(stored("1040B ", rec1040B::line64), 0);
     EXPECT_EQ(ReturnTotals[38], -411);
 }
 
@@ -152,12 +152,12 @@ TEST_F(WholeReturn, HeadOfHouseholdWithADependentGetsARefund) {
         EXPECT_EQ(amountAt(20, 69), "0");
     });
     run();
-    EXPECT_EQ(ReturnTotals[RT_FILING_STATUS], 4);
+    EXPECT_EQ(ReturnTotals[totals::filing_status], 4);
     EXPECT_EQ(stored("1040A ", 59), 2);
-    EXPECT_EQ(stored("1040B ", FB_LINE34), 5450);
-    EXPECT_EQ(stored("1040B ", FB_LINE37), 10850);
-    EXPECT_EQ(stored("1040B ", FB_LINE38), 1631);
-    EXPECT_EQ(stored("1040B ", FB_LINE62), 869);
+    EXPECT_EQ(stored("1040B ", rec1040B::line34), 5450);
+    EXPECT_EQ(stored("1040B ", rec1040B::line37), 10850);
+    EXPECT_EQ(stored("1040B ", rec1040B::line38), 1631);
+    EXPECT_EQ(stored("1040B ", rec1040B::line62), 869);
     EXPECT_EQ(ReturnTotals[38], -869);
 }
 

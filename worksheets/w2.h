@@ -8,12 +8,28 @@
 
 #include "core/form.h"
 #include "print/printlists.h"
+#include "schema.h"
 
-// The ten amounts a W-2 passes on are its slots 10-19; slot 10 + j goes to
-// ReturnTotals[W2Targets[j] + p] for person p (0 taxpayer, 1 spouse).
-constexpr int W2PassedFirst = 10;
+// The ten amounts a W-2 passes on: amount j of the W-2 (its slot) goes, in
+// whole dollars, to ReturnTotals[W2Passed[j].total[p]] for its person p
+// (person::taxpayer or person::spouse).
+struct W2PassedAmount {
+    int slot;       // of record "W010"
+    SlotRun total;  // the pair of return totals
+};
 constexpr int W2PassedCount = 10;
-extern const int W2Targets[W2PassedCount];
+inline constexpr W2PassedAmount W2Passed[W2PassedCount] = {
+    {recW010::advance_eic, totals::advance_eic},
+    {recW010::fed_withheld, totals::fed_withheld},
+    {recW010::wages, totals::w2_wages},
+    {recW010::church_income, totals::church_income},
+    {recW010::ss_counted, totals::ss_withheld},
+    {recW010::ss_wages_tips, totals::ss_wages},
+    {recW010::medicare_wages, totals::medicare_wages},
+    {recW010::medicare_counted, totals::medicare_withheld},
+    {recW010::state_withheld, totals::state_withheld},
+    {recW010::local_withheld, totals::local_withheld},
+};
 
 // Per-person sums in cents of the passed amounts. While a W-2 is edited they
 // hold the totals of every other W-2; during the complete calculation they

@@ -8,6 +8,7 @@
 #include "print/printcmd.h"
 #include "print/routines.h"
 #include "recio/records.h"
+#include "schema.h"
 #include "worksheets/w2.h"
 
 void printW2Worksheet() {
@@ -19,7 +20,8 @@ void printW2Worksheet() {
         char key[7];
         InstanceKey(key, "W010", letters[count]);
         GetRec(&MainRecord, key);
-        memcpy(WorkText, MainRecord.strings, 3);  // letter, whose W-2, position 3
+        WorkText[0] = MainRecord.strings[recW010::selector.index()];  // the W-2's letter
+        WorkText[1] = MainRecord.strings[recW010::whose.index()];    // whose W-2 it is
         PrintSection(1);
         if (count % 2 == 1) {  // two W-2 forms to a page
             PrintSection(3);

@@ -36,7 +36,7 @@ struct W2Return {
         if (openReturn("BENCH.T93") != 1) abort();
         ReturnOpen = 1;
         GetRec(&HeaderRecord, "0010");
-        ReturnTotals[RT_FILING_STATUS] = 2;
+        ReturnTotals[totals::filing_status] = 2;
         setFilingStatus(2);
         for (char letter = 'A'; letter <= 'Z'; letter++) {
             char key[7];
