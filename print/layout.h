@@ -102,8 +102,8 @@ extern int32_t WorkNumbers[WorkNumberCount];
 extern char PageHeading[PageHeadingSize];
 
 // Before every job: WorkText all blanks, WorkNumbers all zero, PageHeading
-// blanks with the taxpayer's social security number (a[190..200]) at 10-20
-// and the name of the return (a[30..74]) at 21-65.
+// blanks with the taxpayer's social security number (a:ssn.taxpayer) at
+// 10-20 and the name of the return (a:name_line) at 21-65.
 void resetPrintVariables();
 
 // ---------------------------------------------------------------------------
