@@ -247,13 +247,13 @@ class Reader {
         std::vector<std::string> tok = tokens(body);
         const std::string &kw = tok[0];
         bool record = s_.kind == Kind::Record, totals = s_.kind == Kind::Totals;
-        if (kw == "elements" && s_.kind != Kind::Codes) return readList(tok);
+        if (kw == "elements" && (record || totals)) return readList(tok);
         if (kw == "slot" && (record || totals)) return readPlace(tok, note, false);
         if (kw == "text" && record) return readPlace(tok, note, true);
         if (kw == "char" && s_.kind == Kind::Status) return readChar(tok, note);
         if (kw == "code" && s_.kind == Kind::Codes) return readCode(body, note);
         std::string allowed = record ? "slot, text, elements" : totals ? "slot, elements"
-                              : s_.kind == Kind::Status ? "char, elements" : "code";
+                              : s_.kind == Kind::Status ? "char" : "code";
         bad("unknown entry \"" + kw + "\" (here: " + allowed + ")");
     }
 
