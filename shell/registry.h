@@ -7,6 +7,7 @@
 
 #include "core/form.h"
 #include "forms/f1040.h"
+#include "forms/scha.h"
 #include "manage/tpi.h"
 #include "print/exception.h"
 #include "shell/loop.h"
@@ -16,6 +17,7 @@ inline constexpr const FormDescriptor *Forms[] = {
     &ProgramScreens,
     &TaxpayerInfo,
     &Form1040,
+    &ScheduleA,
     &W2Forms,
     &ExceptionReport,
 };

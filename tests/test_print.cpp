@@ -152,6 +152,8 @@ TEST(PrintLists, ScreensPrintTheListsOfTheirFormsOnceTheFormPrints) {
         {"TPI  ", &Form1040List},    {"E    ", &Form1040List},    {"I    ", &Form1040List},
         {"A    ", &Form1040List},    {"T    ", &Form1040List},    {"C    ", &Form1040List},
         {"O    ", &Form1040List},    {"P    ", &Form1040List},    {"CALC ", &ExceptionList},
+        {"AM   ", &ScheduleAList},   {"AT   ", &ScheduleAList},   {"AI   ", &ScheduleAList},
+        {"AC   ", &ScheduleAList},   {"AO   ", &ScheduleAList},   {"AW   ", &ScheduleAList},
     };
     for (const ScreenEntry &e : ScreenTable) {
         SCOPED_TRACE(e.name);
