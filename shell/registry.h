@@ -8,6 +8,7 @@
 #include "core/form.h"
 #include "forms/f1040.h"
 #include "forms/scha.h"
+#include "forms/schb.h"
 #include "manage/tpi.h"
 #include "print/exception.h"
 #include "shell/loop.h"
@@ -18,6 +19,7 @@ inline constexpr const FormDescriptor *Forms[] = {
     &TaxpayerInfo,
     &Form1040,
     &ScheduleA,
+    &ScheduleB,
     &W2Forms,
     &ExceptionReport,
 };

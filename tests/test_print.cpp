@@ -154,6 +154,7 @@ TEST(PrintLists, ScreensPrintTheListsOfTheirFormsOnceTheFormPrints) {
         {"O    ", &Form1040List},    {"P    ", &Form1040List},    {"CALC ", &ExceptionList},
         {"AM   ", &ScheduleAList},   {"AT   ", &ScheduleAList},   {"AI   ", &ScheduleAList},
         {"AC   ", &ScheduleAList},   {"AO   ", &ScheduleAList},   {"AW   ", &ScheduleAList},
+        {"BI   ", &ScheduleBList},   {"BD   ", &ScheduleBList},   {"BF   ", &ScheduleBList},
     };
     for (const ScreenEntry &e : ScreenTable) {
         SCOPED_TRACE(e.name);
