@@ -9,6 +9,7 @@
 #include "forms/f1040.h"
 #include "forms/scha.h"
 #include "forms/schb.h"
+#include "forms/schd.h"
 #include "manage/tpi.h"
 #include "print/exception.h"
 #include "shell/loop.h"
@@ -20,6 +21,7 @@ inline constexpr const FormDescriptor *Forms[] = {
     &Form1040,
     &ScheduleA,
     &ScheduleB,
+    &ScheduleD,
     &W2Forms,
     &ExceptionReport,
 };

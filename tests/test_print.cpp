@@ -155,6 +155,8 @@ TEST(PrintLists, ScreensPrintTheListsOfTheirFormsOnceTheFormPrints) {
         {"AM   ", &ScheduleAList},   {"AT   ", &ScheduleAList},   {"AI   ", &ScheduleAList},
         {"AC   ", &ScheduleAList},   {"AO   ", &ScheduleAList},   {"AW   ", &ScheduleAList},
         {"BI   ", &ScheduleBList},   {"BD   ", &ScheduleBList},   {"BF   ", &ScheduleBList},
+        {"DS   ", &ScheduleDList},   {"DL   ", &ScheduleDList},   {"DSUM ", &ScheduleDList},
+        {"DS2  ", &ScheduleDList},   {"DL2  ", &ScheduleDList},   {"DW   ", &ScheduleDList},
     };
     for (const ScreenEntry &e : ScreenTable) {
         SCOPED_TRACE(e.name);
