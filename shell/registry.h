@@ -7,6 +7,9 @@
 
 #include "core/form.h"
 #include "forms/f1040.h"
+#include "forms/scha.h"
+#include "forms/schb.h"
+#include "forms/schd.h"
 #include "manage/tpi.h"
 #include "print/exception.h"
 #include "shell/loop.h"
@@ -16,6 +19,9 @@ inline constexpr const FormDescriptor *Forms[] = {
     &ProgramScreens,
     &TaxpayerInfo,
     &Form1040,
+    &ScheduleA,
+    &ScheduleB,
+    &ScheduleD,
     &W2Forms,
     &ExceptionReport,
 };

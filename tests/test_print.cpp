@@ -31,6 +31,7 @@
 #include "recio/records.h"
 #include "shell/loop.h"
 #include "tests/files.h"
+#include "tests/golden.h"
 #include "tests/session.h"
 #include "worksheets/w2.h"
 
@@ -152,6 +153,11 @@ TEST(PrintLists, ScreensPrintTheListsOfTheirFormsOnceTheFormPrints) {
         {"TPI  ", &Form1040List},    {"E    ", &Form1040List},    {"I    ", &Form1040List},
         {"A    ", &Form1040List},    {"T    ", &Form1040List},    {"C    ", &Form1040List},
         {"O    ", &Form1040List},    {"P    ", &Form1040List},    {"CALC ", &ExceptionList},
+        {"AM   ", &ScheduleAList},   {"AT   ", &ScheduleAList},   {"AI   ", &ScheduleAList},
+        {"AC   ", &ScheduleAList},   {"AO   ", &ScheduleAList},   {"AW   ", &ScheduleAList},
+        {"BI   ", &ScheduleBList},   {"BD   ", &ScheduleBList},   {"BF   ", &ScheduleBList},
+        {"DS   ", &ScheduleDList},   {"DL   ", &ScheduleDList},   {"DSUM ", &ScheduleDList},
+        {"DS2  ", &ScheduleDList},   {"DL2  ", &ScheduleDList},   {"DW   ", &ScheduleDList},
     };
     for (const ScreenEntry &e : ScreenTable) {
         SCOPED_TRACE(e.name);
@@ -212,27 +218,6 @@ TEST(PrintLists, EntriesCarryTheCalculationAndForm1040FlagsAndTheirSelectors) {
 // ---------------------------------------------------------------- golden files
 
 namespace {
-
-// Compares bytes with a golden file of tests/data/golden; with
-// ORVATA_UPDATE_GOLDEN set the file is written instead (to be inspected
-// before it is committed).
-void expectGolden(const std::string &name, const std::string &bytes) {
-    std::string path = std::string(ORVATA_TEST_DATA) + "/golden/" + name;
-    if (getenv("ORVATA_UPDATE_GOLDEN")) {
-        writeBytes(path, bytes);
-        return;
-    }
-    ASSERT_TRUE(exists(path)) << path;
-    std::string want = readBytes(path);
-    EXPECT_EQ(bytes.size(), want.size()) << name;
-    if (bytes != want) {
-        size_t i = 0;
-        while (i < bytes.size() && i < want.size() && bytes[i] == want[i]) i++;
-        ADD_FAILURE() << name << " differs from byte " << i << ": got \""
-                      << bytes.substr(i > 40 ? i - 40 : 0, 80) << "\", want \"" << want.substr(i > 40 ? i - 40 : 0, 80)
-                      << "\"";
-    }
-}
 
 // A joint return typed through the screens as a user would: the return list,
 // the taxpayer information with preparer 3, both pages of Form 1040 and two

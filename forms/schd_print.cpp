@@ -1,0 +1,43 @@
+// Schedule D printed: page 1 (print entry 8, layout SCHD1) from records
+// "D010", "D020" and "D030"; page 2 (entry 9, layout SCHD2), the
+// continuation rows of both parts, only when page 1 of the same print
+// command found a part that uses them.
+#include "forms/schd.h"
+
+#include "print/layout.h"
+#include "print/printcmd.h"
+#include "recio/records.h"
+
+namespace {
+
+// Set by page 1, used up by page 2.
+bool NeedPage2;
+
+bool usesContinuation() { return MainRecord.strings[SdPosContinuationUsed - 1] == 'Y'; }
+
+}  // namespace
+
+void printScheduleDPage1() {
+    NeedPage2 = false;
+    bool longPart = GetRec(&MainRecord, "D020  ") != 0;
+    if (usesContinuation()) NeedPage2 = true;
+    bool shortPart = GetRec(&MainRecord, "D010  ") != 0;
+    if (usesContinuation()) NeedPage2 = true;
+    if (!longPart && !shortPart) return;
+    PrintSection(0);
+    GetRec(&MainRecord, "D020  ");
+    PrintSection(1);
+    GetRec(&MainRecord, "D030  ");
+    PrintSection(2);
+    if (NeedPage2) PrintSection(3);
+    PrintSection(4);
+}
+
+void printScheduleDPage2() {
+    if (!NeedPage2) return;
+    NeedPage2 = false;
+    GetRec(&MainRecord, "D010  ");
+    PrintSection(0);
+    GetRec(&MainRecord, "D020  ");
+    PrintSection(1);
+}

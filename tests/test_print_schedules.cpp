@@ -1,0 +1,159 @@
+// The print routines of Schedules A, B and D: which records make a page,
+// and the sections printed only under their conditions (the impairment line
+// of Schedule A, the tax-exempt subtotal of Schedule B, the continuation
+// page of Schedule D and its note on page 1).
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "calc/lines.h"
+#include "forms/scha.h"
+#include "forms/schb.h"
+#include "forms/schd.h"
+#include "print/printcmd.h"
+#include "print/printers.h"
+#include "print/printlists.h"
+#include "tests/files.h"
+#include "tests/session.h"
+
+namespace {
+
+// A return opened in a fresh directory, printing to files with the generic
+// printer, bold and underline off.
+class SchedulePrint : public Session {
+  protected:
+    OptionsRecord savedOptions;
+
+    void SetUp() override {
+        Session::SetUp();
+        savedOptions = Options;
+        copyPrinterType(Options, 0);
+        Options.UseBold = 0;
+        Options.UseUnderline = 0;
+        Options.pauseEachPage = 0;
+        Options.formFeedEachPage = 0;
+        openNewReturn("SCHEDPR");
+        GetRec(&HeaderRecord, "0010");
+        memcpy(HeaderRecord.strings + 30, "ROBIN ROE", 9);
+        memcpy(HeaderRecord.strings + 190, "111-22-3333", 11);
+        HeaderRecord.strings[8] = '1';
+        ReturnStatus[1] = ' ';  // the calculation is current
+    }
+    void TearDown() override {
+        Options = savedOptions;
+        clearLastSelectors();
+        Session::TearDown();
+    }
+    // A record stored with the given slots and text (positions from 1).
+    static void store(const char *key, std::initializer_list<std::pair<int, int32_t>> slots,
+                      std::initializer_list<std::pair<int, const char *>> texts = {}) {
+        GetRec(&PrintRecord, key);
+        for (auto [s, v] : slots) PrintRecord.numbers[s] = v;
+        for (auto [p, t] : texts) memcpy(PrintRecord.strings + p - 1, t, strlen(t));
+        PrintRecord.modified = 1;
+        PutRec(&PrintRecord, 1);
+    }
+    static void erase(const char *key) {
+        if (GetRec(&PrintRecord, key)) EraRec(&PrintRecord);
+    }
+    // The printed lines of a list sent to a file. When nothing prints, the
+    // program says so in a box, which ESC closes.
+    std::vector<std::string> print(const PrintList &list, bool nothing = false) {
+        std::string name = "OUT" + std::to_string(++files) + ".TXT";
+        headlessKey('O');
+        headlessType(name + "\n");
+        if (nothing) {
+            headlessCheck([] { EXPECT_NE(headlessRowTrim(11).find("NO DATA (IN CURRENT SCREEN) TO PRINT"), std::string::npos); });
+            headlessKey(K_ESC);
+        }
+        printForms(&list, PRINT_PROOF, ' ');
+        EXPECT_EQ(headlessPending(), 0);
+        // Lines are separated by line feeds, and pages by a return and a
+        // form feed; a line with text has five blanks of margin before it.
+        std::vector<std::string> lines;
+        std::string bytes = exists(name) ? readBytes(name) : std::string();
+        std::string line;
+        auto take = [&lines, &line] {
+            size_t cr = line.find('\r');
+            if (cr != std::string::npos) line.resize(cr);
+            lines.push_back(line.substr(0, 5) == "     " ? line.substr(5) : line);
+            line.clear();
+        };
+        for (char c : bytes) {
+            if (c == '\n' || c == '\f')
+                take();
+            else
+                line += c;
+        }
+        if (!line.empty()) take();
+        // The codes that close the printout stand after the last form feed.
+        if (!lines.empty() && lines.back().find_first_not_of(" ") == std::string::npos) lines.pop_back();
+        return lines;
+    }
+    static bool holds(const std::vector<std::string> &lines, const std::string &part) {
+        for (const std::string &l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    int files = 0;
+};
+
+TEST_F(SchedulePrint, ScheduleAPrintsItsImpairmentLineOnlyWhenThereIsOne) {
+    EXPECT_TRUE(print(ScheduleAList, true).empty()) << "no Schedule A, nothing printed";
+    store("A010  ", {{SA_LINE26, 4321}});
+    std::vector<std::string> lines = print(ScheduleAList);
+    ASSERT_EQ(lines.size(), 57u) << "58 layout lines less the impairment line";
+    EXPECT_EQ(lines[0].substr(0, 22), "SCHEDULE A (Form 1040)");
+    EXPECT_TRUE(holds(lines, "ROBIN ROE"));
+    EXPECT_TRUE(holds(lines, "4,321."));
+    EXPECT_FALSE(holds(lines, "Impairment-related"));
+    store("A010  ", {{SA_IMPAIRMENT, 300}});
+    lines = print(ScheduleAList);
+    ASSERT_EQ(lines.size(), 58u);
+    EXPECT_TRUE(holds(lines, "Impairment-related work expenses"));
+    EXPECT_NE(lines[43].find("300."), std::string::npos) << lines[43];
+}
+
+TEST_F(SchedulePrint, ScheduleBPrintsWhenAnyOfItsRecordsIsStored) {
+    EXPECT_TRUE(print(ScheduleBList, true).empty());
+    // Part III alone is enough; its answers print as words.
+    store("B030  ", {}, {{SbPos11a, "Y"}, {SbPos12, "N"}, {SbPosCountry, "CANADA"}});
+    std::vector<std::string> lines = print(ScheduleBList);
+    ASSERT_EQ(lines.size(), 53u) << "55 layout lines less the tax-exempt subtotal";
+    EXPECT_FALSE(holds(lines, "Subtotal of line 1"));
+    EXPECT_NE(lines[49].find("(See page B-2.) ..... YES"), std::string::npos) << lines[49];
+    EXPECT_NE(lines[50].find("name of the country CANADA"), std::string::npos) << lines[50];
+    EXPECT_NE(lines[52].find("during 1993? ................... NO"), std::string::npos) << lines[52];
+    // Tax-exempt interest adds the subtotal and its subtraction.
+    store("B010  ", {{SB_TOTAL_INTEREST, 1000}, {SB_LESS_TAX_EXEMPT, -300}, {SB_LINE4, 700}});
+    lines = print(ScheduleBList);
+    ASSERT_EQ(lines.size(), 55u);
+    EXPECT_NE(lines[18].find("Subtotal of line 1"), std::string::npos);
+    EXPECT_NE(lines[19].find("(300.)"), std::string::npos) << lines[19];
+    erase("B030  ");
+    EXPECT_EQ(print(ScheduleBList).size(), 55u) << "Part I alone";
+}
+
+TEST_F(SchedulePrint, ScheduleDPageTwoOnlyForContinuationRows) {
+    store("D030  ", {{SD_LINE18, -100}});
+    EXPECT_TRUE(print(ScheduleDList, true).empty()) << "the summary alone prints nothing";
+    store("D020  ", {{SD_LINE8, 500}}, {{SdPosContinuationUsed, "N"}});
+    std::vector<std::string> lines = print(ScheduleDList);
+    ASSERT_EQ(lines.size(), 53u) << "page 1 without the note of section 3";
+    EXPECT_FALSE(holds(lines, "(Continued, Page 2)"));
+    EXPECT_FALSE(holds(lines, "sales listed on page 2"));
+    // The long-term part's mark alone brings page 2.
+    store("D020  ", {{SD_LINE8, 500}, {SD_CONT_SALES, 900}}, {{SdPosContinuationUsed, "Y"}});
+    lines = print(ScheduleDList);
+    ASSERT_EQ(lines.size(), 54u + 48u);
+    EXPECT_TRUE(holds(lines, "sales listed on page 2"));
+    EXPECT_EQ(lines[54].substr(0, 48), "SCHEDULE D (Form 1040) 1993  (Continued, Page 2)");
+    // So does the short-term part's.
+    store("D020  ", {}, {{SdPosContinuationUsed, "N"}});
+    store("D010  ", {{SD_LINE8, -40}}, {{SdPosContinuationUsed, "Y"}});
+    EXPECT_EQ(print(ScheduleDList).size(), 54u + 48u);
+    // Page 2 on its own never prints: only page 1 of the same command asks for it.
+    EXPECT_TRUE(print(PrintList{{9}}, true).empty());
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// Schedule D in the real program in a real terminal: tmux runs it, send-keys
+// types and capture-pane reads the screen. A single return with a short-term
+// loss over the 3,000 limit is made from the return list, calculated, and
+// its Schedule D printed to a file with F4. Each test has its own tmux
+// server and working directory; all waits are bounded.
+#include "tests/tmux_fixture.h"
+
+namespace {
+
+class TmuxSchedules : public TmuxTest {};
+
+// Wages 35,000 (withheld 4,500); 300 shares sold for 6,000 bought for
+// 10,500, a loss of 4,500, and 1,200 carried over from 1992: line 8 (5,700),
+// line 19 (3,000), Form 1040 line 13 (3,000). Taxable 35,000 - 3,000 -
+// 3,700 - 2,350 = 25,950; Tax Table midpoint 25,975: 3,315 + 28 % of 3,875 =
+// 4,400; 100 refunded.
+TEST_F(TmuxSchedules, AShortTermLossFromTheReturnListToAPrintedScheduleD) {
+    start(80, 25);
+    ASSERT_TRUE(waitFor("1993 v2.0"));
+    keys("M-f");
+    keys("a");  // File > Access Return: the return list
+    ASSERT_TRUE(waitFor("No Tax Returns on File")) << screen();
+    type("STLOSS");
+    ASSERT_TRUE(waitFor("not found, create it")) << screen();
+    keys("y");
+    ASSERT_TRUE(waitFor("Filing Status")) << screen();
+    for (const char *e : {"LEE RIVERS", "333-44-5555", "2 BAY AVE", "", "TAMPA FL 33602", "N", "", "LEE RIVERS",
+                          "ANALYST", "", "", "1"})
+        type(e);
+    keys("NPage");
+    type("Y");  // 6a
+    keys("M-w");
+    keys("w");  // Worksh > W-2 Forms
+    ASSERT_TRUE(waitFor("more than one instance of this form")) << screen();
+    type("A");
+    for (const char *e : {"T", "", "", "TECH CO", "", "35000.00", "", "4500.00", "35000.00", "2170.00", "35000.00",
+                          "507.50"})
+        type(e);
+    keys("M-s");
+    keys("d");  // Sched > Schedule D: the short-term part
+    ASSERT_TRUE(waitFor("Part I  Short-Term")) << screen();
+    for (const char *e : {"300 SH TECH", "02/01/93", "11/01/93", "6000", "10500"}) type(e);
+    for (int i = 0; i < 19; i++) type("");  // to line 6 past the other input fields
+    type("1200");
+    ASSERT_TRUE(waitFor("5,700-")) << screen();
+    EXPECT_NE(screen().find("1,200-"), std::string::npos) << screen();
+    keys("M-o");
+    keys("c");  // Other > Complete Calculation
+    ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
+    keys("M-1");
+    keys("i");  // Form 1040 income: line 13
+    ASSERT_TRUE(waitFor("32,000")) << screen();
+    EXPECT_NE(screen().find("3,000-"), std::string::npos) << screen();
+
+    // F4 on the summary screen prints both pages of Schedule D to a file.
+    keys("M-s");
+    keys("d");
+    ASSERT_TRUE(waitFor("Part I  Short-Term")) << screen();
+    keys("NPage");
+    keys("NPage");
+    ASSERT_TRUE(waitFor("Part III  Summary")) << screen();
+    keys("F4");
+    ASSERT_TRUE(waitFor("Printer type selected: IBM ProPrinter")) << screen();
+    keys("o");
+    ASSERT_TRUE(waitFor("FILE NAME (or ESC):")) << screen();
+    type("SCHD.TXT");
+    ASSERT_TRUE(waitForFile("SCHD.TXT", "Schedule D (Form 1040) 1993")) << screen();
+    ASSERT_TRUE(waitFor("Part III  Summary")) << screen();
+    std::string printed = readBytes(dir + "/SCHD.TXT");
+    EXPECT_NE(printed.find("SCHEDULE D (Form 1040)  Capital Gains and Losses"), std::string::npos);
+    EXPECT_NE(printed.find("LEE RIVERS"), std::string::npos);
+    EXPECT_NE(printed.find("300 SH TECH"), std::string::npos);
+    EXPECT_NE(printed.find("(4,500)"), std::string::npos);
+    EXPECT_NE(printed.find("(1,200)"), std::string::npos);
+    EXPECT_NE(printed.find("(5,700)"), std::string::npos);
+    EXPECT_NE(printed.find("(3,000)"), std::string::npos);
+    EXPECT_EQ(printed.find("(Continued, Page 2)"), std::string::npos) << "no continuation rows, no page 2";
+    EXPECT_EQ(printed.substr(printed.size() - 7), "\r\f\x1b-0\x1b" "F") << "the page end, then the closing codes";
+
+    keys("M-f");
+    keys("x");
+    ASSERT_TRUE(waitExit()) << screen();
+    EXPECT_EQ(exitCode(), 0);
+    expectTerminalRestored();
+}
+
+}  // namespace
