@@ -90,7 +90,7 @@ int32_t subtract(int64_t a, int64_t b) { return clampAmount(a - b); }
 
 // 1-4: medical and dental expenses over 7.5 % of adjusted gross income.
 void medicalLines1To4() {
-    slot(SA_LINE2) = rt(RT_AGI);
+    slot(SA_LINE2) = rt(totals::agi);
     slot(SA_LINE1) = sumSlots(SA_MEDICAL_ITEM, SA_MEDICAL_ITEM + MedicalItems - 1);
     slot(SA_LINE3) = slot(SA_LINE1) > 0 ? applyRate(Year1993.medicalFloorRate, notNegative(slot(SA_LINE2))) : 0;
     slot(SA_LINE4) = notNegative(subtract(slot(SA_LINE1), slot(SA_LINE3)));
@@ -100,8 +100,8 @@ void medicalLines1To4() {
 
 // 5-8: taxes; line 5 adds the state and local tax withheld on the W-2 forms.
 void taxesLines5To8() {
-    slot(SA_W2_TAXES) = add({rt(RT_STATE_WITHHELD), rt(RT_STATE_WITHHELD + 1), rt(RT_LOCAL_WITHHELD),
-                             rt(RT_LOCAL_WITHHELD + 1)});
+    slot(SA_W2_TAXES) = add({rt(totals::state_withheld[person::taxpayer]), rt(totals::state_withheld[person::spouse]), rt(totals::local_withheld[person::taxpayer]),
+                             rt(totals::local_withheld[person::spouse])});
     slot(SA_LINE5) = add({slot(SA_W2_TAXES), slot(SA_OTHER_INCOME_TAX)});
     slot(SA_LINE8) = sumSlots(SA_LINE5, SA_LINE7);
     ReturnTotals[RtTaxes] = slot(SA_LINE8);
@@ -212,7 +212,7 @@ int32_t itemizedLimit() {
     int32_t result = ws(1);
     if (ws(3) > 0) {
         ws(4) = applyRate(Year1993.limitationCapRate, ws(3));
-        ws(5) = rt(RT_AGI);
+        ws(5) = rt(totals::agi);
         ws(6) = Separate ? Year1993.limitationThresholdSeparate : Year1993.limitationThreshold;
         ws(7) = notNegative(subtract(ws(5), ws(6)));
         if (ws(7) != 0) {

@@ -174,7 +174,7 @@ void summaryLines18And19() {
     if (slot(SD_LINE18) >= 0) {
         ReturnTotals[RtLine13] = slot(SD_LINE18);
     } else {
-        slot(SD_LINE19) = maxAmount(slot(SD_LINE18), Year1993.lossLimit[statusIndexOf(rt(RT_FILING_STATUS))]);
+        slot(SD_LINE19) = maxAmount(slot(SD_LINE18), Year1993.lossLimit[statusIndexOf(rt(totals::filing_status))]);
         ReturnTotals[RtLine13] = slot(SD_LINE19);
     }
     if ((static_cast<uint32_t>(rt(RtPresence)) & (BitShort | BitLong)) && !stored()) CurrentRecord->modified = 1;
@@ -184,7 +184,7 @@ void summaryLines18And19() {
 void recalcWorksheet() {
     slot(SW_TAXABLE) = notNegative(rt(29));
     int32_t net = add({rt(RtShortTerm), rt(RtLongTerm)});
-    capitalGainWorksheet(slot(SW_TAXABLE), minAmount(net, rt(RtLongTerm)), rt(RT_FILING_STATUS));
+    capitalGainWorksheet(slot(SW_TAXABLE), minAmount(net, rt(RtLongTerm)), rt(totals::filing_status));
     ReturnStatus[StatusWorksheetTax] = slot(SW_APPLIES) ? 'Y' : 'N';
     ReturnTotals[RtWorksheetLine3] = slot(SW_FORM4952);
     ReturnTotals[RtWorksheetTax] = slot(SW_LINE13);

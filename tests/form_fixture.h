@@ -28,7 +28,7 @@ class FormTest : public Headless {
         setFilingStatus(1);
     }
     static void status(int s) {
-        ReturnTotals[RT_FILING_STATUS] = s;
+        ReturnTotals[totals::filing_status] = s;
         setFilingStatus(s);
     }
     // A fresh record of the form, nothing stored yet.

@@ -49,7 +49,7 @@ TEST_F(ScheduleA, MedicalExpensesOverSevenAndAHalfPercent) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         freshRecord();
-        ReturnTotals[RT_AGI] = c.agi;
+        ReturnTotals[totals::agi] = c.agi;
         for (int i = 0; i < 4; i++) slot(SA_MEDICAL_ITEM + i) = c.items[i];
         recalc();
         EXPECT_EQ(slot(SA_LINE2), c.agi);
@@ -61,10 +61,10 @@ TEST_F(ScheduleA, MedicalExpensesOverSevenAndAHalfPercent) {
 }
 
 TEST_F(ScheduleA, TaxesAddTheWithholdingOfTheW2FormsAndInterestItsLines) {
-    ReturnTotals[RT_STATE_WITHHELD] = 1000;
-    ReturnTotals[RT_STATE_WITHHELD + 1] = 500;
-    ReturnTotals[RT_LOCAL_WITHHELD] = 200;
-    ReturnTotals[RT_LOCAL_WITHHELD + 1] = 50;
+    ReturnTotals[totals::state_withheld[person::taxpayer]] = 1000;
+    ReturnTotals[totals::state_withheld[person::spouse]] = 500;
+    ReturnTotals[totals::local_withheld[person::taxpayer]] = 200;
+    ReturnTotals[totals::local_withheld[person::spouse]] = 50;
     slot(SA_OTHER_INCOME_TAX) = 300;
     slot(SA_LINE6) = 1500;
     slot(SA_LINE7) = 100;
@@ -112,7 +112,7 @@ TEST_F(ScheduleA, GiftsWithinTheCeilingsOfTheirLimitsAndKinds) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         freshRecord();
-        ReturnTotals[RT_AGI] = c.agi;
+        ReturnTotals[totals::agi] = c.agi;
         for (int i = 0; i < 3; i++) gift(i, c.gifts[i].kind, c.gifts[i].limit, c.gifts[i].amount);
         collecting(recalc);
         for (int i = 0; i < 3; i++) EXPECT_EQ(slot(SA_GIFT_ALLOWED + i), c.allowed[i]) << "item " << i + 1;
@@ -151,7 +151,7 @@ TEST_F(ScheduleA, AnOtherThanCashGiftOverFiveHundredAsksForForm8283) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         freshRecord();
-        ReturnTotals[RT_AGI] = c.agi;
+        ReturnTotals[totals::agi] = c.agi;
         gift(0, 2, 50, c.amount);
         collecting(recalc);
         EXPECT_EQ(raised(24), c.raised);
@@ -159,7 +159,7 @@ TEST_F(ScheduleA, AnOtherThanCashGiftOverFiveHundredAsksForForm8283) {
     // On the screen, outside the complete calculation, nothing is listed.
     freshRecord();
     CalcDiagnostics = {};
-    ReturnTotals[RT_AGI] = 10000;
+    ReturnTotals[totals::agi] = 10000;
     gift(0, 2, 20, 3000);
     recalc();
     EXPECT_EQ(CalcDiagnostics.count, 0);
@@ -167,7 +167,7 @@ TEST_F(ScheduleA, AnOtherThanCashGiftOverFiveHundredAsksForForm8283) {
 }
 
 TEST_F(ScheduleA, MiscellaneousDeductionsOverTwoPercent) {
-    ReturnTotals[RT_AGI] = 50000;
+    ReturnTotals[totals::agi] = 50000;
     ReturnTotals[80] = 1000;  // Form 2106 of the taxpayer
     ReturnTotals[81] = 500;   // and of the spouse
     slot(SA_LINE19_ITEM) = 200;
@@ -192,7 +192,7 @@ TEST_F(ScheduleA, MiscellaneousDeductionsOverTwoPercent) {
 }
 
 TEST_F(ScheduleA, OtherDeductionsAndTheTotalBeforeTheLimitation) {
-    ReturnTotals[RT_AGI] = 40000;
+    ReturnTotals[totals::agi] = 40000;
     ReturnTotals[87] = 2500;  // Form 3903
     ReturnTotals[98] = 300;   // impairment-related work expenses
     ReturnTotals[99] = 200;
@@ -241,7 +241,7 @@ TEST_F(ScheduleA, TheLimitationWorksheet) {
         SCOPED_TRACE(c.name);
         freshRecord();
         status(c.status);
-        ReturnTotals[RT_AGI] = c.agi;
+        ReturnTotals[totals::agi] = c.agi;
         slot(SA_MEDICAL_ITEM) = c.medical;
         slot(SA_LINE6) = c.taxes;
         slot(SA_LINE11) = c.investment;
@@ -260,7 +260,7 @@ TEST_F(ScheduleA, TheLimitationWorksheet) {
 }
 
 TEST_F(ScheduleA, TheExampleWorksheetLineByLine) {
-    ReturnTotals[RT_AGI] = 120000;
+    ReturnTotals[totals::agi] = 120000;
     slot(SA_MEDICAL_ITEM) = 14000;
     slot(SA_LINE6) = 15000;
     recalc();
@@ -271,7 +271,7 @@ TEST_F(ScheduleA, TheExampleWorksheetLineByLine) {
 TEST_F(ScheduleA, NegativeEntriesNeverRaiseTheDeductionsThroughTheLimitation) {
     // Lines 4 and 11 more than the total (a negative real estate tax typed):
     // line 3 is negative and there is nothing to limit.
-    ReturnTotals[RT_AGI] = 300000;
+    ReturnTotals[totals::agi] = 300000;
     slot(SA_LINE11) = 5000;
     slot(SA_LINE6) = -2000;
     recalc();
@@ -281,7 +281,7 @@ TEST_F(ScheduleA, NegativeEntriesNeverRaiseTheDeductionsThroughTheLimitation) {
 }
 
 TEST_F(ScheduleA, SumsPastThirtyTwoBitsAreClamped) {
-    ReturnTotals[RT_AGI] = 100000;
+    ReturnTotals[totals::agi] = 100000;
     slot(SA_LINE6) = INT32_MAX;
     slot(SA_LINE7) = INT32_MAX;
     slot(SA_LINE9A) = INT32_MAX;
@@ -337,7 +337,7 @@ TEST_F(ScheduleA, TheHandlerNeverOverwritesAnEnteredField) {
         ASSERT_TRUE(findScreen(name));
         const ScreenEntry &e = ScreenTable[CurrentScreen];
         freshRecord();
-        ReturnTotals[RT_AGI] = 500000;
+        ReturnTotals[totals::agi] = 500000;
         int count = e.image[0];
         ASSERT_GT(count, 0);
         auto entry = [](const DecodedFieldT &f) { return f.special == 1 ? 2 : f.special == 2 ? 30 : 7; };

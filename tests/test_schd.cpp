@@ -202,7 +202,7 @@ TEST_F(ScheduleD, SumsPastThirtyTwoBitsAreClamped) {
 class CapitalGainWorksheet : public FormTest {
   protected:
     static void run(int32_t taxable, int32_t shortTerm, int32_t longTerm, int status) {
-        ReturnTotals[RT_FILING_STATUS] = status;
+        ReturnTotals[totals::filing_status] = status;
         ReturnTotals[29] = taxable;
         ReturnTotals[55] = shortTerm;
         ReturnTotals[56] = longTerm;

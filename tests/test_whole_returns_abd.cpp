@@ -159,20 +159,20 @@ TEST_F(ScheduleReturn, AJointReturnWithInterestAndDividendsOverFourHundred) {
         EXPECT_EQ(amountAt(22, 69), "72,250");
     });
     run();
-    EXPECT_EQ(stored("1040A ", FA_LINE7), 70000);
-    EXPECT_EQ(stored("1040A ", FA_LINE8A), 1250);
-    EXPECT_EQ(stored("1040A ", FA_LINE8B), 300);
-    EXPECT_EQ(stored("1040A ", FA_LINE9), 800);
-    EXPECT_EQ(stored("1040A ", FA_LINE13), 0);
-    EXPECT_EQ(stored("1040A ", FA_LINE14), 200);
-    EXPECT_EQ(stored("1040A ", FA_LINE23), 72250);
-    EXPECT_EQ(stored("1040A ", FA_LINE31), 72250);
-    EXPECT_EQ(stored("1040B ", FB_LINE34), 6200);
-    EXPECT_EQ(stored("1040B ", FB_LINE36), 4700);
-    EXPECT_EQ(stored("1040B ", FB_LINE37), 61350);
-    EXPECT_EQ(stored("1040B ", FB_LINE38), 12388);
-    EXPECT_EQ(stored("1040B ", FB_LINE54), 7300);
-    EXPECT_EQ(stored("1040B ", FB_LINE64), 5088);
+    EXPECT_EQ(stored("1040A ", rec1040A::line7), 70000);
+    EXPECT_EQ(stored("1040A ", rec1040A::line8a), 1250);
+    EXPECT_EQ(stored("1040A ", rec1040A::line8b), 300);
+    EXPECT_EQ(stored("1040A ", rec1040A::line9), 800);
+    EXPECT_EQ(stored("1040A ", rec1040A::line13), 0);
+    EXPECT_EQ(stored("1040A ", rec1040A::line14), 200);
+    EXPECT_EQ(stored("1040A ", rec1040A::line23), 72250);
+    EXPECT_EQ(stored("1040A ", rec1040A::line31), 72250);
+    EXPECT_EQ(stored("1040B ", rec1040B::line34), 6200);
+    EXPECT_EQ(stored("1040B ", rec1040B::line36), 4700);
+    EXPECT_EQ(stored("1040B ", rec1040B::line37), 61350);
+    EXPECT_EQ(stored("1040B ", rec1040B::line38), 12388);
+    EXPECT_EQ(stored("1040B ", rec1040B::line54), 7300);
+    EXPECT_EQ(stored("1040B ", rec1040B::line64), 5088);
     EXPECT_FALSE(kept("D020  ")) << "the distributions alone make no Schedule D";
     EXPECT_EQ(stored("B020  ", SB_LINE10), 800);
 }
@@ -246,14 +246,14 @@ TEST_F(ScheduleReturn, AJointReturnThatItemizesWithTheLimitation) {
     EXPECT_EQ(stored("A010  ", SA_LINE26), 29653);
     EXPECT_EQ(ReturnTotals[41], 1247);
     EXPECT_EQ(ReturnStatus[14], 'Y');  // itemizing
-    EXPECT_EQ(stored("1040A ", FA_LINE31), 150000);
-    EXPECT_EQ(stored("1040B ", FB_LINE34), 29653);
-    EXPECT_EQ(stored("1040B ", FB_LINE35), 120347);
-    EXPECT_EQ(stored("1040B ", FB_LINE36), 4700);
-    EXPECT_EQ(stored("1040B ", FB_LINE37), 115647);
-    EXPECT_EQ(stored("1040B ", FB_LINE38), 28379);
-    EXPECT_EQ(stored("1040B ", FB_LINE54), 28000);
-    EXPECT_EQ(stored("1040B ", FB_LINE64), 379);
+    EXPECT_EQ(stored("1040A ", rec1040A::line31), 150000);
+    EXPECT_EQ(stored("1040B ", rec1040B::line34), 29653);
+    EXPECT_EQ(stored("1040B ", rec1040B::line35), 120347);
+    EXPECT_EQ(stored("1040B ", rec1040B::line36), 4700);
+    EXPECT_EQ(stored("1040B ", rec1040B::line37), 115647);
+    EXPECT_EQ(stored("1040B ", rec1040B::line38), 28379);
+    EXPECT_EQ(stored("1040B ", rec1040B::line54), 28000);
+    EXPECT_EQ(stored("1040B ", rec1040B::line64), 379);
 }
 
 // Single. Wages 62,000 (withheld 11,000, state tax 2,400). Schedule B:
@@ -309,18 +309,18 @@ TEST_F(ScheduleReturn, ALongTermGainTaxedByTheCapitalGainWorksheet) {
     EXPECT_EQ(stored("D020  ", SD_LINE8), 38800);
     EXPECT_EQ(stored("D030  ", SD_LINE18), 38200);
     EXPECT_EQ(stored("A010  ", SA_LINE26), 14500);
-    EXPECT_EQ(stored("1040A ", FA_LINE8A), 900);
-    EXPECT_EQ(stored("1040A ", FA_LINE8B), 250);
-    EXPECT_EQ(stored("1040A ", FA_LINE9), 1700);
-    EXPECT_EQ(stored("1040A ", FA_LINE13), 38200);
-    EXPECT_EQ(stored("1040A ", FA_LINE14), 0);
-    EXPECT_EQ(stored("1040A ", FA_LINE31), 102800);
-    EXPECT_EQ(stored("1040B ", FB_LINE34), 14500);
-    EXPECT_EQ(stored("1040B ", FB_LINE37), 85950);
+    EXPECT_EQ(stored("1040A ", rec1040A::line8a), 900);
+    EXPECT_EQ(stored("1040A ", rec1040A::line8b), 250);
+    EXPECT_EQ(stored("1040A ", rec1040A::line9), 1700);
+    EXPECT_EQ(stored("1040A ", rec1040A::line13), 38200);
+    EXPECT_EQ(stored("1040A ", rec1040A::line14), 0);
+    EXPECT_EQ(stored("1040A ", rec1040A::line31), 102800);
+    EXPECT_EQ(stored("1040B ", rec1040B::line34), 14500);
+    EXPECT_EQ(stored("1040B ", rec1040B::line37), 85950);
     EXPECT_EQ(ReturnStatus[12], 'Y');
-    EXPECT_EQ(stored("1040B ", FB_LINE38), 21200);
+    EXPECT_EQ(stored("1040B ", rec1040B::line38), 21200);
     EXPECT_EQ(taxFromTable(85950, 1), 22174) << "the Tax Table would have given more";
-    EXPECT_EQ(stored("1040B ", FB_LINE64), 10200);
+    EXPECT_EQ(stored("1040B ", rec1040B::line64), 10200);
 }
 
 // Single, wages 35,000 (withheld 4,500). Schedule D, short-term: 300 shares
@@ -369,12 +369,12 @@ TEST_F(ScheduleReturn, AShortTermLossOverTheLimitAndItsCarryover) {
     EXPECT_EQ(stored("D030  ", SD_LINE18), -5700);
     EXPECT_EQ(stored("D030  ", SD_LINE19), -3000);
     EXPECT_EQ(stored("D030  ", SD_LINE19) - stored("D030  ", SD_LINE18), 2700) << "carried over to 1994";
-    EXPECT_EQ(stored("1040A ", FA_LINE13), -3000);
-    EXPECT_EQ(stored("1040A ", FA_LINE31), 32000);
-    EXPECT_EQ(stored("1040B ", FB_LINE37), 25950);
+    EXPECT_EQ(stored("1040A ", rec1040A::line13), -3000);
+    EXPECT_EQ(stored("1040A ", rec1040A::line31), 32000);
+    EXPECT_EQ(stored("1040B ", rec1040B::line37), 25950);
     EXPECT_EQ(ReturnStatus[12], 'N');
-    EXPECT_EQ(stored("1040B ", FB_LINE38), 4400);
-    EXPECT_EQ(stored("1040B ", FB_LINE62), 100);
+    EXPECT_EQ(stored("1040B ", rec1040B::line38), 4400);
+    EXPECT_EQ(stored("1040B ", rec1040B::line62), 100);
 }
 
 // The schedules of the long-term gain return printed as proof copies to
