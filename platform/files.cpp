@@ -16,6 +16,7 @@
 FileFaultFn FileFaultHook;
 bool FileSyncEnabled = true;
 long FileSyncCount;
+long FileBytesWritten;
 
 // Runs the hook; false (errno set) when it plants a failure.
 static bool allowed(FileOp op, size_t *length) {
@@ -82,6 +83,7 @@ long fileWrite(int fd, const void *buf, size_t length, int64_t offset) {
         }
         if (n == 0) break;
         done += static_cast<size_t>(n);
+        FileBytesWritten += n;
     }
     if (FileFaultHook) FileFaultHook(FOP_WRITE, true, &done);
     if (done < want) errno = EIO;

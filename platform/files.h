@@ -32,9 +32,11 @@ using FileFaultFn = int (*)(FileOp op, bool after, size_t *length);
 extern FileFaultFn FileFaultHook;
 
 // Durability: when false (benchmarks of the unsynced case, fuzzers) fileSync
-// and fileSyncDir do nothing. FileSyncCount counts the syncs really issued.
+// and fileSyncDir do nothing. FileSyncCount counts the syncs really issued,
+// FileBytesWritten the bytes fileWrite has written.
 extern bool FileSyncEnabled;
 extern long FileSyncCount;
+extern long FileBytesWritten;
 
 // File descriptors are plain ints, -1 for none.
 int fileOpen(const char *path);    // read and write, existing file only; -1 with errno
