@@ -88,7 +88,7 @@ void recClose() {
 }
 
 // Reads a block (through the journal's view) and checks its CRC.
-StorageError recGet(int block, uint8_t *buffer) {
+static StorageError readBlock(int block, uint8_t *buffer) {
     STORAGE_TRY(journalState());
     if (block < 1 || block >= recNextBlock()) return storageError("1213: Record %d outside the file in recGet()", block);
     long got = journalRead(block, buffer, 0, BlockSize);
@@ -101,6 +101,8 @@ StorageError recGet(int block, uint8_t *buffer) {
         return storageError("1212: CRC error in record %d in recGet()", block);
     return StorageOk;
 }
+
+StorageError recGet(int block, uint8_t *buffer) { return journalFailed(readBlock(block, buffer)); }
 
 StorageError getBlock(int block, uint8_t *buffer) {
     if (block == 1) {
