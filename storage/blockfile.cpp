@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/files.h"
 #include "storage/journal.h"
@@ -55,18 +56,48 @@ uint16_t crc16Arc(const uint8_t *data, size_t length) {
 
 BlockFile ReturnFile = {{}, {}, nullptr, 0, 0, 0, 0, -1, {}, {}, REC_OK};
 
-// The header as it was when the outermost transaction began: an abandoned
-// transaction puts it back.
+// What each block of the open file holds, as the check at open found it and
+// the operations since have changed it. A block the free list hands out must
+// be one the map knows as free: the free list never reaches a block in use.
+enum BlockUse : uint8_t {
+    USE_UNKNOWN,  // not reached from the header (lost, or behind damage the reads will report)
+    USE_HEADER,
+    USE_KEY,
+    USE_RECORD,
+    USE_FREE,
+    USE_TAKEN,  // handed out since the file was opened
+};
+static std::vector<uint8_t> Use;
+
+static void markUse(int block, BlockUse what) {
+    if (block < 1) return;
+    if (static_cast<size_t>(block) >= Use.size()) Use.resize(static_cast<size_t>(block) + 1, USE_UNKNOWN);
+    Use[static_cast<size_t>(block)] = what;
+}
+static BlockUse useOf(int block) {
+    return block >= 1 && static_cast<size_t>(block) < Use.size() ? static_cast<BlockUse>(Use[static_cast<size_t>(block)])
+                                                                  : USE_UNKNOWN;
+}
+
+// The header and the block map as they were when the outermost transaction
+// began: an abandoned transaction puts them back.
 static uint8_t HeaderAtBegin[BlockSize];
+static std::vector<uint8_t> UseAtBegin;
 
 void recBegin() {
-    if (!journalActive()) memcpy(HeaderAtBegin, ReturnFile.header, BlockSize);
+    if (!journalActive()) {
+        memcpy(HeaderAtBegin, ReturnFile.header, BlockSize);
+        UseAtBegin = Use;
+    }
     journalBegin();
 }
 
 StorageError recEnd(StorageError result) {
     StorageError e = journalEnd(result);
-    if (e && ReturnFile.handle != -1) memcpy(ReturnFile.header, HeaderAtBegin, BlockSize);
+    if (e && ReturnFile.handle != -1) {
+        memcpy(ReturnFile.header, HeaderAtBegin, BlockSize);
+        Use = UseAtBegin;
+    }
     return e;
 }
 
@@ -127,6 +158,7 @@ static StorageError putBlock(int block, uint8_t *buffer) {
     // Growth rule: the header follows the file's end, then the length does;
     // the commit at the end of the operation makes both durable.
     if (block >= recNextBlock()) {
+        markUse(block, USE_TAKEN);
         setNext(block + 1);
         STORAGE_TRY(putBlock(1, ReturnFile.header));
         journalSetBlocks(block);
@@ -152,16 +184,24 @@ static StorageError allocateBlock(int *block) {
     int head = get16(ReturnFile.header + HdrFreeHead);
     if (head != 0) {
         if (!recLinkValid(head)) return storageError("1311: Bad free list link %d in recAllocate()", head);
+        // Checked again before the block is used: a free list changed since
+        // the file was opened must not hand out a block in use.
+        if (useOf(head) != USE_FREE)
+            return storageError("1313: Free list link %d into a block in use in recAllocate()", head);
         int link;
         if (!readLink(head, &link)) return storageError("1310: Can't allocate record in recAllocate()", 0);
         if (link != 0 && !recLinkValid(link)) return storageError("1311: Bad free list link %d in recAllocate()", link);
+        if (link != 0 && useOf(link) != USE_FREE)
+            return storageError("1313: Free list link %d into a block in use in recAllocate()", link);
         put16(ReturnFile.header + HdrFreeHead, static_cast<unsigned>(link));
         STORAGE_TRY(putBlock(1, ReturnFile.header));
+        markUse(head, USE_TAKEN);
         *block = head;
         return StorageOk;
     }
     int added = recNextBlock();
     if (added >= 0xFFFF) return storageError("1310: Can't allocate record in recAllocate()", 0);
+    markUse(added, USE_TAKEN);
     setNext(added + 1);
     STORAGE_TRY(putBlock(1, ReturnFile.header));
     journalSetBlocks(added);  // the new block reads as zeros, whose CRC is 0
@@ -182,6 +222,7 @@ static StorageError freeBlock(int block) {
     put16(w, get16(ReturnFile.header + HdrFreeHead));
     if (!journalWrite(block, w, 0, 2)) return storageError("1312: Can't free record %d in recFree()", block);
     put16(ReturnFile.header + HdrFreeHead, static_cast<unsigned>(block));
+    markUse(block, USE_FREE);
     return putBlock(1, ReturnFile.header);
 }
 
@@ -190,9 +231,43 @@ StorageError recFree(int block) {
     return recEnd(freeBlock(block));
 }
 
+// The blocks that the header, the key index and the record chains of a file
+// just opened hold, from one read of the whole file. The walk only follows
+// what is sound (links inside the file, right CRCs, counts, keys and
+// sequence characters): whatever damage stops it is reported later, by the
+// operation that reads it, as before.
+static void mapBlocks(const std::vector<uint8_t> &file, int next) {
+    Use.assign(static_cast<size_t>(next), USE_UNKNOWN);
+    Use[1] = USE_HEADER;
+    auto blockAt = [&](int b) { return file.data() + static_cast<size_t>(b - 1) * BlockSize; };
+    auto sound = [&](int b) {
+        return recLinkValid(b) && useOf(b) == USE_UNKNOWN && crc16Arc(blockAt(b), BlockPayload) == get16(blockAt(b) + BlockPayload);
+    };
+    for (int kb = 1;;) {
+        const uint8_t *k = blockAt(kb);
+        int count = get16(k + 2);
+        if (count > 30) break;
+        for (int i = 0; i < count; i++) {
+            const uint8_t *entry = k + KeyEntriesAt + 8 * i;
+            int rb = get16(entry + 6);
+            for (int seq = 0; seq < 30 && rb != 0 && sound(rb); seq++) {
+                const uint8_t *r = blockAt(rb);
+                if (memcmp(r, entry, 6) != 0 || r[6] != '0' + seq) break;
+                markUse(rb, USE_RECORD);
+                rb = get16(r + 7);
+            }
+        }
+        int link = get16(k);
+        if (link == 0 || !sound(link)) break;
+        markUse(link, USE_KEY);
+        kb = link;
+    }
+}
+
 // Header words and free list of a file just opened: a damaged file stops
-// here with a numbered message instead of misleading later operations.
-static StorageError checkOpened(int64_t length) {
+// here with a numbered message instead of misleading later operations. The
+// free list must not share a block with the header, the index or a record.
+static StorageError checkOpened(int fd, int64_t length) {
     const uint8_t *h = ReturnFile.header;
     int next = recNextBlock();
     if (next < 2) return storageError("1215: Bad block count %d in recOpen()", next);
@@ -201,11 +276,20 @@ static StorageError checkOpened(int64_t length) {
     if (get16(h + HdrKeyCount) > 30) return storageError("1216: Bad key count in record %d", 1);
     int keyLink = get16(h + HdrKeyLink);
     if (keyLink != 0 && !recLinkValid(keyLink)) return storageError("1217: Bad key link %d in recOpen()", keyLink);
+    std::vector<uint8_t> file(static_cast<size_t>(length));
+    if (fileRead(fd, file.data(), file.size(), 0) != static_cast<long>(length))
+        return storageError("1211: Can't read record %d in recGet()", 1);
+    memcpy(file.data(), ReturnFile.header, BlockSize);
+    mapBlocks(file, next);
     int link = get16(h + HdrFreeHead);
     for (int steps = 0; link != 0; steps++) {
         if (!recLinkValid(link)) return storageError("1311: Bad free list link %d in recOpen()", link);
+        BlockUse use = useOf(link);
+        if (use == USE_HEADER || use == USE_KEY || use == USE_RECORD)
+            return storageError("1313: Free list link %d into a block in use in recOpen()", link);
         if (steps >= next - 2) return storageError("1309: Free list loop at record %d in recOpen()", link);
-        if (!readLink(link, &link)) return storageError("1310: Can't allocate record in recAllocate()", 0);
+        markUse(link, USE_FREE);
+        link = get16(file.data() + static_cast<size_t>(link - 1) * BlockSize);
     }
     return StorageOk;
 }
@@ -248,7 +332,7 @@ static StorageError openExisting(const char *path, int *state) {
     if (got != BlockSize || crc16Arc(ReturnFile.header, BlockPayload) != get16(ReturnFile.header + BlockPayload))
         return storageError("1212: CRC error in record %d in recGet()", 1);
     journalAttach(fd, path, static_cast<int>(length / BlockSize));
-    return checkOpened(length);
+    return checkOpened(fd, length);
 }
 
 // Creates the file under a temporary name, writes the fresh header and only
@@ -266,6 +350,8 @@ static StorageError createNew(const char *path, int *state) {
     fileLock(fd);
     attach(fd, path, 0);
     *state = 1;
+    Use.assign(2, USE_UNKNOWN);
+    Use[1] = USE_HEADER;
     memset(ReturnFile.header, 0, BlockSize);
     // the growth rule makes next 2 and the file 256 bytes
     if (StorageError e = recPut(1, ReturnFile.header)) {

@@ -396,3 +396,97 @@ TEST_F(BlockFileTest, CreatingAReturnRemovesAStaleJournalOfThatName) {
     ASSERT_EQ(opened(Ret, 0), 1);
     EXPECT_EQ(readAll(Ret).size(), 256u);
 }
+
+// ---- the free list never reaches a block in use ----
+
+namespace {
+
+// A return of 31 one-block records (the 31st key opens a second key block)
+// with two records erased, so the free list holds two blocks.
+class FreeListInUse : public BlockFileTest {
+  protected:
+    int keyBlock = 0, recordBlock = 0, firstFree = 0, secondFree = 0;
+    void SetUp() override {
+        BlockFileTest::SetUp();
+        FileSyncEnabled = false;
+        create();
+        for (int i = 1; i <= 31; i++) {
+            char key[8];
+            snprintf(key, sizeof key, "K%03d A", i);
+            GetRec(&MainRecord, key);
+            MainRecord.numbers[0] = i;
+            PutRec(&MainRecord, 1);
+        }
+        for (const char *key : {"K010 A", "K020 A"}) {
+            GetRec(&MainRecord, key);
+            EraRec(&MainRecord);
+        }
+        keyBlock = get16(ReturnFile.header + HdrKeyLink);
+        firstFree = get16(ReturnFile.header + HdrFreeHead);
+        secondFree = get16(block(Ret, firstFree).data());
+        GetRec(&MainRecord, "K005 A");
+        recordBlock = MainRecord.Nextp[0];
+        recClose();
+        ASSERT_NE(keyBlock, 0);
+        ASSERT_NE(secondFree, 0);
+    }
+    std::string inUse(int b, const char *op) {
+        char t[96];
+        snprintf(t, sizeof t, "1313: Free list link %d into a block in use in %s()", b, op);
+        return t;
+    }
+};
+
+}  // namespace
+
+TEST_F(FreeListInUse, HeaderFreeListHeadIntoTheIndexIsRefusedAtOpen) {
+    patchWord(Ret, 1, HdrFreeHead, static_cast<unsigned>(keyBlock));
+    std::vector<uint8_t> planted = readAll(Ret);
+    EXPECT_EQ(failureOf(openIt()), inUse(keyBlock, "recOpen"));
+    EXPECT_FALSE(recIsOpen());
+    EXPECT_EQ(readAll(Ret), planted);
+}
+
+TEST_F(FreeListInUse, FreeBlockLinkIntoTheIndexIsRefusedAtOpen) {
+    patchWord(Ret, firstFree, 0, static_cast<unsigned>(keyBlock), false);  // one byte of the link changed
+    EXPECT_EQ(failureOf(openIt()), inUse(keyBlock, "recOpen"));
+}
+
+TEST_F(FreeListInUse, FreeListIntoARecordIsRefusedAtOpen) {
+    patchWord(Ret, secondFree, 0, static_cast<unsigned>(recordBlock), false);
+    EXPECT_EQ(failureOf(openIt()), inUse(recordBlock, "recOpen"));
+    patchWord(Ret, secondFree, 0, 0, false);
+    patchWord(Ret, 1, HdrFreeHead, 1);
+    EXPECT_EQ(failureOf(openIt()), "1311: Bad free list link 1 in recOpen()") << "the header is no free block either";
+}
+
+TEST_F(FreeListInUse, SoundFreeListOpensAndHandsOutItsBlocks) {
+    ASSERT_EQ(opened(Ret, 0), 1);
+    EXPECT_EQ(allocated(), firstFree);
+    EXPECT_EQ(allocated(), secondFree);
+    int end = recNextBlock();
+    EXPECT_EQ(allocated(), end) << "then the file grows";
+}
+
+// Changed behind the program's back after the open: the block is checked
+// again before it is handed out, and the index stays whole.
+TEST_F(FreeListInUse, FreeListLinkIntoTheIndexAfterOpenIsRefusedBeforeTheBlockIsUsed) {
+    ASSERT_EQ(opened(Ret, 0), 1);
+    patchWord(Ret, firstFree, 0, static_cast<unsigned>(keyBlock), false);
+    std::vector<uint8_t> planted = readAll(Ret);
+    int b = 0;
+    EXPECT_EQ(failureOf(recAllocate(&b)), inUse(keyBlock, "recAllocate"));
+    EXPECT_EQ(readAll(Ret), planted);
+    uint8_t e[8] = {'K', '0', '3', '1', ' ', 'A'};
+    EXPECT_EQ(searched(e), 0) << "the index is intact";
+    patchWord(Ret, 1, HdrFreeHead, static_cast<unsigned>(keyBlock));
+    memcpy(ReturnFile.header, block(Ret, 1).data(), BlockSize);  // as if the header in memory had it
+    EXPECT_EQ(failureOf(recAllocate(&b)), inUse(keyBlock, "recAllocate"));
+}
+
+// Through recio the refused return ends the program with the message, and
+// the next new record never overwrites the index.
+TEST_F(FreeListInUse, ReturnWithAFreeListIntoTheIndexEndsTheProgramAtOpen) {
+    patchWord(Ret, 1, HdrFreeHead, static_cast<unsigned>(keyBlock));
+    expectFatal([] { openReturn(Ret); }, inUse(keyBlock, "recOpen"));
+}
