@@ -325,7 +325,12 @@ static StorageError openExisting(const char *path, int *state) {
     }
     *state = 1;
     attach(fd, path, 0);
-    if (journalRecover(fd, path) < 0) return storageError("1221: Can't roll back the journal", 0);
+    int recovered = journalRecover(fd, path);
+    if (recovered < 0) return storageError("1221: Can't roll back the journal", 0);
+    if (recovered == 3) {
+        std::string jp = journalPath(path);
+        return storageErrorTexts("1226: Bad journal \"%s\" of \"%s\"", jp.c_str(), path);
+    }
     int64_t length = fileLength(fd);
     long got = fileRead(fd, ReturnFile.header, BlockSize, 0);
     if (got < 0) return storageError("1211: Can't read record %d in recGet()", 1);

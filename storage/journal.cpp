@@ -28,7 +28,10 @@
 //   18 + 258*i  256       original contents of that block
 //   16 + 258*n  4         CRC-32 (reflected 0xEDB88320, initial and final
 //                         XOR 0xFFFFFFFF) of bytes 0 .. 15 + 258*n
-// The file is exactly 20 + 258*n bytes; anything else is a torn journal.
+// The file is exactly 20 + 258*n bytes. One of another length was torn while
+// being written (by a program that wrote it under its own name) and is
+// removed; one of that length that fails its CRC or holds impossible values
+// was damaged after it was complete, and is reported.
 // Example: an operation rewriting block 1 and block 3 of a 4-block file and
 // appending block 5 writes n = 2: "ORVJRNL1", 00 04 00 00, 02 00, 00 00,
 // 01 00 + the old block 1, 03 00 + the old block 3, CRC: 536 bytes.
@@ -285,8 +288,8 @@ int journalRecover(int fd, const char *returnPath) {
     if (jfd < 0) return -1;
     int64_t len = fileLength(jfd);
     std::vector<uint8_t> image;
-    bool valid = len >= JournalHead + JournalTrailer && len <= JournalHead + JournalEntry * 65535L + JournalTrailer;
-    if (valid) {
+    bool readable = len >= JournalHead + JournalTrailer && len <= JournalHead + JournalEntry * 65535L + JournalTrailer;
+    if (readable) {
         image.resize(static_cast<size_t>(len));
         if (fileRead(jfd, image.data(), image.size(), 0) != static_cast<long>(len)) {
             fileClose(jfd);
@@ -294,24 +297,25 @@ int journalRecover(int fd, const char *returnPath) {
         }
     }
     fileClose(jfd);
-    uint32_t original = 0;
-    size_t n = 0;
-    if (valid) {
-        n = get16(image.data() + 12);
-        original = get32(image.data() + 8);
-        size_t body = JournalHead + JournalEntry * n;
-        valid = memcmp(image.data(), JournalMagic, 8) == 0 && image.size() == body + JournalTrailer &&
-                get32(image.data() + body) == crc32(image.data(), body) && original % BlockSize == 0 &&
-                original / BlockSize <= 65535;
-        for (size_t i = 0; valid && i < n; i++) {
-            unsigned b = get16(image.data() + JournalHead + JournalEntry * i);
-            valid = b >= 1 && b <= original / BlockSize;
-        }
-    }
-    if (!valid) {  // torn: it was being written, so the file itself was never touched
+    size_t n = readable ? get16(image.data() + 12) : 0;
+    size_t body = JournalHead + JournalEntry * n;
+    // Not of the length its own count gives: it was being written when the
+    // crash came (by a program that wrote it under its own name), before
+    // any in-place write, so only the journal goes.
+    if (!readable || image.size() != body + JournalTrailer) {
         if (!fileUnlink(jp.c_str()) || !fileSyncDir(jp.c_str())) return -1;
         return 2;
     }
+    uint32_t original = get32(image.data() + 8);
+    bool valid = memcmp(image.data(), JournalMagic, 8) == 0 && get32(image.data() + body) == crc32(image.data(), body) &&
+                 original % BlockSize == 0 && original / BlockSize <= 65535;
+    for (size_t i = 0; valid && i < n; i++) {
+        unsigned b = get16(image.data() + JournalHead + JournalEntry * i);
+        valid = b >= 1 && b <= original / BlockSize;
+    }
+    // Completely written but damaged: the return may be half-written and
+    // nothing can tell how to mend it. Both files are left as they are.
+    if (!valid) return 3;
     for (size_t i = 0; i < n; i++) {
         const uint8_t *e = image.data() + JournalHead + JournalEntry * i;
         if (fileWrite(fd, e + 2, BlockSize, static_cast<int64_t>(get16(e) - 1) * BlockSize) != BlockSize) return -1;

@@ -42,5 +42,6 @@ void journalSetBlocks(int blocks);  // the file's length in blocks after the ope
 // At open, before anything is read: a complete journal is rolled back into
 // the file, an incomplete one (the crash came before any in-place write) is
 // removed. Answers 0 nothing found, 1 rolled back, 2 torn journal removed,
-// -1 the journal could not be read, applied or removed.
+// 3 a journal of full length that fails its check (both files left as they
+// are), -1 the journal could not be read, applied or removed.
 int journalRecover(int fd, const char *returnPath);

@@ -490,3 +490,115 @@ TEST_F(FreeListInUse, ReturnWithAFreeListIntoTheIndexEndsTheProgramAtOpen) {
     patchWord(Ret, 1, HdrFreeHead, static_cast<unsigned>(keyBlock));
     expectFatal([] { openReturn(Ret); }, inUse(keyBlock, "recOpen"));
 }
+
+// ---- a journal found at open ----
+
+namespace {
+
+// The CRC-32 of a journal (reflected 0xEDB88320, pre- and post-inverted)
+// into its last four bytes.
+void sealJournal(std::vector<uint8_t> &j) {
+    size_t body = j.size() - 4;
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < body; i++) {
+        c ^= j[i];
+        for (int k = 0; k < 8; k++) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    c ^= 0xFFFFFFFFu;
+    for (int i = 0; i < 4; i++) j[body + static_cast<size_t>(i)] = static_cast<uint8_t>(c >> (8 * i));
+}
+
+// A journal of the stored format: the original length, the images of the
+// given blocks (each filled with its fill byte) and the CRC-32.
+std::vector<uint8_t> journalOf(uint32_t originalLength, const std::vector<std::pair<int, uint8_t>> &images) {
+    std::vector<uint8_t> j(16 + 258 * images.size() + 4, 0);
+    memcpy(j.data(), "ORVJRNL1", 8);
+    for (int i = 0; i < 4; i++) j[8 + static_cast<size_t>(i)] = static_cast<uint8_t>(originalLength >> (8 * i));
+    put16(j.data() + 12, static_cast<unsigned>(images.size()));
+    for (size_t k = 0; k < images.size(); k++) {
+        put16(j.data() + 16 + 258 * k, static_cast<unsigned>(images[k].first));
+        memset(j.data() + 18 + 258 * k, images[k].second, 256);
+    }
+    sealJournal(j);
+    return j;
+}
+
+struct JournalDamage {
+    const char *name;
+    std::function<void(std::vector<uint8_t> &)> damage;  // of a complete journal of blocks 2 and 3
+};
+
+class DamagedJournal : public BlockFileTest, public ::testing::WithParamInterface<JournalDamage> {};
+
+}  // namespace
+
+// The crash came together with damage to the journal: the return may be
+// half-written, so neither file is touched and the open is refused.
+TEST_P(DamagedJournal, OfFullLengthIsReportedAndBothFilesKept) {
+    createBlocks(3);
+    recClose();
+    std::vector<uint8_t> journal = journalOf(3 * 256, {{2, 0x22}, {3, 0x33}});
+    GetParam().damage(journal);
+    writeAll(journalPath(Ret), journal);
+    std::vector<uint8_t> file = readAll(Ret);
+    EXPECT_EQ(failureOf(openIt()), "1226: Bad journal \"TEST.T93-journal\" of \"TEST.T93\"");
+    EXPECT_FALSE(recIsOpen());
+    EXPECT_EQ(readAll(Ret), file);
+    EXPECT_EQ(readAll(journalPath(Ret)), journal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DamagedJournal,
+    ::testing::Values(JournalDamage{"ImageByteFlipped", [](std::vector<uint8_t> &j) { j[18 + 258 + 100] ^= 1; }},
+                      JournalDamage{"CrcByteFlipped", [](std::vector<uint8_t> &j) { j.back() ^= 0x80; }},
+                      JournalDamage{"MagicDamaged", [](std::vector<uint8_t> &j) { j[3] = 'X'; }},
+                      JournalDamage{"BlockNumberPastTheOriginalLength",
+                                    [](std::vector<uint8_t> &j) { j = journalOf(3 * 256, {{2, 0x22}, {4, 0x44}}); }},
+                      JournalDamage{"OriginalLengthNotWholeBlocks",
+                                    [](std::vector<uint8_t> &j) { j = journalOf(3 * 256 + 7, {{2, 0x22}, {3, 0x33}}); }}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(BlockFileTest, CompleteJournalIsRolledBack) {
+    createBlocks(3);
+    std::vector<uint8_t> header = block(Ret, 1);
+    uint8_t grown[BlockSize];
+    memset(grown, 7, sizeof grown);
+    STORED(recPut(4, grown));  // the file grows to 4 blocks
+    recClose();
+    ASSERT_EQ(readAll(Ret).size(), 4u * 256);
+    // As a crash during that write left it: the old header and an old block 2.
+    std::vector<uint8_t> journal = journalOf(3 * 256, {{1, 0}, {2, 0x22}});
+    memcpy(journal.data() + 18, header.data(), 256);
+    sealJournal(journal);
+    writeAll(journalPath(Ret), journal);
+    ASSERT_EQ(opened(Ret, 0), 1);
+    EXPECT_EQ(readAll(Ret).size(), 3u * 256) << "cut to the original length";
+    EXPECT_EQ(block(Ret, 1), header);
+    EXPECT_EQ(block(Ret, 2), std::vector<uint8_t>(256, 0x22));
+    EXPECT_FALSE(fileExists(journalPath(Ret).c_str()));
+}
+
+// Still under the name it has while being written: its commit point was
+// never reached and the return was not touched after it.
+TEST_F(BlockFileTest, JournalUnderItsWritingNameIsRemovedAndNotRolledBack) {
+    createBlocks(3);
+    recClose();
+    std::vector<uint8_t> file = readAll(Ret);
+    writeAll(journalWritingPath(Ret), journalOf(2 * 256, {{2, 0x22}}));
+    ASSERT_EQ(opened(Ret, 0), 1);
+    EXPECT_EQ(readAll(Ret), file);
+    EXPECT_FALSE(fileExists(journalWritingPath(Ret).c_str()));
+}
+
+// Through recio: the notice, the message naming both files, exit code 1.
+TEST_F(BlockFileTest, DamagedJournalEndsTheProgramWhenTheReturnIsOpened) {
+    createBlocks(3);
+    recClose();
+    std::vector<uint8_t> journal = journalOf(3 * 256, {{2, 0x22}});
+    journal[40] ^= 0xFF;
+    writeAll(journalPath(Ret), journal);
+    std::vector<uint8_t> file = readAll(Ret);
+    expectFatal([] { openReturn(Ret); }, "1226: Bad journal \"TEST.T93-journal\" of \"TEST.T93\"");
+    EXPECT_EQ(readAll(Ret), file);
+    EXPECT_EQ(readAll(journalPath(Ret)), journal);
+}
