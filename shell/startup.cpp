@@ -2,6 +2,7 @@
 // today's date, preparer file.
 #include "shell/startup.h"
 
+#include <csignal>
 #include <ctime>
 
 #include "calc/complete.h"
@@ -16,6 +17,9 @@
 #include "shell/loop.h"
 
 void startProgram(const CommandLine &cl) {
+    // A file-size limit makes a write fail (EFBIG) instead of ending the
+    // program: saving and printing then report it as any failed write.
+    signal(SIGXFSZ, SIG_IGN);
     MonochromeOption = cl.monochrome;
     initDisplay();
     if (cl.mouse > 0)

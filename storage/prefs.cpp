@@ -123,8 +123,16 @@ void unscrambleOptions(const uint8_t *stored, uint8_t *plain) {
 
 StorageError optionsRead() {
     errno = 0;
-    int fd = openFile(OptionsFileName, O_RDONLY);
+    // Without waiting: a FIFO of that name would block the open until
+    // something wrote to it. Only a regular file is read.
+    int fd = openFile(OptionsFileName, O_RDONLY | O_NONBLOCK);
     if (fd < 0) return storageErrorText("1100: CAN'T OPEN FILE FOR READING: \"%s\"", OptionsFileName);
+    struct stat st = {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        closeFile(fd);
+        return storageErrorText2("1101: INVALID FILE FORMAT \"%s\", %d, %d", OptionsFileName, err, -1);
+    }
     // One byte more than the record shows a file that is too long.
     uint8_t stored[OptionsSize + 1];
     int count = readFull(fd, stored, OptionsSize + 1);

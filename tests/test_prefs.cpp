@@ -23,6 +23,7 @@
 #include "recio/prefs.h"
 #include "shell/startup.h"
 #include "storage/prefs.h"
+#include "tests/child.h"
 #include "tests/files.h"
 #include "tests/harness.h"
 
@@ -449,6 +450,28 @@ TEST_F(Prefs, OptionsFileThatIsADirectoryFailsWith1101) {
     EXPECT_EQ(failureOf(optionsRead()), "1101: INVALID FILE FORMAT \"TOPTN.DAT\", 21, -1");
 }
 
+// A FIFO of that name blocked the start-up in open() until killed.
+TEST_F(Prefs, OptionsFileThatIsAFifoFailsWith1101WithoutWaiting) {
+    ASSERT_EQ(mkfifo("TOPTN.DAT", 0600), 0);
+    std::optional<std::string> failure = inChild(5000, [] { return failureOf(optionsRead()); });
+    ASSERT_TRUE(failure.has_value()) << "reading TOPTN.DAT hangs";
+    EXPECT_EQ(*failure, "1101: INVALID FILE FORMAT \"TOPTN.DAT\", 22, -1");
+    // and with a writer waiting at the other end, still nothing is read from it
+    int writer = open("TOPTN.DAT", O_RDWR);
+    ASSERT_GE(writer, 0);
+    std::string good = scrambleByFormula(patternOptions(7));
+    ASSERT_EQ(write(writer, good.data(), good.size()), static_cast<ssize_t>(good.size()));
+    failure = inChild(5000, [] { return failureOf(optionsRead()); });
+    close(writer);
+    ASSERT_TRUE(failure.has_value()) << "reading TOPTN.DAT hangs";
+    EXPECT_EQ(*failure, "1101: INVALID FILE FORMAT \"TOPTN.DAT\", 22, -1");
+}
+
+TEST_F(Prefs, OptionsFileThatIsADeviceFailsWith1101) {
+    ASSERT_EQ(symlink("/dev/zero", "TOPTN.DAT"), 0);
+    EXPECT_EQ(failureOf(optionsRead()), "1101: INVALID FILE FORMAT \"TOPTN.DAT\", 22, -1");
+}
+
 TEST_F(Prefs, FailedOptionsWriteLeavesTheOldFileWhole) {
     std::string old = scrambleByFormula(patternOptions(1));
     writeBytes("TOPTN.DAT", old);
@@ -489,6 +512,25 @@ TEST_F(Prefs, StartupWithoutTheOptionsFileEndsWith1100) {
     CommandLine cl{false, false, -1};
     expectFatal([&] { startProgram(cl); }, "File I/O error 1100: CAN'T OPEN FILE FOR READING: \"TOPTN.DAT\"");
     EXPECT_FALSE(preparerFileOpen());
+}
+
+// Through the program's start: the notice, the message and exit code 1, at once.
+TEST_F(Prefs, StartupWithAFifoAsTheOptionsFileEndsWith1101) {
+    ASSERT_EQ(mkfifo("TOPTN.DAT", 0600), 0);
+    writeBytes("TPREP.DAT", freeRecords(20));
+    std::optional<std::string> seen = inChild(5000, [] {
+        std::string message;
+        headlessCheck([&] { message = boxMessage(); });
+        headlessKey(K_ESC);
+        try {
+            startProgram(CommandLine{false, false, -1});
+        } catch (const ProgramExit &e) {
+            return message + " / exit " + std::to_string(e.code);
+        }
+        return std::string("started");
+    });
+    ASSERT_TRUE(seen.has_value()) << "the start-up hangs";
+    EXPECT_EQ(*seen, "File I/O error 1101: INVALID FILE FORMAT \"TOPTN.DAT\", 22, -1 / exit 1");
 }
 
 TEST_F(Prefs, StartupWithoutThePreparerFileEndsWith1000) {
