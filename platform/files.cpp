@@ -143,6 +143,12 @@ int fileLock(int fd) {
     return errno == EWOULDBLOCK ? 0 : -1;
 }
 
+bool fileNamedBy(int fd, const char *path) {
+    struct stat open, named;
+    if (fstat(fd, &open) != 0 || lstat(path, &named) != 0) return false;
+    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 bool fileRename(const char *from, const char *to) {
     if (!allowed(FOP_RENAME, nullptr)) return false;
     return rename(from, to) == 0;

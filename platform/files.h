@@ -57,6 +57,9 @@ bool fileSyncDir(const char *path);  // the directory that holds path
 // closed: 1 taken, 0 another program holds it, -1 error.
 int fileLock(int fd);
 
+// Whether path still names the file open as fd (the same inode).
+bool fileNamedBy(int fd, const char *path);
+
 bool fileRename(const char *from, const char *to);    // replaces to
 bool fileLinkNew(const char *from, const char *to);   // gives from the name to; fails if to exists
 bool fileUnlink(const char *path);                     // true also when it did not exist

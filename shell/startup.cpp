@@ -15,6 +15,7 @@
 #include "print/printcmd.h"
 #include "recio/prefs.h"
 #include "shell/loop.h"
+#include "storage/blockfile.h"
 
 void startProgram(const CommandLine &cl) {
     // A file-size limit makes a write fail (EFBIG) instead of ending the
@@ -40,6 +41,8 @@ void startProgram(const CommandLine &cl) {
     localtime_r(&now, &local);
     formatToday(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     openPreparerFile();
+    // Returns half made or half copied by a program that was killed.
+    recRemoveStaleTemporaries(".");
     shellBindMenuCommands();
     completeBind();
     headerBind();

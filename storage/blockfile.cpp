@@ -18,6 +18,8 @@
 // then the CRC of those 254 bytes, 0x7339, stored as 39 73.
 #include "storage/blockfile.h"
 
+#include <strings.h>
+
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -345,14 +347,24 @@ static StorageError openExisting(const char *path, int *state) {
 // *state -1: the name appeared meanwhile, 0: cannot create, 1: open.
 static StorageError createNew(const char *path, int *state) {
     std::string tmp = std::string(path) + "-new";
-    fileUnlink(tmp.c_str());
-    int fd = fileCreate(tmp.c_str());
+    int fd = -1;
+    // The lock tells a starting program that the temporary is in use; one
+    // that removed it before the lock was taken makes this try again.
+    for (int attempt = 0; attempt < 3 && fd < 0; attempt++) {
+        fileUnlink(tmp.c_str());
+        fd = fileCreate(tmp.c_str());
+        if (fd < 0) break;
+        fileLock(fd);
+        if (!fileNamedBy(fd, tmp.c_str())) {
+            fileClose(fd);
+            fd = -1;
+        }
+    }
     if (fd < 0) {
         ReturnFile.refusal = REC_CANT_CREATE;
         *state = 0;
         return StorageOk;
     }
-    fileLock(fd);
     attach(fd, path, 0);
     *state = 1;
     Use.assign(2, USE_UNKNOWN);
@@ -406,4 +418,29 @@ StorageError recOpen(const char *path, int create, int *opened) {
     }
     ReturnFile.refusal = REC_CANT_CREATE;
     return StorageOk;
+}
+
+// ---- temporaries of killed programs ----
+
+static bool endsWith(const std::string &s, const char *suffix) {
+    size_t n = strlen(suffix);
+    return s.size() > n && strcasecmp(s.c_str() + s.size() - n, suffix) == 0;
+}
+
+int recRemoveStaleTemporaries(const char *dir) {
+    int removed = 0;
+    for (const char *suffix : {"-new", "-copy"}) {
+        for (const std::string &name : fileList(dir, suffix)) {
+            std::string base = name.substr(0, name.size() - strlen(suffix));
+            bool ours = endsWith(base, ".T93") || (strcmp(suffix, "-new") == 0 && strcasecmp(base.c_str(), "TMISC.DAT") == 0);
+            if (!ours) continue;
+            std::string path = std::string(dir) + "/" + name;
+            int fd = fileOpen(path.c_str());
+            if (fd < 0) continue;
+            // Held by a running program: it is still being made.
+            if (fileLock(fd) == 1 && fileNamedBy(fd, path.c_str()) && fileUnlink(path.c_str())) removed++;
+            fileClose(fd);
+        }
+    }
+    return removed;
 }

@@ -602,3 +602,23 @@ TEST_F(BlockFileTest, DamagedJournalEndsTheProgramWhenTheReturnIsOpened) {
     EXPECT_EQ(readAll(Ret), file);
     EXPECT_EQ(readAll(journalPath(Ret)), journal);
 }
+
+// ---- temporaries left by killed programs ----
+
+TEST_F(BlockFileTest, StaleNewAndCopyTemporariesAreRemovedUnlessARunningProgramHoldsThem) {
+    std::vector<uint8_t> data(512, 0x5A);  // return data, as a killed copy leaves it
+    for (const char *name : {"A.T93-new", "B.T93-copy", "TMISC.DAT-new", "HELD.T93-copy", "HELD.T93-new", "C.T93",
+                             "C.T93-journal", "NOTES-new", "PLAN.TXT-copy"})
+        writeAll(name, data);
+    // A running program making HELD: its own open of each temporary, locked.
+    int copying = fileOpen("HELD.T93-copy"), creating = fileOpen("HELD.T93-new");
+    ASSERT_EQ(fileLock(copying), 1);
+    ASSERT_EQ(fileLock(creating), 1);
+    EXPECT_EQ(recRemoveStaleTemporaries("."), 3);
+    for (const char *gone : {"A.T93-new", "B.T93-copy", "TMISC.DAT-new"}) EXPECT_FALSE(fileExists(gone)) << gone;
+    for (const char *kept : {"HELD.T93-copy", "HELD.T93-new", "C.T93", "C.T93-journal", "NOTES-new", "PLAN.TXT-copy"})
+        EXPECT_EQ(readAll(kept), data) << kept;
+    fileClose(copying);
+    fileClose(creating);
+    EXPECT_EQ(recRemoveStaleTemporaries("."), 2) << "once the program holding them has ended";
+}

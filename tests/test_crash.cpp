@@ -254,6 +254,8 @@ TEST_F(Storage, CrashWhileCreatingLeavesNoHalfMadeReturn) {
         recClose();
         if (!crashed) break;
         crashes++;
+        recRemoveStaleTemporaries(".");  // as the next start of the program does
+        EXPECT_FALSE(fileExists("NEW.T93-new")) << "a half-made return left under its temporary name";
         if (fileExists("NEW.T93")) {
             ASSERT_EQ(opened("NEW.T93", 0), 1);
             EXPECT_TRUE(structureSound(readAll("NEW.T93")));

@@ -530,6 +530,30 @@ TEST_F(Returns, AKillAtAnyPointOfACopyLeavesTheOldOrTheNewReturnNeverAMix) {
     }
 }
 
+// A kill in the middle of Copy Return leaves NAME.T93-copy with the return's
+// data in it; the next start of the program in the directory removes it.
+TEST_F(Returns, AKilledCopyLeavesNoTemporaryAfterTheNextStart) {
+    makeReturn("SRC", "SOURCE");
+    openOn("SRC");
+    headlessKey(altKey('F'));
+    headlessCheck([] {
+        MutationsSeen = 0;
+        FailAt = 4;  // the copy's second write (after the stale name's removal, the creation, a first write)
+        FileFaultHook = killAtMutation;
+    });
+    headlessKey('C');
+    headlessType("half\n");
+    ASSERT_TRUE(runUntilKilled());
+    FileFaultHook = nullptr;
+    ASSERT_EQ(readAll("HALF.T93-copy"), readAll("SRC.T93").substr(0, 256)) << "what the kill left";
+    EXPECT_FALSE(exists("HALF.T93"));
+    closePreparerFile();
+    headlessReset();
+    startProgram(CommandLine{false, false, -1});  // the next run in this directory
+    EXPECT_FALSE(exists("HALF.T93-copy"));
+    EXPECT_TRUE(exists("SRC.T93"));
+}
+
 namespace {
 struct DeleteCase {
     const char *name;
