@@ -1,9 +1,11 @@
 // Storage in the real program (tmux): a file-size limit while saving and
 // while printing ends in the program's messages instead of a silent kill by
-// SIGXFSZ, and the return stays whole (256-byte blocks from 1).
+// SIGXFSZ, and the return stays whole; two copies of the program work in one
+// directory (returns of 256-byte blocks from 1).
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "storage/blockfile.h"
@@ -123,4 +125,99 @@ TEST_F(TmuxStorage, FileSizeLimitWhilePrintingShowsTheMessage) {
     keys("x");
     ASSERT_TRUE(waitExit()) << screen();
     EXPECT_EQ(exitCode(), 0) << "the program went on after the message";
+}
+
+// A second copy in the same directory refused to start: the preparer file
+// was locked for the whole session. Now both start; each works on its own
+// return, the second is refused the first one's with the message it had.
+TEST_F(TmuxStorage, TwoCopiesInOneDirectory) {
+    // The second copy runs in a second session "u" of the same tmux server.
+    auto startSecond = [&] {
+        std::string script = "cd " + dir + " && TERM=xterm-256color " + ORVATA_BINARY + "; echo \\$? > code2; sleep 120";
+        tmux("new-session -d -s u -x 80 -y 25 \"sh -c '" + script + "'\"");
+    };
+    auto screen2 = [&] { return tmux("capture-pane -p -t u"); };
+    auto waitFor2 = [&](const std::string &text) {
+        for (int i = 0; i < 200; i++) {
+            if (screen2().find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    };
+    auto keys2 = [&](const std::string &k) { tmux("send-keys -t u " + k); };
+    auto type2 = [&](const std::string &text) {
+        if (!text.empty()) tmux("send-keys -t u -l '" + text + "'");
+        keys2("Enter");
+    };
+    const std::vector<const char *> taxpayer = {"", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL", "N", "",
+                                                "",  "CLERK",       "",          "", "1"};
+    auto fillTaxpayer = [&](const std::function<void(const std::string &)> &typeIt, const std::string &name) {
+        for (size_t i = 0; i < taxpayer.size(); i++) typeIt(i == 0 || i == 7 ? name : taxpayer[i]);
+    };
+
+    start(80, 25);
+    ASSERT_TRUE(waitFor("1993 v2.0")) << screen();
+    startSecond();
+    ASSERT_TRUE(waitFor2("1993 v2.0")) << screen2();
+    EXPECT_EQ(screen2().find("IN USE BY ANOTHER COPY"), std::string::npos);
+
+    // The first copy makes ONE and stays on it.
+    keys("M-f");
+    keys("a");
+    ASSERT_TRUE(waitFor("Tax return file name")) << screen();
+    type("ONE");
+    ASSERT_TRUE(waitFor("not found, create it")) << screen();
+    keys("y");
+    ASSERT_TRUE(waitFor("Filing Status")) << screen();
+    fillTaxpayer([&](const std::string &t) { type(t); }, "FIRST COPY");
+    keys("NPage");  // leaving the taxpayer screen saves the header
+    ASSERT_TRUE(waitFor("F10=MENU")) << screen();
+
+    // The second copy is refused ONE, then makes TWO.
+    keys2("M-f");
+    keys2("a");
+    ASSERT_TRUE(waitFor2("ONE")) << screen2();
+    type2("ONE");
+    ASSERT_TRUE(waitFor2("File \"ONE.T93\" is in use by another program")) << screen2();
+    keys2("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // an ESC alone, not the start of Alt-T
+    keys2("C-u");                                                   // clear the typed name
+    type2("TWO");
+    ASSERT_TRUE(waitFor2("not found, create it")) << screen2();
+    keys2("y");
+    ASSERT_TRUE(waitFor2("Filing Status")) << screen2();
+    fillTaxpayer(type2, "SECOND COPY");
+    keys2("NPage");
+    type2("Y");  // 6a on the next screen
+    keys2("NPage");
+
+    // Both save once more and end.
+    type("Y");
+    keys("NPage");
+    keys("M-f");
+    keys("x");
+    ASSERT_TRUE(waitExit()) << screen();
+    EXPECT_EQ(exitCode(), 0);
+    keys2("M-f");
+    keys2("x");
+    for (int i = 0; i < 200 && readBytes(dir + "/code2").empty(); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(readBytes(dir + "/code2"), "0\n") << screen2();
+
+    for (const char *name : {"ONE.T93", "TWO.T93"}) {
+        SCOPED_TRACE(name);
+        std::string file = path(name);
+        std::vector<uint8_t> bytes = bytesOf(readBytes(file));
+        EXPECT_TRUE(storagecheck::structureSound(bytes));
+        ASSERT_TRUE(openedAgain(file));
+        int found = 0;
+        ASSERT_FALSE(recordGet(&HeaderRecord, "0010", &found));
+        EXPECT_EQ(found, 1);
+        EXPECT_EQ(std::string(HeaderRecord.strings + 30, 11), std::string(name[0] == 'O' ? "FIRST COPY " : "SECOND COPY"));
+        ASSERT_FALSE(recordGet(&MainRecord, "1040A", &found));
+        EXPECT_EQ(found, 1) << "Form 1040 page 1 saved";
+        EXPECT_EQ(MainRecord.strings[0], 'Y');
+        recClose();
+        EXPECT_FALSE(exists(file + "-journal"));
+    }
 }
