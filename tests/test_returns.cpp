@@ -609,6 +609,32 @@ TEST_F(Returns, DeleteNeedsTheThreeLettersYes) {
     }
 }
 
+// Copy Return and Delete Return are each one change of the directory, with
+// at most four syncs: the copy is synced under its temporary name and then
+// renamed into place, the delete removes the file and its journal at once.
+TEST_F(Returns, CopyAndDeleteEachCommitWithAtMostFourSyncs) {
+    makeReturn("SRC", "SOURCE");
+    openOn("SRC");
+    long syncs = 0;
+    menu('C');
+    headlessCheck([] { FileSyncCount = 0; });
+    headlessType("twin\n");
+    headlessCheck([&] { syncs = FileSyncCount; });
+    run();
+    EXPECT_STREQ(CurrentReturnName, "TWIN    ");
+    EXPECT_EQ(syncs, 2) << "the copy, then its name";
+    EXPECT_EQ(contentOf("TWIN"), contentOf("SRC"));
+    headlessReset();
+    openOn("TWIN");
+    menu('D');
+    headlessCheck([] { FileSyncCount = 0; });
+    headlessType("YES\n");
+    headlessCheck([&] { syncs = FileSyncCount; });
+    run();
+    EXPECT_FALSE(exists("TWIN.T93"));
+    EXPECT_EQ(syncs, 1) << "the directory without the return and its journal";
+}
+
 TEST_F(Returns, CopyAndDeleteWithoutAReturnSaySo) {
     for (char item : {'C', 'D'}) {
         SCOPED_TRACE(item);
