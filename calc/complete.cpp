@@ -144,6 +144,9 @@ void calcPerson(const char *name, int person, HandlerFn handler, int force) {
 int completeCalculation() {
     if (!ReturnOpen) return 0;
     CalcDiagnosticList &d = CalcDiagnostics;
+    // The whole calculation is one change of the file: a crash leaves the
+    // return as it was before it or as it is after it.
+    beginTransaction();
 
     // 1. Filing status of this calculation; collecting on.
     int filingStatus = ReturnTotals[totals::filing_status];
@@ -245,6 +248,7 @@ int completeCalculation() {
     clearSlots(0, MainRecord.numberCount - 1);
     for (int i = 0; i < d.count; i++) MainRecord.numbers[recCALC::codes[i]] = d.codes[i];
     PutRec(&MainRecord, 1);
+    commitTransaction();
     return d.count;
 }
 

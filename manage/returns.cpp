@@ -118,6 +118,7 @@ int copyFile(const char *source, const char *dest, const char *destName) {
         errorBoxf("CAN'T OPEN FILE \"%s\" FOR WRITING", dest);
         return 0;
     }
+    fileLock(out);  // a program starting meanwhile leaves the temporary alone
     uint8_t piece[CopyPiece];
     int64_t count = 0;
     bool failed = false;

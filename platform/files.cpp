@@ -16,6 +16,7 @@
 FileFaultFn FileFaultHook;
 bool FileSyncEnabled = true;
 long FileSyncCount;
+long FileBytesWritten;
 
 // Runs the hook; false (errno set) when it plants a failure.
 static bool allowed(FileOp op, size_t *length) {
@@ -82,6 +83,7 @@ long fileWrite(int fd, const void *buf, size_t length, int64_t offset) {
         }
         if (n == 0) break;
         done += static_cast<size_t>(n);
+        FileBytesWritten += n;
     }
     if (FileFaultHook) FileFaultHook(FOP_WRITE, true, &done);
     if (done < want) errno = EIO;
@@ -139,6 +141,12 @@ int fileLock(int fd) {
     while (r != 0 && errno == EINTR);
     if (r == 0) return 1;
     return errno == EWOULDBLOCK ? 0 : -1;
+}
+
+bool fileNamedBy(int fd, const char *path) {
+    struct stat open, named;
+    if (fstat(fd, &open) != 0 || lstat(path, &named) != 0) return false;
+    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 bool fileRename(const char *from, const char *to) {

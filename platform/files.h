@@ -32,9 +32,11 @@ using FileFaultFn = int (*)(FileOp op, bool after, size_t *length);
 extern FileFaultFn FileFaultHook;
 
 // Durability: when false (benchmarks of the unsynced case, fuzzers) fileSync
-// and fileSyncDir do nothing. FileSyncCount counts the syncs really issued.
+// and fileSyncDir do nothing. FileSyncCount counts the syncs really issued,
+// FileBytesWritten the bytes fileWrite has written.
 extern bool FileSyncEnabled;
 extern long FileSyncCount;
+extern long FileBytesWritten;
 
 // File descriptors are plain ints, -1 for none.
 int fileOpen(const char *path);    // read and write, existing file only; -1 with errno
@@ -54,6 +56,9 @@ bool fileSyncDir(const char *path);  // the directory that holds path
 // Advisory exclusive lock on the whole file, held until the descriptor is
 // closed: 1 taken, 0 another program holds it, -1 error.
 int fileLock(int fd);
+
+// Whether path still names the file open as fd (the same inode).
+bool fileNamedBy(int fd, const char *path);
 
 bool fileRename(const char *from, const char *to);    // replaces to
 bool fileLinkNew(const char *from, const char *to);   // gives from the name to; fails if to exists

@@ -429,12 +429,20 @@ Destination chooseFile(bool append) {
     if (!append && exists && !askAboutPath("\"%s\" EXISTS, OVERWRITE", path)) return DEST_NONE;
     if (append && !exists && !askAboutPath("CREATE FILE \"%s\"", path)) return DEST_NONE;
     // Print files hold taxpayer data: created for the owner only, like returns.
-    int flags = O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+    // Opened without waiting, so a FIFO without a reader cannot block the
+    // open; what it names must be a file (or a device, as a printer is).
+    int flags = O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | (append ? O_APPEND : O_TRUNC);
     int fd = open(path.c_str(), flags, 0600);
+    struct stat st = {};
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)))) {
+        close(fd);
+        fd = -1;
+    }
     if (fd < 0) {
         errorBoxf("CAN'T OPEN PRINT FILE \"%s\"", shortPath(path, 50).c_str());
         return DEST_NONE;
     }
+    if (S_ISREG(st.st_mode)) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     resetChannel();
     Out.kind = CH_FILE;
     Out.fd = fd;

@@ -12,8 +12,9 @@ void readOptions();
 // leaves the old file whole.
 void writeOptions();
 
-// Opens TPREP.DAT; a missing file ends the program with 1000, a file another
-// copy of the program holds with PreparerInUseText.
+// Opens TPREP.DAT, which is locked only while a record is read or written;
+// a missing file ends the program with 1000, a file another program keeps
+// locked with PreparerInUseText.
 void openPreparerFile();
 void closePreparerFile();
 bool preparerFileOpen();

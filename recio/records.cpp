@@ -28,6 +28,10 @@ void listSelectors(char *output, const char *name) {
     if (tooMany) errorBox("TOO MANY SELECTORS", 1);
 }
 
+void beginTransaction() { recBegin(); }
+
+void commitTransaction() { mustSucceed(recEnd()); }
+
 // ---- opening a return ----
 
 static int opened() {

@@ -13,6 +13,13 @@ void EraRec(RecordBuffer *buffer);
 // Output: at least 27 bytes; more than 26 instances show "TOO MANY SELECTORS".
 void listSelectors(char *output, const char *name);
 
+// One user action as one change of the file: what is written between the
+// two (records, the header, the index) reaches the file together at the
+// commit, with at most four syncs, or after a crash not at all; reads in
+// between see what was written. They nest; the outermost commit counts.
+void beginTransaction();
+void commitTransaction();
+
 // 1 when the return file is open afterwards; asks before creating a return
 // that does not exist and shows why a file cannot be opened or created.
 int openReturn(const char *name);

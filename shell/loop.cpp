@@ -341,10 +341,12 @@ bool leaveScreen() {
         return false;
     }
     if (CurrentHandler(EV_SHOULD_SAVE) != 0) {
+        beginTransaction();  // the record and the header: one change of the file
         PutRec(CurrentRecord, 0);
         if (!CurrentRecord->exists) currentEntry().lastSelector = 0;
         CurrentHandler(EV_SAVED);
         if (ReturnOpen && saveHeaderIfChanged) saveHeaderIfChanged();
+        commitTransaction();
     }
     noteRecentVisit(field);
     return true;

@@ -2,6 +2,7 @@
 // today's date, preparer file.
 #include "shell/startup.h"
 
+#include <csignal>
 #include <ctime>
 
 #include "calc/complete.h"
@@ -15,10 +16,14 @@
 #include "recio/prefs.h"
 #include "shell/loop.h"
 #include "shell/registry.h"
+#include "storage/blockfile.h"
 #include "storage/prefs.h"
 
 void startProgram(const CommandLine &cl) {
     bindForms();
+    // A file-size limit makes a write fail (EFBIG) instead of ending the
+    // program: saving and printing then report it as any failed write.
+    signal(SIGXFSZ, SIG_IGN);
     MonochromeOption = cl.monochrome;
     initDisplay();
     if (cl.mouse > 0)
@@ -39,6 +44,8 @@ void startProgram(const CommandLine &cl) {
     localtime_r(&now, &local);
     formatToday(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     openPreparerFile();
+    // Returns half made or half copied by a program that was killed.
+    recRemoveStaleTemporaries(".");
     shellBindMenuCommands();
     completeBind();
     headerBind();

@@ -18,8 +18,11 @@
 // then the CRC of those 254 bytes, 0x7339, stored as 39 73.
 #include "storage/blockfile.h"
 
+#include <strings.h>
+
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "platform/files.h"
 #include "storage/journal.h"
@@ -55,18 +58,48 @@ uint16_t crc16Arc(const uint8_t *data, size_t length) {
 
 BlockFile ReturnFile = {{}, {}, nullptr, 0, 0, 0, 0, -1, {}, {}, REC_OK};
 
-// The header as it was when the outermost transaction began: an abandoned
-// transaction puts it back.
+// What each block of the open file holds, as the check at open found it and
+// the operations since have changed it. A block the free list hands out must
+// be one the map knows as free: the free list never reaches a block in use.
+enum BlockUse : uint8_t {
+    USE_UNKNOWN,  // not reached from the header (lost, or behind damage the reads will report)
+    USE_HEADER,
+    USE_KEY,
+    USE_RECORD,
+    USE_FREE,
+    USE_TAKEN,  // handed out since the file was opened
+};
+static std::vector<uint8_t> Use;
+
+static void markUse(int block, BlockUse what) {
+    if (block < 1) return;
+    if (static_cast<size_t>(block) >= Use.size()) Use.resize(static_cast<size_t>(block) + 1, USE_UNKNOWN);
+    Use[static_cast<size_t>(block)] = what;
+}
+static BlockUse useOf(int block) {
+    return block >= 1 && static_cast<size_t>(block) < Use.size() ? static_cast<BlockUse>(Use[static_cast<size_t>(block)])
+                                                                  : USE_UNKNOWN;
+}
+
+// The header and the block map as they were when the outermost transaction
+// began: an abandoned transaction puts them back.
 static uint8_t HeaderAtBegin[BlockSize];
+static std::vector<uint8_t> UseAtBegin;
 
 void recBegin() {
-    if (!journalActive()) memcpy(HeaderAtBegin, ReturnFile.header, BlockSize);
+    if (!journalActive()) {
+        memcpy(HeaderAtBegin, ReturnFile.header, BlockSize);
+        UseAtBegin = Use;
+    }
     journalBegin();
 }
 
 StorageError recEnd(StorageError result) {
     StorageError e = journalEnd(result);
-    if (e && ReturnFile.handle != -1) memcpy(ReturnFile.header, HeaderAtBegin, BlockSize);
+    if (e && ReturnFile.handle != -1) {
+        memcpy(ReturnFile.header, HeaderAtBegin, BlockSize);
+        Use = UseAtBegin;
+    }
     return e;
 }
 
@@ -88,7 +121,7 @@ void recClose() {
 }
 
 // Reads a block (through the journal's view) and checks its CRC.
-StorageError recGet(int block, uint8_t *buffer) {
+static StorageError readBlock(int block, uint8_t *buffer) {
     STORAGE_TRY(journalState());
     if (block < 1 || block >= recNextBlock()) return storageError("1213: Record %d outside the file in recGet()", block);
     long got = journalRead(block, buffer, 0, BlockSize);
@@ -101,6 +134,8 @@ StorageError recGet(int block, uint8_t *buffer) {
         return storageError("1212: CRC error in record %d in recGet()", block);
     return StorageOk;
 }
+
+StorageError recGet(int block, uint8_t *buffer) { return journalFailed(readBlock(block, buffer)); }
 
 StorageError getBlock(int block, uint8_t *buffer) {
     if (block == 1) {
@@ -125,6 +160,7 @@ static StorageError putBlock(int block, uint8_t *buffer) {
     // Growth rule: the header follows the file's end, then the length does;
     // the commit at the end of the operation makes both durable.
     if (block >= recNextBlock()) {
+        markUse(block, USE_TAKEN);
         setNext(block + 1);
         STORAGE_TRY(putBlock(1, ReturnFile.header));
         journalSetBlocks(block);
@@ -150,16 +186,24 @@ static StorageError allocateBlock(int *block) {
     int head = get16(ReturnFile.header + HdrFreeHead);
     if (head != 0) {
         if (!recLinkValid(head)) return storageError("1311: Bad free list link %d in recAllocate()", head);
+        // Checked again before the block is used: a free list changed since
+        // the file was opened must not hand out a block in use.
+        if (useOf(head) != USE_FREE)
+            return storageError("1313: Free list link %d into a block in use in recAllocate()", head);
         int link;
         if (!readLink(head, &link)) return storageError("1310: Can't allocate record in recAllocate()", 0);
         if (link != 0 && !recLinkValid(link)) return storageError("1311: Bad free list link %d in recAllocate()", link);
+        if (link != 0 && useOf(link) != USE_FREE)
+            return storageError("1313: Free list link %d into a block in use in recAllocate()", link);
         put16(ReturnFile.header + HdrFreeHead, static_cast<unsigned>(link));
         STORAGE_TRY(putBlock(1, ReturnFile.header));
+        markUse(head, USE_TAKEN);
         *block = head;
         return StorageOk;
     }
     int added = recNextBlock();
     if (added >= 0xFFFF) return storageError("1310: Can't allocate record in recAllocate()", 0);
+    markUse(added, USE_TAKEN);
     setNext(added + 1);
     STORAGE_TRY(putBlock(1, ReturnFile.header));
     journalSetBlocks(added);  // the new block reads as zeros, whose CRC is 0
@@ -180,6 +224,7 @@ static StorageError freeBlock(int block) {
     put16(w, get16(ReturnFile.header + HdrFreeHead));
     if (!journalWrite(block, w, 0, 2)) return storageError("1312: Can't free record %d in recFree()", block);
     put16(ReturnFile.header + HdrFreeHead, static_cast<unsigned>(block));
+    markUse(block, USE_FREE);
     return putBlock(1, ReturnFile.header);
 }
 
@@ -188,9 +233,43 @@ StorageError recFree(int block) {
     return recEnd(freeBlock(block));
 }
 
+// The blocks that the header, the key index and the record chains of a file
+// just opened hold, from one read of the whole file. The walk only follows
+// what is sound (links inside the file, right CRCs, counts, keys and
+// sequence characters): whatever damage stops it is reported later, by the
+// operation that reads it, as before.
+static void mapBlocks(const std::vector<uint8_t> &file, int next) {
+    Use.assign(static_cast<size_t>(next), USE_UNKNOWN);
+    Use[1] = USE_HEADER;
+    auto blockAt = [&](int b) { return file.data() + static_cast<size_t>(b - 1) * BlockSize; };
+    auto sound = [&](int b) {
+        return recLinkValid(b) && useOf(b) == USE_UNKNOWN && crc16Arc(blockAt(b), BlockPayload) == get16(blockAt(b) + BlockPayload);
+    };
+    for (int kb = 1;;) {
+        const uint8_t *k = blockAt(kb);
+        int count = get16(k + 2);
+        if (count > 30) break;
+        for (int i = 0; i < count; i++) {
+            const uint8_t *entry = k + KeyEntriesAt + 8 * i;
+            int rb = get16(entry + 6);
+            for (int seq = 0; seq < 30 && rb != 0 && sound(rb); seq++) {
+                const uint8_t *r = blockAt(rb);
+                if (memcmp(r, entry, 6) != 0 || r[6] != '0' + seq) break;
+                markUse(rb, USE_RECORD);
+                rb = get16(r + 7);
+            }
+        }
+        int link = get16(k);
+        if (link == 0 || !sound(link)) break;
+        markUse(link, USE_KEY);
+        kb = link;
+    }
+}
+
 // Header words and free list of a file just opened: a damaged file stops
-// here with a numbered message instead of misleading later operations.
-static StorageError checkOpened(int64_t length) {
+// here with a numbered message instead of misleading later operations. The
+// free list must not share a block with the header, the index or a record.
+static StorageError checkOpened(int fd, int64_t length) {
     const uint8_t *h = ReturnFile.header;
     int next = recNextBlock();
     if (next < 2) return storageError("1215: Bad block count %d in recOpen()", next);
@@ -199,11 +278,20 @@ static StorageError checkOpened(int64_t length) {
     if (get16(h + HdrKeyCount) > 30) return storageError("1216: Bad key count in record %d", 1);
     int keyLink = get16(h + HdrKeyLink);
     if (keyLink != 0 && !recLinkValid(keyLink)) return storageError("1217: Bad key link %d in recOpen()", keyLink);
+    std::vector<uint8_t> file(static_cast<size_t>(length));
+    if (fileRead(fd, file.data(), file.size(), 0) != static_cast<long>(length))
+        return storageError("1211: Can't read record %d in recGet()", 1);
+    memcpy(file.data(), ReturnFile.header, BlockSize);
+    mapBlocks(file, next);
     int link = get16(h + HdrFreeHead);
     for (int steps = 0; link != 0; steps++) {
         if (!recLinkValid(link)) return storageError("1311: Bad free list link %d in recOpen()", link);
+        BlockUse use = useOf(link);
+        if (use == USE_HEADER || use == USE_KEY || use == USE_RECORD)
+            return storageError("1313: Free list link %d into a block in use in recOpen()", link);
         if (steps >= next - 2) return storageError("1309: Free list loop at record %d in recOpen()", link);
-        if (!readLink(link, &link)) return storageError("1310: Can't allocate record in recAllocate()", 0);
+        markUse(link, USE_FREE);
+        link = get16(file.data() + static_cast<size_t>(link - 1) * BlockSize);
     }
     return StorageOk;
 }
@@ -239,14 +327,19 @@ static StorageError openExisting(const char *path, int *state) {
     }
     *state = 1;
     attach(fd, path, 0);
-    if (journalRecover(fd, path) < 0) return storageError("1221: Can't roll back the journal", 0);
+    int recovered = journalRecover(fd, path);
+    if (recovered < 0) return storageError("1221: Can't roll back the journal", 0);
+    if (recovered == 3) {
+        std::string jp = journalPath(path);
+        return storageErrorTexts("1226: Bad journal \"%s\" of \"%s\"", jp.c_str(), path);
+    }
     int64_t length = fileLength(fd);
     long got = fileRead(fd, ReturnFile.header, BlockSize, 0);
     if (got < 0) return storageError("1211: Can't read record %d in recGet()", 1);
     if (got != BlockSize || crc16Arc(ReturnFile.header, BlockPayload) != get16(ReturnFile.header + BlockPayload))
         return storageError("1212: CRC error in record %d in recGet()", 1);
     journalAttach(fd, path, static_cast<int>(length / BlockSize));
-    return checkOpened(length);
+    return checkOpened(fd, length);
 }
 
 // Creates the file under a temporary name, writes the fresh header and only
@@ -254,16 +347,28 @@ static StorageError openExisting(const char *path, int *state) {
 // *state -1: the name appeared meanwhile, 0: cannot create, 1: open.
 static StorageError createNew(const char *path, int *state) {
     std::string tmp = std::string(path) + "-new";
-    fileUnlink(tmp.c_str());
-    int fd = fileCreate(tmp.c_str());
+    int fd = -1;
+    // The lock tells a starting program that the temporary is in use; one
+    // that removed it before the lock was taken makes this try again.
+    for (int attempt = 0; attempt < 3 && fd < 0; attempt++) {
+        fileUnlink(tmp.c_str());
+        fd = fileCreate(tmp.c_str());
+        if (fd < 0) break;
+        fileLock(fd);
+        if (!fileNamedBy(fd, tmp.c_str())) {
+            fileClose(fd);
+            fd = -1;
+        }
+    }
     if (fd < 0) {
         ReturnFile.refusal = REC_CANT_CREATE;
         *state = 0;
         return StorageOk;
     }
-    fileLock(fd);
     attach(fd, path, 0);
     *state = 1;
+    Use.assign(2, USE_UNKNOWN);
+    Use[1] = USE_HEADER;
     memset(ReturnFile.header, 0, BlockSize);
     // the growth rule makes next 2 and the file 256 bytes
     if (StorageError e = recPut(1, ReturnFile.header)) {
@@ -313,4 +418,29 @@ StorageError recOpen(const char *path, int create, int *opened) {
     }
     ReturnFile.refusal = REC_CANT_CREATE;
     return StorageOk;
+}
+
+// ---- temporaries of killed programs ----
+
+static bool endsWith(const std::string &s, const char *suffix) {
+    size_t n = strlen(suffix);
+    return s.size() > n && strcasecmp(s.c_str() + s.size() - n, suffix) == 0;
+}
+
+int recRemoveStaleTemporaries(const char *dir) {
+    int removed = 0;
+    for (const char *suffix : {"-new", "-copy"}) {
+        for (const std::string &name : fileList(dir, suffix)) {
+            std::string base = name.substr(0, name.size() - strlen(suffix));
+            bool ours = endsWith(base, ".T93") || (strcmp(suffix, "-new") == 0 && strcasecmp(base.c_str(), "TMISC.DAT") == 0);
+            if (!ours) continue;
+            std::string path = std::string(dir) + "/" + name;
+            int fd = fileOpen(path.c_str());
+            if (fd < 0) continue;
+            // Held by a running program: it is still being made.
+            if (fileLock(fd) == 1 && fileNamedBy(fd, path.c_str()) && fileUnlink(path.c_str())) removed++;
+            fileClose(fd);
+        }
+    }
+    return removed;
 }

@@ -68,6 +68,12 @@ StorageError recPut(int block, uint8_t *buffer);
 StorageError recAllocate(int *block);
 StorageError recFree(int block);
 
+// Removes from dir what a program killed while creating a return left
+// (NAME.T93-new, TMISC.DAT-new) or while copying one (NAME.T93-copy), each
+// holding return data; a temporary a running program holds (its lock) is
+// left alone. Answers how many were removed.
+int recRemoveStaleTemporaries(const char *dir);
+
 // Operations that change the file run between these two, nested freely; the
 // outermost recEnd makes all their writes durable at once (see journal.h).
 // recEnd takes the result of the work it closes: after a failure anywhere

@@ -30,4 +30,9 @@ StorageError storageErrorText2(const char *format, const char *text, int a, int 
     snprintf(e.text, sizeof e.text, format, text, a, b);
     return numbered(e);
 }
+StorageError storageErrorTexts(const char *format, const char *a, const char *b) {
+    StorageError e = {0, {}};
+    snprintf(e.text, sizeof e.text, format, a, b);
+    return numbered(e);
+}
 #pragma GCC diagnostic pop

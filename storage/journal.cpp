@@ -2,16 +2,20 @@
 // at offset (n-1)*256; the journal holds the original images of the blocks an
 // operation overwrites, so a crash at any moment leaves the before or after state.
 //
-// Commit of one operation (the outermost journalEnd):
+// Commit of one transaction (the outermost journalEnd), which may span many
+// record operations; only blocks whose contents really change are written:
 //   1. if it overwrites any block that exists on disk: write the journal
-//      (original length and original images), fsync it, fsync the directory;
+//      (original length and original images) under path + "-journal-new",
+//      fsync it, rename it to path + "-journal" (the commit point), fsync
+//      the directory;
 //   2. set the new length, write the changed blocks in place, fsync the file;
 //   3. remove the journal and fsync the directory (also done when the file
 //      only grew, so the grown file is committed before the program goes on).
-// A crash before step 1 ends leaves a missing or torn journal and an untouched
-// file; after it, the next open copies the images back and cuts the file to
-// its original length (which is idempotent, so a crash during recovery is
-// mended by the next open again).
+// At most four syncs, however many records the transaction wrote. A crash
+// before the rename leaves no journal (at most the temporary one) and an
+// untouched file; after it, the next open copies the images back and cuts
+// the file to its original length (which is idempotent, so a crash during
+// recovery is mended by the next open again).
 //
 // Journal file format (words little-endian). It must not change, since a
 // journal left by one run is rolled back by the next:
@@ -24,7 +28,10 @@
 //   18 + 258*i  256       original contents of that block
 //   16 + 258*n  4         CRC-32 (reflected 0xEDB88320, initial and final
 //                         XOR 0xFFFFFFFF) of bytes 0 .. 15 + 258*n
-// The file is exactly 20 + 258*n bytes; anything else is a torn journal.
+// The file is exactly 20 + 258*n bytes. One of another length was torn while
+// being written (by a program that wrote it under its own name) and is
+// removed; one of that length that fails its CRC or holds impossible values
+// was damaged after it was complete, and is reported.
 // Example: an operation rewriting block 1 and block 3 of a 4-block file and
 // appending block 5 writes n = 2: "ORVJRNL1", 00 04 00 00, 02 00, 00 00,
 // 01 00 + the old block 1, 03 00 + the old block 3, CRC: 536 bytes.
@@ -141,56 +148,81 @@ bool journalWrite(int block, const uint8_t *data, int offset, int length) {
 
 void journalSetBlocks(int blocks) { J.blocks = blocks; }
 
-// Step 1: the journal of the blocks that exist on disk; *written tells
-// whether one was needed.
-static StorageError writeJournal(bool *written) {
-    *written = false;
-    std::vector<const PendingBlock *> old;
-    for (const PendingBlock &p : J.pending)
-        if (p.block <= J.diskBlocks) old.push_back(&p);
-    if (old.empty() && J.blocks >= J.diskBlocks) return StorageOk;
+std::string journalWritingPath(const char *returnPath) { return journalPath(returnPath) + "-new"; }
+
+// Step 1: the journal of the original images. It is written under its
+// temporary name, synced, and only then given its name, which is the
+// commit point: a journal under its own name was completely written.
+static StorageError writeJournal(const std::vector<PendingBlock> &old) {
     std::vector<uint8_t> image(JournalHead + JournalEntry * old.size() + JournalTrailer, 0);
     memcpy(image.data(), JournalMagic, 8);
     put32(image.data() + 8, static_cast<uint32_t>(J.diskBlocks) * BlockSize);
     put16(image.data() + 12, static_cast<unsigned>(old.size()));
     for (size_t i = 0; i < old.size(); i++) {
         uint8_t *e = image.data() + JournalHead + JournalEntry * i;
-        put16(e, old[i]->block);
-        long got = fileRead(J.fd, e + 2, BlockSize, static_cast<int64_t>(old[i]->block - 1) * BlockSize);
-        if (got != BlockSize) return storageError("1211: Can't read record %d in recGet()", old[i]->block);
+        put16(e, old[i].block);
+        memcpy(e + 2, old[i].data, BlockSize);
     }
     size_t body = image.size() - JournalTrailer;
     put32(image.data() + body, crc32(image.data(), body));
-    std::string jp = journalPath(J.path.c_str());
-    if (!fileUnlink(jp.c_str())) return storageError("1222: Can't remove the journal", 0);
+    std::string jp = journalPath(J.path.c_str()), writing = journalWritingPath(J.path.c_str());
+    if (!fileUnlink(writing.c_str())) return storageError("1222: Can't remove the journal", 0);
     bool ok;
     {
         struct Closer {
             int fd;
             ~Closer() { fileClose(fd); }  // also when a test's simulated crash unwinds through here
-        } journal{fileCreate(jp.c_str())};
+        } journal{fileCreate(writing.c_str())};
         if (journal.fd < 0) return storageError("1220: Can't write the journal", 0);
         long put = fileWrite(journal.fd, image.data(), image.size(), 0);
         ok = put == static_cast<long>(image.size()) && fileSync(journal.fd);
     }
-    if (!ok) return storageError("1220: Can't write the journal", 0);
+    if (!ok || !fileRename(writing.c_str(), jp.c_str())) {
+        fileUnlink(writing.c_str());
+        return storageError("1220: Can't write the journal", 0);
+    }
     if (!fileSyncDir(jp.c_str())) return storageError("1225: Can't sync the directory", 0);
-    *written = true;
     return StorageOk;
 }
 
+static bool allZero(const uint8_t *p) {
+    for (int i = 0; i < BlockSize; i++)
+        if (p[i]) return false;
+    return true;
+}
+
 static StorageError commit() {
-    if (J.pending.empty() && J.blocks == J.diskBlocks) return StorageOk;
-    bool journaled;
-    STORAGE_TRY(writeJournal(&journaled));
+    // Only blocks whose contents change are written: a pending block that
+    // equals the one on disk is dropped, a block added at the end that is
+    // all zeros comes with the new length. The disk images of the others
+    // go into the journal.
+    std::vector<PendingBlock> old;
+    std::vector<const PendingBlock *> changed;
+    for (const PendingBlock &p : J.pending) {
+        if (p.block <= J.diskBlocks) {
+            PendingBlock disk{p.block, {}};
+            long got = fileRead(J.fd, disk.data, BlockSize, static_cast<int64_t>(p.block - 1) * BlockSize);
+            if (got != BlockSize) return storageError("1211: Can't read record %d in recGet()", p.block);
+            if (memcmp(disk.data, p.data, BlockSize) == 0) continue;
+            old.push_back(disk);
+        } else if (p.block > J.blocks || allZero(p.data)) {
+            continue;
+        }
+        changed.push_back(&p);
+    }
+    if (changed.empty() && J.blocks == J.diskBlocks) {
+        J.pending.clear();
+        return StorageOk;
+    }
+    bool journaled = !old.empty() || J.blocks < J.diskBlocks;
+    if (journaled) STORAGE_TRY(writeJournal(old));
     if (J.blocks != J.diskBlocks && !fileSetLength(J.fd, static_cast<int64_t>(J.blocks) * BlockSize))
         return storageError("1224: Can't set the file length to record %d", J.blocks);
     // Ascending order keeps the writes sequential; block 1 (the header) first.
-    std::vector<PendingBlock *> order;
-    for (PendingBlock &p : J.pending) order.push_back(&p);
-    for (size_t i = 1; i < order.size(); i++)
-        for (size_t k = i; k > 0 && order[k - 1]->block > order[k]->block; k--) std::swap(order[k - 1], order[k]);
-    for (const PendingBlock *p : order) {
+    for (size_t i = 1; i < changed.size(); i++)
+        for (size_t k = i; k > 0 && changed[k - 1]->block > changed[k]->block; k--)
+            std::swap(changed[k - 1], changed[k]);
+    for (const PendingBlock *p : changed) {
         long put = fileWrite(J.fd, p->data, BlockSize, static_cast<int64_t>(p->block - 1) * BlockSize);
         if (put != BlockSize) {
             if (put < 0 && errno == EINVAL) return storageError("1210: Can't lseek record %d in recPut()", p->block);
@@ -219,6 +251,11 @@ static void abandon(const StorageError &failure) {
     J.blocks = J.diskBlocks;
 }
 
+StorageError journalFailed(StorageError result) {
+    if (result && J.depth > 0) abandon(result);
+    return result;
+}
+
 StorageError journalEnd(StorageError result) {
     if (J.depth <= 0) return J.broken ? J.broken : result;
     if (result) abandon(result);
@@ -241,14 +278,18 @@ StorageError journalEnd(StorageError result) {
 }
 
 int journalRecover(int fd, const char *returnPath) {
+    // A journal still under its temporary name never reached its commit
+    // point: the file was not touched after it was begun.
+    std::string writing = journalWritingPath(returnPath);
+    if (fileExists(writing.c_str()) && !fileUnlink(writing.c_str())) return -1;
     std::string jp = journalPath(returnPath);
     if (!fileExists(jp.c_str())) return 0;
     int jfd = fileOpen(jp.c_str());
     if (jfd < 0) return -1;
     int64_t len = fileLength(jfd);
     std::vector<uint8_t> image;
-    bool valid = len >= JournalHead + JournalTrailer && len <= JournalHead + JournalEntry * 65535L + JournalTrailer;
-    if (valid) {
+    bool readable = len >= JournalHead + JournalTrailer && len <= JournalHead + JournalEntry * 65535L + JournalTrailer;
+    if (readable) {
         image.resize(static_cast<size_t>(len));
         if (fileRead(jfd, image.data(), image.size(), 0) != static_cast<long>(len)) {
             fileClose(jfd);
@@ -256,24 +297,25 @@ int journalRecover(int fd, const char *returnPath) {
         }
     }
     fileClose(jfd);
-    uint32_t original = 0;
-    size_t n = 0;
-    if (valid) {
-        n = get16(image.data() + 12);
-        original = get32(image.data() + 8);
-        size_t body = JournalHead + JournalEntry * n;
-        valid = memcmp(image.data(), JournalMagic, 8) == 0 && image.size() == body + JournalTrailer &&
-                get32(image.data() + body) == crc32(image.data(), body) && original % BlockSize == 0 &&
-                original / BlockSize <= 65535;
-        for (size_t i = 0; valid && i < n; i++) {
-            unsigned b = get16(image.data() + JournalHead + JournalEntry * i);
-            valid = b >= 1 && b <= original / BlockSize;
-        }
-    }
-    if (!valid) {  // torn: it was being written, so the file itself was never touched
+    size_t n = readable ? get16(image.data() + 12) : 0;
+    size_t body = JournalHead + JournalEntry * n;
+    // Not of the length its own count gives: it was being written when the
+    // crash came (by a program that wrote it under its own name), before
+    // any in-place write, so only the journal goes.
+    if (!readable || image.size() != body + JournalTrailer) {
         if (!fileUnlink(jp.c_str()) || !fileSyncDir(jp.c_str())) return -1;
         return 2;
     }
+    uint32_t original = get32(image.data() + 8);
+    bool valid = memcmp(image.data(), JournalMagic, 8) == 0 && get32(image.data() + body) == crc32(image.data(), body) &&
+                 original % BlockSize == 0 && original / BlockSize <= 65535;
+    for (size_t i = 0; valid && i < n; i++) {
+        unsigned b = get16(image.data() + JournalHead + JournalEntry * i);
+        valid = b >= 1 && b <= original / BlockSize;
+    }
+    // Completely written but damaged: the return may be half-written and
+    // nothing can tell how to mend it. Both files are left as they are.
+    if (!valid) return 3;
     for (size_t i = 0; i < n; i++) {
         const uint8_t *e = image.data() + JournalHead + JournalEntry * i;
         if (fileWrite(fd, e + 2, BlockSize, static_cast<int64_t>(get16(e) - 1) * BlockSize) != BlockSize) return -1;

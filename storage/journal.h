@@ -9,6 +9,8 @@
 
 // The journal is part of the return: copy and delete must take it along.
 std::string journalPath(const char *returnPath);
+// The name it has while it is being written, before its commit point.
+std::string journalWritingPath(const char *returnPath);
 
 // The file the block layer has open; disk blocks = its length / 256.
 void journalAttach(int fd, const char *returnPath, int diskBlocks);
@@ -20,6 +22,9 @@ void journalDetach();  // forgets pending writes (the file is closed or abandone
 // nest, until the outermost end.
 void journalBegin();
 StorageError journalEnd(StorageError result = StorageOk);
+// A failure met inside a transaction abandons it, as an end given it would;
+// answers the failure (or success) it was given.
+StorageError journalFailed(StorageError result);
 bool journalActive();
 // What stops every operation now: the failure of an abandoned transaction,
 // or of a commit that failed part of the way (the file must be closed and
@@ -37,5 +42,6 @@ void journalSetBlocks(int blocks);  // the file's length in blocks after the ope
 // At open, before anything is read: a complete journal is rolled back into
 // the file, an incomplete one (the crash came before any in-place write) is
 // removed. Answers 0 nothing found, 1 rolled back, 2 torn journal removed,
-// -1 the journal could not be read, applied or removed.
+// 3 a journal of full length that fails its check (both files left as they
+// are), -1 the journal could not be read, applied or removed.
 int journalRecover(int fd, const char *returnPath);

@@ -72,7 +72,7 @@ static StorageError checkOrder(OrderCheck &o, const uint8_t *key, int number) {
 }
 static OrderCheck CursorOrder;  // the keys visited by keySearch and keyNext
 
-StorageError keySearch(uint8_t *entry, int *result) {
+static StorageError search(uint8_t *entry, int *result) {
     BlockFile &f = ReturnFile;
     uint8_t *cur = f.header;
     int number = 1;
@@ -108,7 +108,7 @@ StorageError keySearch(uint8_t *entry, int *result) {
     }
 }
 
-StorageError keyNext(uint8_t *entry, int *result) {
+static StorageError next(uint8_t *entry, int *result) {
     BlockFile &f = ReturnFile;
     uint8_t *cur = f.keyCursorBlock ? f.keyCursorBlock : f.header;
     int number = f.keyCursorNumber ? f.keyCursorNumber : 1;
@@ -139,6 +139,10 @@ StorageError keyNext(uint8_t *entry, int *result) {
         f.keyCursorEntry = -1;
     }
 }
+
+StorageError keySearch(uint8_t *entry, int *result) { return journalFailed(search(entry, result)); }
+
+StorageError keyNext(uint8_t *entry, int *result) { return journalFailed(next(entry, result)); }
 
 static StorageError insertEntry(const uint8_t *newEntry) {
     BlockFile &f = ReturnFile;

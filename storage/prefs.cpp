@@ -33,6 +33,8 @@ OptionsRecord Options;
 PreparerRecord Preparer;
 int32_t PreparerNumber;
 
+int PreparerLockWaitMs = 3000;
+
 static int PreparerHandle = -1;
 
 // ---------------------------------------------------------------------------
@@ -90,15 +92,21 @@ static void syncWorkingDirectory() {
     closeFile(fd);
 }
 
-// Exclusive advisory lock on the whole file, without waiting. Answers false
-// only when another open of the file holds it; a file system without locks
-// is used unlocked.
-static bool lockFile(int fd) {
-    int r;
-    do r = flock(fd, LOCK_EX | LOCK_NB);
-    while (r < 0 && errno == EINTR);
-    return r == 0 || errno != EWOULDBLOCK;
+// Advisory lock on the whole file (shared or exclusive), waiting for it at
+// most PreparerLockWaitMs. Answers false only when another open of the file
+// held it all that time; a file system without locks is used unlocked.
+static bool lockFile(int fd, int how) {
+    for (int waited = 0;; waited += 5) {
+        int r;
+        do r = flock(fd, how | LOCK_NB);
+        while (r < 0 && errno == EINTR);
+        if (r == 0 || errno != EWOULDBLOCK) return true;
+        if (waited >= PreparerLockWaitMs) return false;
+        usleep(5000);
+    }
 }
+
+static void unlockFile(int fd) { flock(fd, LOCK_UN); }
 
 // ---------------------------------------------------------------------------
 // Options file.
@@ -123,8 +131,16 @@ void unscrambleOptions(const uint8_t *stored, uint8_t *plain) {
 
 StorageError optionsRead() {
     errno = 0;
-    int fd = openFile(OptionsFileName, O_RDONLY);
+    // Without waiting: a FIFO of that name would block the open until
+    // something wrote to it. Only a regular file is read.
+    int fd = openFile(OptionsFileName, O_RDONLY | O_NONBLOCK);
     if (fd < 0) return storageErrorText("1100: CAN'T OPEN FILE FOR READING: \"%s\"", OptionsFileName);
+    struct stat st = {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        closeFile(fd);
+        return storageErrorText2("1101: INVALID FILE FORMAT \"%s\", %d, %d", OptionsFileName, err, -1);
+    }
     // One byte more than the record shows a file that is too long.
     uint8_t stored[OptionsSize + 1];
     int count = readFull(fd, stored, OptionsSize + 1);
@@ -189,17 +205,21 @@ void preparerClose() {
 
 bool preparerIsOpen() { return PreparerHandle >= 0; }
 
+// The file stays open for the run but is locked only while a record is
+// read (shared) or written (exclusive), so copies of the program working in
+// one directory share it. One that another program holds for longer than
+// the wait (a program that keeps it locked while it runs) is left alone.
 StorageError preparerOpen(bool *inUse) {
     *inUse = false;
     preparerClose();
     int fd = openFile(PreparerFileName, O_RDWR);
     if (fd < 0) return storageErrorText("1000: Can't open Preparer File: \"%s\"", PreparerFileName);
-    if (!lockFile(fd)) {
-        // Another copy of the program works on the file: it is left as it is.
+    if (!lockFile(fd, LOCK_SH)) {
         closeFile(fd);
         *inUse = true;
         return StorageOk;
     }
+    unlockFile(fd);
     PreparerHandle = fd;
     return StorageOk;
 }
@@ -217,8 +237,11 @@ StorageError preparerRead(int32_t number, int16_t *result) {
     if (n >= 1 && n <= PreparerCount) {
         off_t at = seekTo(PreparerHandle, static_cast<off_t>(n - 1) * PreparerRecordSize);
         if (at < 0) return storageError("1060: lseek() error %d in GetPrp()", static_cast<int>(at));
+        if (!lockFile(PreparerHandle, LOCK_SH))
+            return storageError("1064: Preparer file locked by another program in GetPrp()", 0);
         PreparerRecord record;
         int count = readFull(PreparerHandle, &record, PreparerRecordSize);
+        unlockFile(PreparerHandle);
         if (count != PreparerRecordSize) return storageError("1061: Error %d in GetPrp()", count);
         // Whatever the file holds, the text area in memory stays terminated.
         record.text[sizeof record.text - 1] = 0;
@@ -239,10 +262,14 @@ StorageError preparerWrite() {
     if (n < 1 || n > PreparerCount) return storageError("1062: lseek() error %d in PutPrp()", -1);
     off_t at = seekTo(PreparerHandle, static_cast<off_t>(n - 1) * PreparerRecordSize);
     if (at < 0) return storageError("1062: lseek() error %d in PutPrp()", static_cast<int>(at));
+    if (!lockFile(PreparerHandle, LOCK_EX))
+        return storageError("1064: Preparer file locked by another program in PutPrp()", 0);
     int written = writeFull(PreparerHandle, &Preparer, PreparerRecordSize);
-    if (written != PreparerRecordSize) return storageError("1063: write() error %d in PutPrp()", written);
     // The record reaches the disk before the screen goes on.
-    if (fdatasync(PreparerHandle) != 0) return storageError("1063: write() error %d in PutPrp()", -1);
+    bool synced = written == PreparerRecordSize && fdatasync(PreparerHandle) == 0;
+    unlockFile(PreparerHandle);
+    if (written != PreparerRecordSize) return storageError("1063: write() error %d in PutPrp()", written);
+    if (!synced) return storageError("1063: write() error %d in PutPrp()", -1);
     return StorageOk;
 }
 

@@ -125,11 +125,14 @@ extern const char PreparerFileName[];    // "TPREP.DAT"
 extern PreparerRecord Preparer;
 extern int32_t PreparerNumber;
 
-// Opens TPREP.DAT for reading and writing and takes its lock
-// (openPreparerFile): a missing file fails with 1000; a file another copy of
-// the program holds is left alone and *inUse is set (the program then ends
-// after PreparerInUseText).
+// Opens TPREP.DAT for reading and writing (openPreparerFile): a missing
+// file fails with 1000. The file is locked only while a record is read
+// (shared) or written (exclusive), so that copies of the program in one
+// directory share it; a lock held longer than PreparerLockWaitMs by another
+// program leaves the file alone: *inUse is set at the open (the program
+// then ends after PreparerInUseText), a read or write fails with 1064.
 StorageError preparerOpen(bool *inUse);
+extern int PreparerLockWaitMs;
 void preparerClose();
 bool preparerIsOpen();
 extern const char PreparerInUseText[];

@@ -27,6 +27,7 @@
 #include <cstring>
 
 #include "storage/blockfile.h"
+#include "storage/journal.h"
 #include "storage/keyindex.h"
 
 static int32_t MainNumbers[200], MainSavedNumbers[200];
@@ -109,8 +110,7 @@ static bool getByte(uint8_t *b) {
         if (!getByte(&(b))) return SrFailure;  \
     } while (0)
 
-StorageError recordGet(RecordBuffer *buffer, const char *name, int *found) {
-    *found = 0;
+static StorageError getRecord(RecordBuffer *buffer, const char *name, int *found) {
     clearRecord(buffer);
     buffer->fetched = 1;
     formatKey(&buffer->key, name);
@@ -168,6 +168,11 @@ StorageError recordGet(RecordBuffer *buffer, const char *name, int *found) {
     buffer->exists = 1;
     *found = 1;
     return StorageOk;
+}
+
+StorageError recordGet(RecordBuffer *buffer, const char *name, int *found) {
+    *found = 0;
+    return journalFailed(getRecord(buffer, name, found));
 }
 
 // ---- writer ----
@@ -268,7 +273,11 @@ static StorageError writeStream(const RecordBuffer *r, bool *wrote) {
     return StorageOk;
 }
 
-static StorageError putRecord(RecordBuffer *buffer) {
+static StorageError putRecord(RecordBuffer *buffer, int force) {
+    if (!buffer->fetched) return storageError("1030: P: GetRec() not called before PutRec()", 0);
+    if (!force && !buffer->modified) return StorageOk;
+    buffer->exists = 1;
+    if (buffer->numberCount > MaxNumberCount) return storageError("1031: P: Num rec too large", buffer->numberCount);
     SrRecord = buffer;
     startBlock(0);
     bool wrote;
@@ -299,15 +308,13 @@ static StorageError putRecord(RecordBuffer *buffer) {
 }
 
 StorageError recordPut(RecordBuffer *buffer, int force) {
-    if (!buffer->fetched) return storageError("1030: P: GetRec() not called before PutRec()", 0);
-    if (!force && !buffer->modified) return StorageOk;
-    buffer->exists = 1;
-    if (buffer->numberCount > MaxNumberCount) return storageError("1031: P: Num rec too large", buffer->numberCount);
     recBegin();
-    return recEnd(putRecord(buffer));
+    return recEnd(putRecord(buffer, force));
 }
 
 static StorageError eraseRecord(RecordBuffer *buffer) {
+    if (!buffer->fetched) return storageError("1051: GetRec() not called before EraRec()", 0);
+    if (buffer->Nextp[0] == 0) return StorageOk;
     uint8_t entry[KeyEntrySize] = {};
     memcpy(entry, buffer->key.bytes, 6);
     int removed;
@@ -319,16 +326,13 @@ static StorageError eraseRecord(RecordBuffer *buffer) {
 }
 
 StorageError recordErase(RecordBuffer *buffer) {
-    if (!buffer->fetched) return storageError("1051: GetRec() not called before EraRec()", 0);
-    if (buffer->Nextp[0] != 0) {
-        recBegin();
-        STORAGE_TRY(recEnd(eraseRecord(buffer)));
-    }
+    recBegin();
+    STORAGE_TRY(recEnd(eraseRecord(buffer)));
     clearRecord(buffer);
     return StorageOk;
 }
 
-StorageError recordSelectors(char *output, const char *name, bool *tooMany) {
+static StorageError selectors(char *output, const char *name, bool *tooMany) {
     *tooMany = false;
     output[0] = 0;
     char prefix[8];
@@ -349,6 +353,10 @@ StorageError recordSelectors(char *output, const char *name, bool *tooMany) {
     }
     output[n] = 0;
     return StorageOk;
+}
+
+StorageError recordSelectors(char *output, const char *name, bool *tooMany) {
+    return journalFailed(selectors(output, name, tooMany));
 }
 
 // ---- the file of a return ----

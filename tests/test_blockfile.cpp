@@ -396,3 +396,229 @@ TEST_F(BlockFileTest, CreatingAReturnRemovesAStaleJournalOfThatName) {
     ASSERT_EQ(opened(Ret, 0), 1);
     EXPECT_EQ(readAll(Ret).size(), 256u);
 }
+
+// ---- the free list never reaches a block in use ----
+
+namespace {
+
+// A return of 31 one-block records (the 31st key opens a second key block)
+// with two records erased, so the free list holds two blocks.
+class FreeListInUse : public BlockFileTest {
+  protected:
+    int keyBlock = 0, recordBlock = 0, firstFree = 0, secondFree = 0;
+    void SetUp() override {
+        BlockFileTest::SetUp();
+        FileSyncEnabled = false;
+        create();
+        for (int i = 1; i <= 31; i++) {
+            char key[8];
+            snprintf(key, sizeof key, "K%03d A", i);
+            GetRec(&MainRecord, key);
+            MainRecord.numbers[0] = i;
+            PutRec(&MainRecord, 1);
+        }
+        for (const char *key : {"K010 A", "K020 A"}) {
+            GetRec(&MainRecord, key);
+            EraRec(&MainRecord);
+        }
+        keyBlock = get16(ReturnFile.header + HdrKeyLink);
+        firstFree = get16(ReturnFile.header + HdrFreeHead);
+        secondFree = get16(block(Ret, firstFree).data());
+        GetRec(&MainRecord, "K005 A");
+        recordBlock = MainRecord.Nextp[0];
+        recClose();
+        ASSERT_NE(keyBlock, 0);
+        ASSERT_NE(secondFree, 0);
+    }
+    std::string inUse(int b, const char *op) {
+        char t[96];
+        snprintf(t, sizeof t, "1313: Free list link %d into a block in use in %s()", b, op);
+        return t;
+    }
+};
+
+}  // namespace
+
+TEST_F(FreeListInUse, HeaderFreeListHeadIntoTheIndexIsRefusedAtOpen) {
+    patchWord(Ret, 1, HdrFreeHead, static_cast<unsigned>(keyBlock));
+    std::vector<uint8_t> planted = readAll(Ret);
+    EXPECT_EQ(failureOf(openIt()), inUse(keyBlock, "recOpen"));
+    EXPECT_FALSE(recIsOpen());
+    EXPECT_EQ(readAll(Ret), planted);
+}
+
+TEST_F(FreeListInUse, FreeBlockLinkIntoTheIndexIsRefusedAtOpen) {
+    patchWord(Ret, firstFree, 0, static_cast<unsigned>(keyBlock), false);  // one byte of the link changed
+    EXPECT_EQ(failureOf(openIt()), inUse(keyBlock, "recOpen"));
+}
+
+TEST_F(FreeListInUse, FreeListIntoARecordIsRefusedAtOpen) {
+    patchWord(Ret, secondFree, 0, static_cast<unsigned>(recordBlock), false);
+    EXPECT_EQ(failureOf(openIt()), inUse(recordBlock, "recOpen"));
+    patchWord(Ret, secondFree, 0, 0, false);
+    patchWord(Ret, 1, HdrFreeHead, 1);
+    EXPECT_EQ(failureOf(openIt()), "1311: Bad free list link 1 in recOpen()") << "the header is no free block either";
+}
+
+TEST_F(FreeListInUse, SoundFreeListOpensAndHandsOutItsBlocks) {
+    ASSERT_EQ(opened(Ret, 0), 1);
+    EXPECT_EQ(allocated(), firstFree);
+    EXPECT_EQ(allocated(), secondFree);
+    int end = recNextBlock();
+    EXPECT_EQ(allocated(), end) << "then the file grows";
+}
+
+// Changed behind the program's back after the open: the block is checked
+// again before it is handed out, and the index stays whole.
+TEST_F(FreeListInUse, FreeListLinkIntoTheIndexAfterOpenIsRefusedBeforeTheBlockIsUsed) {
+    ASSERT_EQ(opened(Ret, 0), 1);
+    patchWord(Ret, firstFree, 0, static_cast<unsigned>(keyBlock), false);
+    std::vector<uint8_t> planted = readAll(Ret);
+    int b = 0;
+    EXPECT_EQ(failureOf(recAllocate(&b)), inUse(keyBlock, "recAllocate"));
+    EXPECT_EQ(readAll(Ret), planted);
+    uint8_t e[8] = {'K', '0', '3', '1', ' ', 'A'};
+    EXPECT_EQ(searched(e), 0) << "the index is intact";
+    patchWord(Ret, 1, HdrFreeHead, static_cast<unsigned>(keyBlock));
+    memcpy(ReturnFile.header, block(Ret, 1).data(), BlockSize);  // as if the header in memory had it
+    EXPECT_EQ(failureOf(recAllocate(&b)), inUse(keyBlock, "recAllocate"));
+}
+
+// Through recio the refused return ends the program with the message, and
+// the next new record never overwrites the index.
+TEST_F(FreeListInUse, ReturnWithAFreeListIntoTheIndexEndsTheProgramAtOpen) {
+    patchWord(Ret, 1, HdrFreeHead, static_cast<unsigned>(keyBlock));
+    expectFatal([] { openReturn(Ret); }, inUse(keyBlock, "recOpen"));
+}
+
+// ---- a journal found at open ----
+
+namespace {
+
+// The CRC-32 of a journal (reflected 0xEDB88320, pre- and post-inverted)
+// into its last four bytes.
+void sealJournal(std::vector<uint8_t> &j) {
+    size_t body = j.size() - 4;
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < body; i++) {
+        c ^= j[i];
+        for (int k = 0; k < 8; k++) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    c ^= 0xFFFFFFFFu;
+    for (int i = 0; i < 4; i++) j[body + static_cast<size_t>(i)] = static_cast<uint8_t>(c >> (8 * i));
+}
+
+// A journal of the stored format: the original length, the images of the
+// given blocks (each filled with its fill byte) and the CRC-32.
+std::vector<uint8_t> journalOf(uint32_t originalLength, const std::vector<std::pair<int, uint8_t>> &images) {
+    std::vector<uint8_t> j(16 + 258 * images.size() + 4, 0);
+    memcpy(j.data(), "ORVJRNL1", 8);
+    for (int i = 0; i < 4; i++) j[8 + static_cast<size_t>(i)] = static_cast<uint8_t>(originalLength >> (8 * i));
+    put16(j.data() + 12, static_cast<unsigned>(images.size()));
+    for (size_t k = 0; k < images.size(); k++) {
+        put16(j.data() + 16 + 258 * k, static_cast<unsigned>(images[k].first));
+        memset(j.data() + 18 + 258 * k, images[k].second, 256);
+    }
+    sealJournal(j);
+    return j;
+}
+
+struct JournalDamage {
+    const char *name;
+    std::function<void(std::vector<uint8_t> &)> damage;  // of a complete journal of blocks 2 and 3
+};
+
+class DamagedJournal : public BlockFileTest, public ::testing::WithParamInterface<JournalDamage> {};
+
+}  // namespace
+
+// The crash came together with damage to the journal: the return may be
+// half-written, so neither file is touched and the open is refused.
+TEST_P(DamagedJournal, OfFullLengthIsReportedAndBothFilesKept) {
+    createBlocks(3);
+    recClose();
+    std::vector<uint8_t> journal = journalOf(3 * 256, {{2, 0x22}, {3, 0x33}});
+    GetParam().damage(journal);
+    writeAll(journalPath(Ret), journal);
+    std::vector<uint8_t> file = readAll(Ret);
+    EXPECT_EQ(failureOf(openIt()), "1226: Bad journal \"TEST.T93-journal\" of \"TEST.T93\"");
+    EXPECT_FALSE(recIsOpen());
+    EXPECT_EQ(readAll(Ret), file);
+    EXPECT_EQ(readAll(journalPath(Ret)), journal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DamagedJournal,
+    ::testing::Values(JournalDamage{"ImageByteFlipped", [](std::vector<uint8_t> &j) { j[18 + 258 + 100] ^= 1; }},
+                      JournalDamage{"CrcByteFlipped", [](std::vector<uint8_t> &j) { j.back() ^= 0x80; }},
+                      JournalDamage{"MagicDamaged", [](std::vector<uint8_t> &j) { j[3] = 'X'; }},
+                      JournalDamage{"BlockNumberPastTheOriginalLength",
+                                    [](std::vector<uint8_t> &j) { j = journalOf(3 * 256, {{2, 0x22}, {4, 0x44}}); }},
+                      JournalDamage{"OriginalLengthNotWholeBlocks",
+                                    [](std::vector<uint8_t> &j) { j = journalOf(3 * 256 + 7, {{2, 0x22}, {3, 0x33}}); }}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(BlockFileTest, CompleteJournalIsRolledBack) {
+    createBlocks(3);
+    std::vector<uint8_t> header = block(Ret, 1);
+    uint8_t grown[BlockSize];
+    memset(grown, 7, sizeof grown);
+    STORED(recPut(4, grown));  // the file grows to 4 blocks
+    recClose();
+    ASSERT_EQ(readAll(Ret).size(), 4u * 256);
+    // As a crash during that write left it: the old header and an old block 2.
+    std::vector<uint8_t> journal = journalOf(3 * 256, {{1, 0}, {2, 0x22}});
+    memcpy(journal.data() + 18, header.data(), 256);
+    sealJournal(journal);
+    writeAll(journalPath(Ret), journal);
+    ASSERT_EQ(opened(Ret, 0), 1);
+    EXPECT_EQ(readAll(Ret).size(), 3u * 256) << "cut to the original length";
+    EXPECT_EQ(block(Ret, 1), header);
+    EXPECT_EQ(block(Ret, 2), std::vector<uint8_t>(256, 0x22));
+    EXPECT_FALSE(fileExists(journalPath(Ret).c_str()));
+}
+
+// Still under the name it has while being written: its commit point was
+// never reached and the return was not touched after it.
+TEST_F(BlockFileTest, JournalUnderItsWritingNameIsRemovedAndNotRolledBack) {
+    createBlocks(3);
+    recClose();
+    std::vector<uint8_t> file = readAll(Ret);
+    writeAll(journalWritingPath(Ret), journalOf(2 * 256, {{2, 0x22}}));
+    ASSERT_EQ(opened(Ret, 0), 1);
+    EXPECT_EQ(readAll(Ret), file);
+    EXPECT_FALSE(fileExists(journalWritingPath(Ret).c_str()));
+}
+
+// Through recio: the notice, the message naming both files, exit code 1.
+TEST_F(BlockFileTest, DamagedJournalEndsTheProgramWhenTheReturnIsOpened) {
+    createBlocks(3);
+    recClose();
+    std::vector<uint8_t> journal = journalOf(3 * 256, {{2, 0x22}});
+    journal[40] ^= 0xFF;
+    writeAll(journalPath(Ret), journal);
+    std::vector<uint8_t> file = readAll(Ret);
+    expectFatal([] { openReturn(Ret); }, "1226: Bad journal \"TEST.T93-journal\" of \"TEST.T93\"");
+    EXPECT_EQ(readAll(Ret), file);
+    EXPECT_EQ(readAll(journalPath(Ret)), journal);
+}
+
+// ---- temporaries left by killed programs ----
+
+TEST_F(BlockFileTest, StaleNewAndCopyTemporariesAreRemovedUnlessARunningProgramHoldsThem) {
+    std::vector<uint8_t> data(512, 0x5A);  // return data, as a killed copy leaves it
+    for (const char *name : {"A.T93-new", "B.T93-copy", "TMISC.DAT-new", "HELD.T93-copy", "HELD.T93-new", "C.T93",
+                             "C.T93-journal", "NOTES-new", "PLAN.TXT-copy"})
+        writeAll(name, data);
+    // A running program making HELD: its own open of each temporary, locked.
+    int copying = fileOpen("HELD.T93-copy"), creating = fileOpen("HELD.T93-new");
+    ASSERT_EQ(fileLock(copying), 1);
+    ASSERT_EQ(fileLock(creating), 1);
+    EXPECT_EQ(recRemoveStaleTemporaries("."), 3);
+    for (const char *gone : {"A.T93-new", "B.T93-copy", "TMISC.DAT-new"}) EXPECT_FALSE(fileExists(gone)) << gone;
+    for (const char *kept : {"HELD.T93-copy", "HELD.T93-new", "C.T93", "C.T93-journal", "NOTES-new", "PLAN.TXT-copy"})
+        EXPECT_EQ(readAll(kept), data) << kept;
+    fileClose(copying);
+    fileClose(creating);
+    EXPECT_EQ(recRemoveStaleTemporaries("."), 2) << "once the program holding them has ended";
+}

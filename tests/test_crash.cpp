@@ -1,13 +1,20 @@
 // Crash safety: a run of record operations that grows, shrinks and erases
-// records and splits and merges key blocks, with the program "dying" at each
-// single write (or other change of the stored files) in turn; after each
-// crash the reopened file is checked block by block (256-byte blocks from 1).
+// records and splits and merges key blocks, and a whole complete
+// calculation, with the program "dying" at each single write (or other
+// change of the stored files) in turn; after each crash the reopened file
+// is checked block by block (256-byte blocks from 1).
 #include <map>
 
-#include "tests/return_structure.h"
+#include "calc/complete.h"
+#include "calc/lines.h"
+#include "manage/header.h"
+
+#include "tests/storage_check.h"
 #include "tests/test_storage_fixture.h"
 
 namespace {
+
+using storagecheck::structureSound;
 
 constexpr const char *Ret = "CRASH.T93";
 
@@ -46,15 +53,18 @@ struct Image {
 };
 using State = std::map<std::string, Image>;
 
+// Every record of the open file (the return header "0010" in its own buffer
+// of 310 slots and 513 characters).
 State readState() {
     std::vector<std::string> keys;
     uint8_t e[8] = {};
     for (int r = searched(e); r <= 0; r = nextKey(e)) keys.emplace_back(reinterpret_cast<char *>(e), 6);
     State s;
     for (const std::string &k : keys) {
-        EXPECT_EQ(GetRec(&SecondRecord, k.c_str()), 1) << k;
-        s[k] = Image{std::vector<int32_t>(SecondRecord.numbers, SecondRecord.numbers + 200),
-                     std::string(SecondRecord.strings, 1000)};
+        RecordBuffer *r = k == "0010  " ? &HeaderRecord : &SecondRecord;
+        EXPECT_EQ(GetRec(r, k.c_str()), 1) << k;
+        s[k] = Image{std::vector<int32_t>(r->numbers, r->numbers + r->numberCount),
+                     std::string(r->strings, r->stringSize - 1u)};
     }
     return s;
 }
@@ -244,6 +254,8 @@ TEST_F(Storage, CrashWhileCreatingLeavesNoHalfMadeReturn) {
         recClose();
         if (!crashed) break;
         crashes++;
+        recRemoveStaleTemporaries(".");  // as the next start of the program does
+        EXPECT_FALSE(fileExists("NEW.T93-new")) << "a half-made return left under its temporary name";
         if (fileExists("NEW.T93")) {
             ASSERT_EQ(opened("NEW.T93", 0), 1);
             EXPECT_TRUE(structureSound(readAll("NEW.T93")));
@@ -260,3 +272,124 @@ TEST_F(Storage, CrashWhileCreatingLeavesNoHalfMadeReturn) {
     EXPECT_GE(crashes, 3);
     EXPECT_TRUE(structureSound(readAll("NEW.T93")));
 }
+
+// ---- the whole complete calculation ----
+
+namespace {
+
+constexpr const char *CalcRet = "CALCRUN.T93";
+
+class CompleteCalculationCrash : public Storage, public ::testing::WithParamInterface<Mode> {
+  protected:
+    void SetUp() override {
+        Storage::SetUp();
+        headerBind();  // the header is written when its totals changed, as in the program
+    }
+    void TearDown() override {
+        ReturnOpen = 0;
+        clearRecord(&HeaderRecord);
+        Storage::TearDown();
+    }
+    // Opens the return as the return list does.
+    static void openAsTheListDoes() {
+        ASSERT_EQ(openReturn(CalcRet), 1);
+        ReturnOpen = 1;
+        readHeader();
+    }
+    // A joint return typed in but never calculated: header, both pages of
+    // Form 1040 and five W-2 forms of both spouses.
+    static void enterReturn() {
+        openAsTheListDoes();
+        memcpy(HeaderRecord.strings + 30, "JOHN Q AND MARY PUBLIC", 22);
+        HeaderRecord.strings[8] = '2';
+        ReturnTotals[totals::filing_status] = 2;
+        setFilingStatus(2);
+        writeHeader();
+        GetRec(&MainRecord, "1040A ");
+        MainRecord.strings[0] = 'Y';
+        MainRecord.strings[1] = 'Y';
+        PutRec(&MainRecord, 1);
+        GetRec(&MainRecord, "1040B ");
+        MainRecord.strings[14] = 'N';
+        PutRec(&MainRecord, 1);
+        for (char letter = 'A'; letter <= 'E'; letter++) {
+            char key[7];
+            snprintf(key, sizeof key, "W010 %c", letter);
+            GetRec(&MainRecord, key);
+            MainRecord.strings[0] = letter;
+            MainRecord.strings[1] = letter % 2 ? 'T' : 'S';
+            MainRecord.numbers[12] = 2000000 + 100000 * (letter - 'A');  // wages
+            MainRecord.numbers[11] = 300000;                             // federal tax withheld
+            MainRecord.numbers[5] = 2000000;                             // social security wages
+            MainRecord.numbers[16] = 2000000;                            // Medicare wages
+            PutRec(&MainRecord, 1);
+        }
+        closeReturn();
+    }
+};
+
+}  // namespace
+
+TEST_P(CompleteCalculationCrash, KilledBeforeAnyWriteLeavesAllOldOrAllNewFigures) {
+    const Mode mode = GetParam();
+    enterReturn();
+    std::vector<uint8_t> beforeBytes = readAll(CalcRet);
+    ASSERT_EQ(opened(CalcRet, 0), 1);
+    State before = readState();
+    recClose();
+
+    // The calculation run through: one commit of its own, four syncs.
+    openAsTheListDoes();
+    long syncs = FileSyncCount;
+    completeCalculation();
+    EXPECT_EQ(FileSyncCount - syncs, 4) << "the whole calculation is one commit";
+    closeReturn();
+    std::vector<uint8_t> afterBytes = readAll(CalcRet);
+    ASSERT_TRUE(structureSound(afterBytes));
+    ASSERT_EQ(opened(CalcRet, 0), 1);
+    State after = readState();
+    recClose();
+    int changed = 0;
+    for (const auto &[key, image] : after)
+        if (!before.count(key) || before.at(key) != image) changed++;
+    ASSERT_GE(changed, 8) << "the calculation rewrites the header, Form 1040, every W-2 and adds W012 and CALC";
+
+    FileSyncEnabled = false;  // the simulated crash is a kill; syncs add nothing here
+    int crashes = 0;
+    for (int k = 1;; k++) {
+        SCOPED_TRACE("crash at change " + std::to_string(k));
+        closeReturn();
+        writeAll(CalcRet, beforeBytes);
+        openAsTheListDoes();
+        armCrash(k, mode.torn);
+        bool crashed = false;
+        try {
+            completeCalculation();
+        } catch (const Crash &) {
+            crashed = true;
+        }
+        FileFaultHook = nullptr;
+        closeReturn();  // the process is gone: nothing more is written
+        if (!crashed) break;
+        crashes++;
+        try {
+            ASSERT_EQ(opened(CalcRet, 0), 1);
+            EXPECT_FALSE(fileExists(journalPath(CalcRet).c_str()));
+            EXPECT_FALSE(fileExists(journalWritingPath(CalcRet).c_str()));
+            std::vector<uint8_t> bytes = readAll(CalcRet);
+            ASSERT_TRUE(structureSound(bytes));
+            State s = readState();
+            EXPECT_TRUE(s == before || s == after) << "a half-calculated return";
+            EXPECT_TRUE(bytes == beforeBytes || bytes == afterBytes);
+        } catch (const HeadlessEnd &) {  // a fatal I/O error box waits for ESC
+            FAIL() << "the reopened return ends the program: " << boxMessage();
+        }
+        recClose();
+    }
+    EXPECT_GE(crashes, changed + 4) << "a crash before every write of the calculation";
+}
+
+INSTANTIATE_TEST_SUITE_P(Crashes, CompleteCalculationCrash,
+                         ::testing::Values(Mode{"KilledBeforeEachChange", false, false},
+                                           Mode{"TornWriteAtEachChange", true, false}),
+                         [](const auto &row) { return std::string(row.param.name); });

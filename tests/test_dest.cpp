@@ -22,8 +22,9 @@
 #include "print/dest.h"
 #include "print/printers.h"
 #include "storage/prefs.h"
-#include "tests/harness.h"
+#include "tests/child.h"
 #include "tests/files.h"
+#include "tests/harness.h"
 
 namespace {
 
@@ -318,6 +319,28 @@ TEST_F(DestTest, PrintFilesAreForTheOwnerOnly) {
     struct stat st;
     ASSERT_EQ(stat("MODE.TXT", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A FIFO named as the print file blocked printing in open() until killed;
+// now it is refused at once, with or without a reader at its other end.
+TEST_F(DestTest, PrintFileThatIsAFifoIsRefusedWithoutWaiting) {
+    ASSERT_EQ(mkfifo("PIPE.TXT", 0600), 0);
+    for (bool reader : {false, true}) {
+        SCOPED_TRACE(reader ? "a reader waits" : "no reader");
+        int fd = reader ? open("PIPE.TXT", O_RDONLY | O_NONBLOCK) : -1;
+        std::optional<std::string> seen = inChild(5000, [this] {
+            std::string box;
+            headlessKey('O');
+            headlessType("PIPE.TXT\ny");  // the name exists: overwrite it
+            captureRow(11, &box);
+            headlessKey(K_ESC);
+            Destination d = ChooseDestination(true);
+            return box + (d == DEST_NONE ? " / no destination" : " / printing");
+        });
+        if (fd >= 0) close(fd);
+        ASSERT_TRUE(seen.has_value()) << "opening the print file hangs";
+        EXPECT_NE(seen->find("\xBA CAN'T OPEN PRINT FILE \"PIPE.TXT\" \xBA / no destination"), std::string::npos) << *seen;
+    }
 }
 
 TEST_F(DestTest, WriteFailureOnAPrintFileIsReported) {

@@ -24,7 +24,7 @@
 #include "recio/records.h"
 #include "storage/records.h"
 #include "tests/files.h"
-#include "tests/return_structure.h"
+#include "tests/storage_check.h"
 #include "tests/screen_model.h"
 
 namespace {
@@ -202,7 +202,7 @@ TEST_P(LostTerminal, EndsWithinASecondWithTheReturnWhole) {
     // The return as stored: sound, and with the taxpayer screen in it.
     std::string path = dir + "/HUPRET.T93";
     std::string bytes = readBytes(path);
-    EXPECT_TRUE(structureSound(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    EXPECT_TRUE(storagecheck::structureSound(std::vector<uint8_t>(bytes.begin(), bytes.end())));
     int isOpen = 0;
     StorageError opened = recOpen(path.c_str(), 0, &isOpen);
     ASSERT_FALSE(opened) << opened.text;

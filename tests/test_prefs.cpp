@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "recio/prefs.h"
 #include "shell/startup.h"
 #include "storage/prefs.h"
+#include "tests/child.h"
 #include "tests/files.h"
 #include "tests/harness.h"
 
@@ -107,6 +109,7 @@ class Prefs : public Headless {
         memset(&Options, 0, sizeof Options);
         memset(&Preparer, 0, sizeof Preparer);
         PreparerNumber = 0;
+        PreparerLockWaitMs = 300;  // what another program holds longer is held "for good"
     }
 
     void TearDown() override {
@@ -115,6 +118,7 @@ class Prefs : public Headless {
             signal(SIGXFSZ, SIG_DFL);
         }
         closePreparerFile();
+        PreparerLockWaitMs = 3000;
         if (!home.empty()) {
             EXPECT_EQ(chdir(home.c_str()), 0);
         }
@@ -332,7 +336,7 @@ TEST_F(Prefs, MissingPreparerFileFailsWith1000) {
 }
 
 // ---------------------------------------------------------------------------
-// Only one program at a time has the preparer file
+// Copies of the program share the preparer file
 
 TEST_F(Prefs, PreparerFileHeldByAnotherProgramIsRefusedAndLeftAlone) {
     std::string file = freeRecords(20);
@@ -352,23 +356,71 @@ TEST_F(Prefs, PreparerFileHeldByAnotherProgramIsRefusedAndLeftAlone) {
     EXPECT_EQ(GetPrp(1), 1);
 }
 
-TEST_F(Prefs, OpenPreparerFileKeepsOtherProcessesOutUntilClosed) {
-    writeBytes("TPREP.DAT", freeRecords(20));
+namespace {
+// Another process that takes the lock of TPREP.DAT (LOCK_SH or LOCK_EX) the
+// way the program takes it, holds it for ms and lets it go; answers once it
+// holds it. Its process number, for waitpid.
+pid_t holdLock(int how, int ms) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        int fd = open("TPREP.DAT", O_RDWR);
+        bool held = fd >= 0 && flock(fd, how) == 0;
+        char c = held ? 'y' : 'n';
+        if (write(ready[1], &c, 1) != 1) _exit(4);
+        usleep(static_cast<useconds_t>(ms) * 1000);
+        _exit(held ? 0 : 3);
+    }
+    close(ready[1]);
+    char c = 0;
+    if (read(ready[0], &c, 1) != 1 || c != 'y') pid = -1;
+    close(ready[0]);
+    return pid;
+}
+bool endedWell(pid_t pid) {
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+long msSince(std::chrono::steady_clock::time_point t) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count());
+}
+}  // namespace
+
+// A second copy refused to start: the preparer file was locked for the
+// whole session. Now the lock is held only while a record is read or
+// written, and another program waiting for it is served in turn.
+TEST_F(Prefs, PreparerFileIsLockedOnlyWhileARecordIsReadOrWritten) {
+    std::string file = freeRecords(20);
+    file.replace(2 * 192, 192, prepRecord(3, "Y THIRD"));
+    writeBytes("TPREP.DAT", file);
     openPreparerFile();
-    // A second process tries the lock the way the program takes it.
-    auto otherProcessGetsLock = [] {
-        pid_t pid = fork();
-        if (pid == 0) {
-            int fd = open("TPREP.DAT", O_RDWR);
-            _exit(fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 3);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    };
-    EXPECT_FALSE(otherProcessGetsLock());
-    closePreparerFile();
-    EXPECT_TRUE(otherProcessGetsLock());
+    EXPECT_EQ(GetPrp(3), 1);
+    // Between reads and writes the file is free for another copy.
+    EXPECT_TRUE(endedWell(holdLock(LOCK_EX | LOCK_NB, 0))) << "the open file is not kept locked";
+    // A read waits while another copy writes (exclusive lock) ...
+    pid_t writer = holdLock(LOCK_EX, 150);
+    auto t = std::chrono::steady_clock::now();
+    EXPECT_EQ(GetPrp(3), 1);
+    EXPECT_GE(msSince(t), 100);
+    EXPECT_TRUE(endedWell(writer));
+    // ... and a write waits while another copy reads (shared lock).
+    pid_t reader = holdLock(LOCK_SH, 150);
+    t = std::chrono::steady_clock::now();
+    Preparer.slots[0] = 3;
+    PutPrp();
+    EXPECT_GE(msSince(t), 100);
+    EXPECT_TRUE(endedWell(reader));
+    EXPECT_EQ(readBytes("TPREP.DAT").substr(2 * 192, 192), prepRecord(3, "Y THIRD"));
+    // A copy that holds the file longer than the wait stops the read and the write.
+    pid_t holder = holdLock(LOCK_EX, 1000);
+    int16_t result;
+    EXPECT_EQ(failureOf(preparerRead(3, &result)), "1064: Preparer file locked by another program in GetPrp()");
+    PreparerNumber = 3;
+    EXPECT_EQ(failureOf(preparerWrite()), "1064: Preparer file locked by another program in PutPrp()");
+    EXPECT_TRUE(endedWell(holder));
+    EXPECT_EQ(readBytes("TPREP.DAT"), file);
 }
 
 // ---------------------------------------------------------------------------
@@ -449,6 +501,28 @@ TEST_F(Prefs, OptionsFileThatIsADirectoryFailsWith1101) {
     EXPECT_EQ(failureOf(optionsRead()), "1101: INVALID FILE FORMAT \"TOPTN.DAT\", 21, -1");
 }
 
+// A FIFO of that name blocked the start-up in open() until killed.
+TEST_F(Prefs, OptionsFileThatIsAFifoFailsWith1101WithoutWaiting) {
+    ASSERT_EQ(mkfifo("TOPTN.DAT", 0600), 0);
+    std::optional<std::string> failure = inChild(5000, [] { return failureOf(optionsRead()); });
+    ASSERT_TRUE(failure.has_value()) << "reading TOPTN.DAT hangs";
+    EXPECT_EQ(*failure, "1101: INVALID FILE FORMAT \"TOPTN.DAT\", 22, -1");
+    // and with a writer waiting at the other end, still nothing is read from it
+    int writer = open("TOPTN.DAT", O_RDWR);
+    ASSERT_GE(writer, 0);
+    std::string good = scrambleByFormula(patternOptions(7));
+    ASSERT_EQ(write(writer, good.data(), good.size()), static_cast<ssize_t>(good.size()));
+    failure = inChild(5000, [] { return failureOf(optionsRead()); });
+    close(writer);
+    ASSERT_TRUE(failure.has_value()) << "reading TOPTN.DAT hangs";
+    EXPECT_EQ(*failure, "1101: INVALID FILE FORMAT \"TOPTN.DAT\", 22, -1");
+}
+
+TEST_F(Prefs, OptionsFileThatIsADeviceFailsWith1101) {
+    ASSERT_EQ(symlink("/dev/zero", "TOPTN.DAT"), 0);
+    EXPECT_EQ(failureOf(optionsRead()), "1101: INVALID FILE FORMAT \"TOPTN.DAT\", 22, -1");
+}
+
 TEST_F(Prefs, FailedOptionsWriteLeavesTheOldFileWhole) {
     std::string old = scrambleByFormula(patternOptions(1));
     writeBytes("TOPTN.DAT", old);
@@ -489,6 +563,25 @@ TEST_F(Prefs, StartupWithoutTheOptionsFileEndsWith1100) {
     CommandLine cl{false, false, -1};
     expectFatal([&] { startProgram(cl); }, "File I/O error 1100: CAN'T OPEN FILE FOR READING: \"TOPTN.DAT\"");
     EXPECT_FALSE(preparerFileOpen());
+}
+
+// Through the program's start: the notice, the message and exit code 1, at once.
+TEST_F(Prefs, StartupWithAFifoAsTheOptionsFileEndsWith1101) {
+    ASSERT_EQ(mkfifo("TOPTN.DAT", 0600), 0);
+    writeBytes("TPREP.DAT", freeRecords(20));
+    std::optional<std::string> seen = inChild(5000, [] {
+        std::string message;
+        headlessCheck([&] { message = boxMessage(); });
+        headlessKey(K_ESC);
+        try {
+            startProgram(CommandLine{false, false, -1});
+        } catch (const ProgramExit &e) {
+            return message + " / exit " + std::to_string(e.code);
+        }
+        return std::string("started");
+    });
+    ASSERT_TRUE(seen.has_value()) << "the start-up hangs";
+    EXPECT_EQ(*seen, "File I/O error 1101: INVALID FILE FORMAT \"TOPTN.DAT\", 22, -1 / exit 1");
 }
 
 TEST_F(Prefs, StartupWithoutThePreparerFileEndsWith1000) {

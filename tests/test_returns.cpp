@@ -530,6 +530,30 @@ TEST_F(Returns, AKillAtAnyPointOfACopyLeavesTheOldOrTheNewReturnNeverAMix) {
     }
 }
 
+// A kill in the middle of Copy Return leaves NAME.T93-copy with the return's
+// data in it; the next start of the program in the directory removes it.
+TEST_F(Returns, AKilledCopyLeavesNoTemporaryAfterTheNextStart) {
+    makeReturn("SRC", "SOURCE");
+    openOn("SRC");
+    headlessKey(altKey('F'));
+    headlessCheck([] {
+        MutationsSeen = 0;
+        FailAt = 4;  // the copy's second write (after the stale name's removal, the creation, a first write)
+        FileFaultHook = killAtMutation;
+    });
+    headlessKey('C');
+    headlessType("half\n");
+    ASSERT_TRUE(runUntilKilled());
+    FileFaultHook = nullptr;
+    ASSERT_EQ(readAll("HALF.T93-copy"), readAll("SRC.T93").substr(0, 256)) << "what the kill left";
+    EXPECT_FALSE(exists("HALF.T93"));
+    closePreparerFile();
+    headlessReset();
+    startProgram(CommandLine{false, false, -1});  // the next run in this directory
+    EXPECT_FALSE(exists("HALF.T93-copy"));
+    EXPECT_TRUE(exists("SRC.T93"));
+}
+
 namespace {
 struct DeleteCase {
     const char *name;
@@ -583,6 +607,32 @@ TEST_F(Returns, DeleteNeedsTheThreeLettersYes) {
         EXPECT_TRUE(exists("KEEP.T93"));
         fileUnlink("DEL.T93-journal");
     }
+}
+
+// Copy Return and Delete Return are each one change of the directory, with
+// at most four syncs: the copy is synced under its temporary name and then
+// renamed into place, the delete removes the file and its journal at once.
+TEST_F(Returns, CopyAndDeleteEachCommitWithAtMostFourSyncs) {
+    makeReturn("SRC", "SOURCE");
+    openOn("SRC");
+    long syncs = 0;
+    menu('C');
+    headlessCheck([] { FileSyncCount = 0; });
+    headlessType("twin\n");
+    headlessCheck([&] { syncs = FileSyncCount; });
+    run();
+    EXPECT_STREQ(CurrentReturnName, "TWIN    ");
+    EXPECT_EQ(syncs, 2) << "the copy, then its name";
+    EXPECT_EQ(contentOf("TWIN"), contentOf("SRC"));
+    headlessReset();
+    openOn("TWIN");
+    menu('D');
+    headlessCheck([] { FileSyncCount = 0; });
+    headlessType("YES\n");
+    headlessCheck([&] { syncs = FileSyncCount; });
+    run();
+    EXPECT_FALSE(exists("TWIN.T93"));
+    EXPECT_EQ(syncs, 1) << "the directory without the return and its journal";
 }
 
 TEST_F(Returns, CopyAndDeleteWithoutAReturnSaySo) {

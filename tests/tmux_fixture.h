@@ -53,11 +53,15 @@ class TmuxTest : public ::testing::Test {
     std::string tmux(const std::string &args) { return shellOut("tmux -L " + sock + " " + args + " 2>&1"); }
 
     // Starts the program in a pane of the given size with the arguments;
-    // env (words without blanks or quotes) is put before it. A shell around
-    // it records the terminal settings before and after and the exit code.
-    void start(int cols = 80, int rows = 25, const std::string &args = "", const std::string &env = "") {
-        std::string script = "cd " + dir + " && stty -g > before && TERM=xterm-256color " + env + " " +
-                             ORVATA_BINARY + " " + args + "; echo \\$? > code; stty -g > after; sleep 120";
+    // env (words without blanks or quotes) is put before it, and setup (a
+    // shell command without quotes, such as a ulimit) runs just before it in
+    // the same shell. A shell around it records the terminal settings before
+    // and after and the exit code.
+    void start(int cols = 80, int rows = 25, const std::string &args = "", const std::string &env = "",
+               const std::string &setup = "") {
+        std::string script = "cd " + dir + " && stty -g > before && " + (setup.empty() ? "" : setup + " && ") +
+                             "TERM=xterm-256color " + env + " " + ORVATA_BINARY + " " + args +
+                             "; echo \\$? > code; stty -g > after; sleep 120";
         tmux("new-session -d -s t -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " \"sh -c '" + script +
              "'\"");
     }

@@ -1,6 +1,9 @@
-// The complete calculation on a return with 26 W-2 forms (every letter),
-// half the taxpayer's and half the spouse's on a joint return, in a scratch
-// directory with durable writes on; the counter "fsyncs" is per calculation.
+// The complete calculation on a return holding one instance of every form
+// that exists: the taxpayer information (return header), Form 1040 pages 1
+// and 2, 26 W-2 forms (every letter, half the taxpayer's and half the
+// spouse's, joint return), then the W-2 totals and "CALC" the calculation
+// writes; in a scratch directory with durable writes on. Counters per
+// calculation: "syncs" (fsync of a file or directory) and "bytes_written".
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -8,11 +11,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "calc/complete.h"
 #include "calc/lines.h"
+#include "manage/header.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "recio/records.h"
@@ -20,9 +26,21 @@
 
 namespace {
 
-struct W2Return {
+std::string fileBytes(const char *path) {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+void putFileBytes(const char *path, const std::string &bytes) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << bytes;
+}
+
+struct FullReturn {
     std::string dir, home;
-    W2Return() {
+    std::string entered;  // the file as typed in, before any calculation
+    FullReturn() {
         headlessReset();
         const char *tmp = getenv("TMPDIR");
         std::string t = std::string(tmp && *tmp ? tmp : "/tmp") + "/orvata-bench-XXXXXX";
@@ -33,11 +51,25 @@ struct W2Return {
         home = std::filesystem::current_path().string();
         if (chdir(dir.c_str()) != 0) abort();
         FileSyncEnabled = true;
+        headerBind();  // the header is written when its totals changed, as in the program
         if (openReturn("BENCH.T93") != 1) abort();
         ReturnOpen = 1;
-        GetRec(&HeaderRecord, "0010");
+        readHeader();
+        memcpy(HeaderRecord.strings + 30, "JOHN Q AND MARY PUBLIC", 22);  // name line
+        memcpy(HeaderRecord.strings + 190, "111-22-3333", 11);
+        memcpy(HeaderRecord.strings + 201, "444-55-6666", 11);
+        HeaderRecord.strings[8] = '2';
         ReturnTotals[totals::filing_status] = 2;
         setFilingStatus(2);
+        writeHeader();
+        GetRec(&MainRecord, "1040A ");
+        MainRecord.strings[0] = 'Y';  // 6a yourself
+        MainRecord.strings[1] = 'Y';  // 6b spouse
+        PutRec(&MainRecord, 1);
+        GetRec(&MainRecord, "1040B ");
+        MainRecord.strings[14] = 'N';  // no withholding from Form 1099
+        MainRecord.numbers[60] = 150000;
+        PutRec(&MainRecord, 1);
         for (char letter = 'A'; letter <= 'Z'; letter++) {
             char key[7];
             snprintf(key, sizeof key, "W010 %c", letter);
@@ -54,26 +86,71 @@ struct W2Return {
             MainRecord.numbers[18] = 98765;             // state tax
             PutRec(&MainRecord, 1);
         }
+        closeReturn();
+        entered = fileBytes("BENCH.T93");
+        reopen();
     }
-    ~W2Return() {
+    // The return opened as the return list opens it.
+    void reopen() {
+        closeReturn();
+        if (openReturn("BENCH.T93") != 1) abort();
+        ReturnOpen = 1;
+        readHeader();
+    }
+    ~FullReturn() {
         closeReturn();
         if (chdir(home.c_str()) != 0) abort();
         std::filesystem::remove_all(dir);
     }
 };
 
-void BM_CompleteCalculation26W2(benchmark::State &state) {
-    W2Return r;
-    completeCalculation();  // the first run stores what the W-2 forms compute
-    long before = FileSyncCount;
-    for (auto _ : state) {
-        ReturnStatus[1] = 'C';  // a change since the last run, as after an entry
-        benchmark::DoNotOptimize(completeCalculation());
+struct Counted {
+    long syncs = 0, bytes = 0;
+    void add(long s0, long b0) {
+        syncs += FileSyncCount - s0;
+        bytes += FileBytesWritten - b0;
     }
-    state.counters["fsyncs"] =
-        benchmark::Counter(static_cast<double>(FileSyncCount - before), benchmark::Counter::kAvgIterations);
+    void report(benchmark::State &state) const {
+        state.counters["syncs"] = benchmark::Counter(static_cast<double>(syncs), benchmark::Counter::kAvgIterations);
+        state.counters["bytes_written"] =
+            benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+    }
+};
+
+// The first calculation after the forms were typed in: every W-2 and Form
+// 1040 gets its calculated lines, the totals and "CALC" are new.
+void BM_FirstCompleteCalculation(benchmark::State &state) {
+    FullReturn r;
+    Counted c;
+    for (auto _ : state) {
+        state.PauseTiming();
+        closeReturn();
+        putFileBytes("BENCH.T93", r.entered);
+        r.reopen();
+        long s0 = FileSyncCount, b0 = FileBytesWritten;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(completeCalculation());
+        c.add(s0, b0);
+    }
+    c.report(state);
     if (ReturnTotals[136] == 0 || ReturnTotals[137] == 0) state.SkipWithError("the W-2 forms were not added up");
 }
-BENCHMARK(BM_CompleteCalculation26W2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstCompleteCalculation)->Unit(benchmark::kMicrosecond);
+
+// The calculation again after a change that alters no figure.
+void BM_CompleteCalculationAgain(benchmark::State &state) {
+    FullReturn r;
+    completeCalculation();  // the first run stores what the forms compute
+    Counted c;
+    for (auto _ : state) {
+        ReturnStatus[1] = 'C';  // a change since the last run, as after an entry
+        long s0 = FileSyncCount, b0 = FileBytesWritten;
+        benchmark::DoNotOptimize(completeCalculation());
+        c.add(s0, b0);
+    }
+    c.report(state);
+    if (ReturnTotals[136] == 0 || ReturnTotals[137] == 0) state.SkipWithError("the W-2 forms were not added up");
+}
+BENCHMARK(BM_CompleteCalculationAgain)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,16 +1,18 @@
-// Structural check of a stored return file from its bytes alone (256-byte
-// blocks numbered from 1): every block in use once or free, keys ascending,
-// every CRC right. Shared by the crash tests and the tests that end the real
-// program in the middle of its work.
+// The structural check of a stored return file (256-byte blocks from 1),
+// from its bytes alone: every block in use exactly once (header, key block,
+// record block) or free, keys strictly ascending, every CRC of a block in
+// use right. The crash tests and the tests of two programs sharing a
+// directory judge the files they leave with it.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "storage/blockfile.h"
 
-namespace returnstructure {
+namespace storagecheck {
 
 inline unsigned w16(const std::vector<uint8_t> &f, size_t at) { return f[at] | (f[at + 1] << 8); }
 inline bool crcRight(const std::vector<uint8_t> &f, unsigned b) {
@@ -66,6 +68,4 @@ inline ::testing::AssertionResult structureSound(const std::vector<uint8_t> &f) 
     return ::testing::AssertionSuccess();
 }
 
-}  // namespace returnstructure
-
-using returnstructure::structureSound;
+}  // namespace storagecheck
