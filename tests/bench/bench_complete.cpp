@@ -86,6 +86,26 @@ struct FullReturn {
             MainRecord.numbers[18] = 98765;             // state tax
             PutRec(&MainRecord, 1);
         }
+        // One of every other form there is: Schedule A (a medical item and
+        // real estate taxes), Schedule B (interest and dividends) and a
+        // short-term sale on Schedule D.
+        GetRec(&MainRecord, "A010  ");
+        MainRecord.numbers[1] = 9000;
+        MainRecord.numbers[9] = 4200;
+        PutRec(&MainRecord, 1);
+        GetRec(&MainRecord, "B010  ");
+        memcpy(MainRecord.strings + 10, "FIRST BANK", 10);
+        MainRecord.numbers[2] = 900;
+        PutRec(&MainRecord, 1);
+        GetRec(&MainRecord, "B020  ");
+        memcpy(MainRecord.strings + 10, "FUND COMPANY", 12);
+        MainRecord.numbers[1] = 700;
+        PutRec(&MainRecord, 1);
+        GetRec(&MainRecord, "D010  ");
+        memcpy(MainRecord.strings + 29, "100 SH XYZ", 10);
+        MainRecord.numbers[40] = 12000;
+        MainRecord.numbers[60] = 9000;
+        PutRec(&MainRecord, 1);
         closeReturn();
         entered = fileBytes("BENCH.T93");
         reopen();
@@ -117,8 +137,9 @@ struct Counted {
     }
 };
 
-// The first calculation after the forms were typed in: every W-2 and Form
-// 1040 gets its calculated lines, the totals and "CALC" are new.
+// The first calculation after the forms were typed in: every W-2, the
+// schedules and Form 1040 get their calculated lines, the totals and "CALC"
+// are new.
 void BM_FirstCompleteCalculation(benchmark::State &state) {
     FullReturn r;
     Counted c;
@@ -134,6 +155,7 @@ void BM_FirstCompleteCalculation(benchmark::State &state) {
     }
     c.report(state);
     if (ReturnTotals[136] == 0 || ReturnTotals[137] == 0) state.SkipWithError("the W-2 forms were not added up");
+    if (ReturnTotals[totals::agi] == 0) state.SkipWithError("no adjusted gross income");
 }
 BENCHMARK(BM_FirstCompleteCalculation)->Unit(benchmark::kMicrosecond);
 
@@ -150,6 +172,7 @@ void BM_CompleteCalculationAgain(benchmark::State &state) {
     }
     c.report(state);
     if (ReturnTotals[136] == 0 || ReturnTotals[137] == 0) state.SkipWithError("the W-2 forms were not added up");
+    if (ReturnTotals[totals::agi] == 0) state.SkipWithError("no adjusted gross income");
 }
 BENCHMARK(BM_CompleteCalculationAgain)->Unit(benchmark::kMicrosecond);
 
