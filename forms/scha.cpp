@@ -3,23 +3,14 @@
 // expenses, job and miscellaneous deductions over 2 %, other deductions, and
 // the limitation of itemized deductions for incomes over $108,450.
 //
-// Record "A010" (selector blank). Slots are listed in scha.h. Text
-// positions, stored in every return file, must not change:
-//   pos          size  what
-//   21 + 30k     30    medical item k+1 (k = 0-3): description
-//   141          28    line 7 other taxes: description
-//   171          35    line 9b payee's identifying number
-//   206          35    line 9b payee's address
-//   241 + 20k    20    gift item k+1 (k = 0-5): description
-//   361, 391     30    line 19 other items: descriptions
-//   421, 451     30    line 20 items: descriptions
-//   481          30    line 25 other item: description
-//   511          35    line 9b payee's name
+// The slots and text fields of record "A010" (selector blank) are named in
+// data/schemas/A010.sch; the code below reads them unqualified. They are
+// stored in every return file and must not change.
 // Example: adjusted gross income 10,000 and medical items of 600 and 400:
-// slot 5 = 1,000, slot 6 = 750, slot 7 = 250. A 20 % gift of 3,000 (item 1,
+// line1 = 1,000, line3 = 750, line4 = 250. A 20 % gift of 3,000 (item 1,
 // kind 1) and a 50 % gift of 4,000 (item 2, kind 2) are allowed 2,000 and
-// 3,000: slots 88, 89 = 2,000, 3,000, slot 24 = 2,000, slot 25 = 3,000,
-// slot 27 = 2,000.
+// 3,000: gift_allowed 2,000 and 3,000, line13 = 2,000, line14 = 3,000,
+// gifts_disallowed = 2,000.
 #include "forms/scha.h"
 
 #include <cstdio>
@@ -28,9 +19,13 @@
 #include "calc/complete.h"
 #include "calc/lines.h"
 #include "core/protocol.h"
+#include "core/screentable.h"
 #include "display/box.h"
+#include "schema.h"
 #include "screens/fields.h"
 #include "storage/records.h"
+
+using namespace recA010;
 
 namespace {
 
@@ -62,22 +57,19 @@ static_assert(Year1993.limitationThreshold == 2 * Year1993.limitationThresholdSe
 constexpr int KindCash = 1, KindOther = 2, KindCarryover = 3;
 constexpr int DefaultGiftLimit = 50;
 constexpr int CheckGiftKind = 1, CheckGiftLimit = 2;  // special codes of the gift fields
-constexpr int DiagnosticForm8283 = 24, DiagnosticGiftsReduced = 25;
-constexpr int RtTaxes = 40, RtReduction = 41, RtLine24 = 42, RtLine4 = 43, RtItemized = 44;
-constexpr int RtMovingExpenses = 87, RtMedicalExpenses = 88, RtMortgageInterest = 89;
-constexpr int Rt2106Unreimbursed = 80, Rt2106Impairment = 98;
 
 // ------------------------------------------------------------- record access
 
-constexpr int SlotsNeeded = 200, TextNeeded = 546;  // slot 110, position 545
-
+// A form record: every slot and text field of the schedule lies in it.
 bool recordUsable() {
     return CurrentRecord && CurrentRecord->numbers && CurrentRecord->strings &&
-           CurrentRecord->numberCount >= SlotsNeeded && CurrentRecord->stringSize > TextNeeded;
+           CurrentRecord->numberCount >= RecordSlots && CurrentRecord->stringSize >= RecordTextSize;
 }
 
 int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
 int32_t rt(int i) { return ReturnTotals[i]; }
+// The taxpayer's and the spouse's total of a pair, together, for add().
+int64_t both(const SlotRun &pair) { return int64_t{rt(pair[person::taxpayer])} + rt(pair[person::spouse]); }
 // Sums and differences of amounts in 64 bits, stored within 32 bits.
 int32_t add(std::initializer_list<int64_t> amounts) {
     int64_t sum = 0;
@@ -90,90 +82,90 @@ int32_t subtract(int64_t a, int64_t b) { return clampAmount(a - b); }
 
 // 1-4: medical and dental expenses over 7.5 % of adjusted gross income.
 void medicalLines1To4() {
-    slot(SA_LINE2) = rt(totals::agi);
-    slot(SA_LINE1) = sumSlots(SA_MEDICAL_ITEM, SA_MEDICAL_ITEM + MedicalItems - 1);
-    slot(SA_LINE3) = slot(SA_LINE1) > 0 ? applyRate(Year1993.medicalFloorRate, notNegative(slot(SA_LINE2))) : 0;
-    slot(SA_LINE4) = notNegative(subtract(slot(SA_LINE1), slot(SA_LINE3)));
-    ReturnTotals[RtMedicalExpenses] = slot(SA_LINE1);
-    ReturnTotals[RtLine4] = slot(SA_LINE4);
+    slot(line2) = rt(totals::agi);
+    slot(line1) = sumSlots(medical_amount[0], medical_amount.last());
+    slot(line3) = slot(line1) > 0 ? applyRate(Year1993.medicalFloorRate, notNegative(slot(line2))) : 0;
+    slot(line4) = notNegative(subtract(slot(line1), slot(line3)));
+    ReturnTotals[totals::sched_a_medical_expenses] = slot(line1);
+    ReturnTotals[totals::sched_a_medical] = slot(line4);
 }
 
 // 5-8: taxes; line 5 adds the state and local tax withheld on the W-2 forms.
 void taxesLines5To8() {
-    slot(SA_W2_TAXES) = add({rt(totals::state_withheld[person::taxpayer]), rt(totals::state_withheld[person::spouse]), rt(totals::local_withheld[person::taxpayer]),
-                             rt(totals::local_withheld[person::spouse])});
-    slot(SA_LINE5) = add({slot(SA_W2_TAXES), slot(SA_OTHER_INCOME_TAX)});
-    slot(SA_LINE8) = sumSlots(SA_LINE5, SA_LINE7);
-    ReturnTotals[RtTaxes] = slot(SA_LINE8);
+    slot(w2_taxes) = add({both(totals::state_withheld), both(totals::local_withheld)});
+    slot(line5) = add({slot(w2_taxes), slot(other_income_taxes)});
+    slot(line8) = sumSlots(line5, line7);
+    ReturnTotals[totals::sched_a_taxes] = slot(line8);
 }
 
 // 9a-12: interest.
 void interestLines9To12() {
-    ReturnTotals[RtMortgageInterest] = sumSlots(SA_LINE9A, SA_LINE10);
-    slot(SA_LINE12) = sumSlots(SA_LINE9A, SA_LINE11);
+    ReturnTotals[totals::sched_a_mortgage_interest] = sumSlots(line9a, line10);
+    slot(line12) = sumSlots(line9a, line11);
 }
 
 // 13-16: gifts. The 20 % items are allowed first, then the 30 % and the 50 %
 // items, each within its ceiling less what the items before it took, and
-// within a limit by kind: cash, other than cash, carryover.
+// within a limit by kind: cash (line 13), other than cash (line 14),
+// carryover (line 15).
 void giftsLines13To16() {
-    for (int i = 0; i < GiftItems; i++) {
-        int32_t &kind = slot(SA_GIFT_KIND + i);
-        int32_t &limit = slot(SA_GIFT_LIMIT + i);
+    const int lineOfKind[] = {line13, line14, line15};  // KindCash, KindOther, KindCarryover
+    for (int i = 0; i < gift_kind.count; i++) {
+        int32_t &kind = slot(gift_kind[i]);
+        int32_t &limit = slot(gift_limit[i]);
         if (kind < KindCash || kind > KindCarryover) kind = KindCash;
         if (limit != Year1993.giftLimits[0] && limit != Year1993.giftLimits[1]) limit = DefaultGiftLimit;
     }
-    clearSlots(SA_LINE13, SA_LINE15);
+    clearSlots(line13, line15);
     int64_t used = 0;
     for (int32_t percent : Year1993.giftLimits) {
-        int32_t ceiling = applyRate(percent * 10, notNegative(slot(SA_LINE2)));
+        int32_t ceiling = applyRate(percent * 10, notNegative(slot(line2)));
         for (int kind = KindCash; kind <= KindCarryover; kind++) {
-            for (int i = 0; i < GiftItems; i++) {
-                if (slot(SA_GIFT_KIND + i) != kind || slot(SA_GIFT_LIMIT + i) != percent) continue;
+            for (int i = 0; i < gift_kind.count; i++) {
+                if (slot(gift_kind[i]) != kind || slot(gift_limit[i]) != percent) continue;
                 int64_t room = ceiling - used;
-                int32_t allowed = minAmount(clampAmount(room < 0 ? 0 : room), slot(SA_GIFT_AMOUNT + i));
-                slot(SA_GIFT_ALLOWED + i) = allowed;
+                int32_t allowed = minAmount(clampAmount(room < 0 ? 0 : room), slot(gift_amount[i]));
+                slot(gift_allowed[i]) = allowed;
                 used += allowed;
-                int32_t &total = slot(SA_LINE13 + kind - KindCash);
+                int32_t &total = slot(lineOfKind[kind - KindCash]);
                 total = add({total, allowed});
             }
         }
     }
-    slot(SA_GIFTS_ENTERED) = sumSlots(SA_GIFT_AMOUNT, SA_GIFT_AMOUNT + GiftItems - 1);
-    slot(SA_LINE16) = sumSlots(SA_LINE13, SA_LINE15);
-    slot(SA_GIFTS_DISALLOWED) = subtract(slot(SA_GIFTS_ENTERED), slot(SA_LINE16));
-    if (slot(SA_GIFTS_DISALLOWED) > 0) addDiagnostic(DiagnosticGiftsReduced);
-    if (slot(SA_LINE14) > Year1993.form8283Above) addDiagnostic(DiagnosticForm8283);
+    slot(gifts_entered) = sumSlots(gift_amount[0], gift_amount.last());
+    slot(line16) = sumSlots(line13, line15);
+    slot(gifts_disallowed) = subtract(slot(gifts_entered), slot(line16));
+    if (slot(gifts_disallowed) > 0) addDiagnostic(diag::contributions_limited);
+    if (slot(line14) > Year1993.form8283Above) addDiagnostic(diag::form8283_needed);
 }
 
 // 18: moving expenses from Form 3903.
-void movingLine18() { slot(SA_LINE18) = rt(RtMovingExpenses); }
+void movingLine18() { slot(line18) = rt(totals::moving_expenses); }
 
 // 19-24: job expenses and most other miscellaneous deductions over 2 % of
 // adjusted gross income.
 void miscellaneousLines19To24() {
-    slot(SA_FORM2106) = add({rt(Rt2106Unreimbursed), rt(Rt2106Unreimbursed + 1)});
-    slot(SA_LINE19) = add({slot(SA_FORM2106), slot(SA_LINE19_ITEM), slot(SA_LINE19_ITEM + 1)});
-    slot(SA_LINE20) = add({slot(SA_LINE20_ITEM), slot(SA_LINE20_ITEM + 1)});
-    slot(SA_LINE21) = add({slot(SA_LINE19), slot(SA_LINE20)});
-    slot(SA_LINE23) =
-        slot(SA_LINE21) > 0 ? applyRate(Year1993.miscellaneousFloorRate, notNegative(slot(SA_LINE2))) : 0;
-    slot(SA_LINE24) = notNegative(subtract(slot(SA_LINE21), slot(SA_LINE23)));
-    ReturnTotals[RtLine24] = slot(SA_LINE24);
+    slot(form2106_expenses) = add({both(totals::unreimbursed_expenses)});
+    slot(line19) = add({slot(form2106_expenses), slot(line19_amount[0]), slot(line19_amount[1])});
+    slot(line20) = add({slot(line20_amount[0]), slot(line20_amount[1])});
+    slot(line21) = add({slot(line19), slot(line20)});
+    slot(line23) = slot(line21) > 0 ? applyRate(Year1993.miscellaneousFloorRate, notNegative(slot(line2))) : 0;
+    slot(line24) = notNegative(subtract(slot(line21), slot(line23)));
+    ReturnTotals[totals::sched_a_line24] = slot(line24);
 }
 
 // 25: other miscellaneous deductions.
 void otherMiscellaneousLine25() {
-    slot(SA_IMPAIRMENT) = add({rt(Rt2106Impairment), rt(Rt2106Impairment + 1)});
-    slot(SA_LINE25) = sumSlots(SA_IMPAIRMENT, SA_GAMBLING);
+    slot(impairment_expenses) = add({both(totals::impairment_expenses)});
+    slot(line25) = sumSlots(impairment_expenses, gambling_losses);
 }
 
 // 26: the total, after the limitation worksheet.
 void totalLine26() {
-    slot(SA_BEFORE_LIMIT) = add({slot(SA_LINE4), slot(SA_LINE8), slot(SA_LINE12), slot(SA_LINE16), slot(SA_LINE17),
-                                 slot(SA_LINE18), slot(SA_LINE24), slot(SA_LINE25)});
-    slot(SA_LINE26) = itemizedLimit();
-    ReturnTotals[RtItemized] = slot(SA_LINE26);
+    slot(before_limitation) = add({slot(line4), slot(line8), slot(line12), slot(line16), slot(line17), slot(line18),
+                                   slot(line24), slot(line25)});
+    slot(line26) = itemizedLimit();
+    ReturnTotals[totals::itemized_deductions] = slot(line26);
 }
 
 void recalcScheduleA() {
@@ -199,30 +191,29 @@ uint16_t checkGiftField() {
 
 }  // namespace
 
-// The worksheet, line by line (slot 101 + n - 1 holds line n). Medical
-// expenses, investment interest, casualty losses and gambling losses are
-// not limited. A limitation is never negative: with entries that leave
-// nothing to limit (line 3 not above 0) line 26 is the total.
+// The worksheet, line by line. Medical expenses, investment interest,
+// casualty losses and gambling losses are not limited. A limitation is
+// never negative: with entries that leave nothing to limit (line 3 not
+// above 0) line 26 is the total.
 int32_t itemizedLimit() {
-    auto ws = [](int line) -> int32_t & { return slot(SA_WORKSHEET + line - 1); };
-    clearSlots(SA_WS_LINE1, SA_WS_LINE10);
-    ws(1) = slot(SA_BEFORE_LIMIT);
-    ws(2) = add({slot(SA_LINE4), slot(SA_LINE11), slot(SA_LINE17), slot(SA_GAMBLING)});
-    ws(3) = subtract(ws(1), ws(2));
-    int32_t result = ws(1);
-    if (ws(3) > 0) {
-        ws(4) = applyRate(Year1993.limitationCapRate, ws(3));
-        ws(5) = rt(totals::agi);
-        ws(6) = Separate ? Year1993.limitationThresholdSeparate : Year1993.limitationThreshold;
-        ws(7) = notNegative(subtract(ws(5), ws(6)));
-        if (ws(7) != 0) {
-            ws(8) = applyRate(Year1993.limitationRate, ws(7));
-            ws(9) = minAmount(ws(8), ws(4));
-            ws(10) = subtract(ws(1), ws(9));
-            result = ws(10);
+    clearSlots(worksheet_line1, worksheet_line10);
+    slot(worksheet_line1) = slot(before_limitation);
+    slot(worksheet_line2) = add({slot(line4), slot(line11), slot(line17), slot(gambling_losses)});
+    slot(worksheet_line3) = subtract(slot(worksheet_line1), slot(worksheet_line2));
+    int32_t result = slot(worksheet_line1);
+    if (slot(worksheet_line3) > 0) {
+        slot(worksheet_line4) = applyRate(Year1993.limitationCapRate, slot(worksheet_line3));
+        slot(worksheet_line5) = rt(totals::agi);
+        slot(worksheet_line6) = Separate ? Year1993.limitationThresholdSeparate : Year1993.limitationThreshold;
+        slot(worksheet_line7) = notNegative(subtract(slot(worksheet_line5), slot(worksheet_line6)));
+        if (slot(worksheet_line7) != 0) {
+            slot(worksheet_line8) = applyRate(Year1993.limitationRate, slot(worksheet_line7));
+            slot(worksheet_line9) = minAmount(slot(worksheet_line8), slot(worksheet_line4));
+            slot(worksheet_line10) = subtract(slot(worksheet_line1), slot(worksheet_line9));
+            result = slot(worksheet_line10);
         }
     }
-    ReturnTotals[RtReduction] = ws(9);
+    ReturnTotals[totals::sched_a_reduction] = slot(worksheet_line9);
     return result;
 }
 

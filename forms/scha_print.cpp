@@ -1,15 +1,17 @@
 // Schedule A printed (print entry 4, layout SCHA): record "A010" read into
-// MainRecord; the impairment-related work expenses of line 25 print only
-// when there are any. Nothing prints for a return without Schedule A.
+// MainRecord (recA010 of schema.h); the impairment-related work expenses of
+// line 25 print only when there are any. Nothing prints for a return
+// without Schedule A.
 #include "forms/scha.h"
 
 #include "print/layout.h"
 #include "print/printcmd.h"
 #include "recio/records.h"
+#include "schema.h"
 
 void printScheduleA() {
     if (!GetRec(&MainRecord, "A010  ")) return;
     PrintSection(0);
-    if (MainRecord.numbers[SA_IMPAIRMENT] != 0) PrintSection(1);
+    if (MainRecord.numbers[recA010::impairment_expenses] != 0) PrintSection(1);
     PrintSection(2);
 }

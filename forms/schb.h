@@ -8,33 +8,12 @@
 
 #include "core/form.h"
 #include "print/printlists.h"
+#include "schema.h"
 
-// Slots of record "B010"; stored, must not change.
-enum : int {
-    SB_INTEREST = 2,          // 2-12 interest of payers 1-11 (entered)
-    SB_TOTAL_INTEREST = 17,   // total of the interest column
-    SB_LINE2 = 18,            // 2 taxable interest before the exclusion
-    SB_LINE3 = 19,            // 3 excludable savings bond interest, Form 8815 (entered)
-    SB_LINE4 = 20,            // 4 taxable interest, Form 1040 line 8a
-    SB_TAX_EXEMPT = 22,       // 22-32 tax-exempt part of payers 1-11 (entered)
-    SB_LESS_TAX_EXEMPT = 39,  // the tax-exempt interest, subtracted (negative)
-};
-constexpr int InterestPayers = 11;
-
-// Slots of record "B020"; stored, must not change.
-enum : int {
-    SB_DIVIDENDS = 1,         // 1-13 dividends of payers 1-13 (entered)
-    SB_LINE6 = 20,            // 6 total dividends
-    SB_LINE7 = 21,            // 7 capital gain distributions (entered)
-    SB_LINE8 = 22,            // 8 nontaxable distributions
-    SB_LINE9 = 23,            // 9 lines 7 + 8
-    SB_LINE10 = 24,           // 10 dividends, Form 1040 line 9
-    SB_NONTAXABLE = 31,       // 31-43 nontaxable part of payers 1-13 (entered)
-};
-constexpr int DividendPayers = 13;
-
-// Text positions of record "B030"; stored, must not change.
-constexpr int SbPos11a = 1, SbPos12 = 2, SbPosCountry = 21, SbCountryWidth = 26;
+// The slots and text fields of records "B010", "B020" and "B030" are named
+// in data/schemas/B010.sch, B020.sch and B030.sch (recB010, recB020 and
+// recB030 of schema.h). They are stored in every return file and are the
+// print variables of the form: they must not change.
 
 uint16_t scheduleBInterestHandler(uint16_t event);  // record "B010", screen BI
 uint16_t scheduleBDividendHandler(uint16_t event);  // record "B020", screen BD

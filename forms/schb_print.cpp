@@ -1,23 +1,25 @@
 // Schedule B printed (print entry 5, layout SCHB): Part I from record
 // "B010", Part II from "B020" and Part III from "B030", each read into
-// MainRecord in turn. The page prints when any of the three is stored.
+// MainRecord in turn (recB010, recB020 and recB030 of schema.h). The page
+// prints when any of the three is stored.
 #include "forms/schb.h"
 
 #include "print/layout.h"
 #include "print/printcmd.h"
 #include "print/routines.h"
 #include "recio/records.h"
+#include "schema.h"
 
 void printScheduleB() {
     bool partII = GetRec(&MainRecord, "B020  ") || GetRec(&MainRecord, "B030  ");
     if (!GetRec(&MainRecord, "B010  ") && !partII) return;
     PrintSection(0);
-    if (MainRecord.numbers[SB_LESS_TAX_EXEMPT] != 0) PrintSection(1);  // the tax-exempt interest taken out
+    if (MainRecord.numbers[recB010::less_tax_exempt] != 0) PrintSection(1);  // the tax-exempt interest taken out
     PrintSection(2);
     GetRec(&MainRecord, "B020  ");
     PrintSection(3);
     GetRec(&MainRecord, "B030  ");
-    YesNoWord(0, MainRecord.strings[SbPos11a - 1]);
-    YesNoWord(3, MainRecord.strings[SbPos12 - 1]);
+    YesNoWord(0, MainRecord.strings[recB030::line11a.index()]);
+    YesNoWord(3, MainRecord.strings[recB030::line12.index()]);
     PrintSection(4);
 }

@@ -3,34 +3,30 @@
 // capital gain tax worksheet that keeps the tax on a net capital gain at
 // 28 %. Losses are kept as negative amounts, gains as positive ones.
 //
-// Records "D010" (short-term) and "D020" (long-term); slots in schd.h. Text
-// positions, stored in every return file, must not change:
-//   pos            size  what
-//   10             1     "Y" when a continuation row is used, else "N"
-//   30 + 30k       13    row k+1 (k = 0-2): description
-//   44 + 30k       8     date acquired
-//   52 + 30k       8     date sold
-//   180 + 30k      13    continuation row k+1 (k = 0-11): description
-//   194 + 30k      8     date acquired
-//   202 + 30k      8     date sold
+// The slots and text fields of records "D010" (short-term), "D020"
+// (long-term), "D030" (summary) and "D060" (worksheet) are named in
+// data/schemas/D010.sch to D060.sch. The two parts share one layout: their
+// calculation reads recD010's names on either record (the long-term lines
+// follow in brackets), and a check below holds recD020 to the same places.
+// They are stored in every return file and must not change.
 // Example: a row sold for 1,000 with a basis of 1,500 has (f) = -500 and
 // (g) = 0; with a carryover typed as 2,000 (stored as -2,000) line 7 (f) is
-// -2,500 and line 8 is -2,500, published in ReturnTotals[55].
-//
-// Record "D030": slot 1 line 18, slot 2 line 19. A net loss of 5,000,
-// single: slot 1 = -5,000, slot 2 = -3,000, ReturnTotals[57] = -3,000.
-//
-// Record "D060": the worksheet (schd.h). Single, taxable income 100,000,
-// net capital gain 30,000: slot 4 = 30,000, slot 5 = 70,000, slot 7 = 70,000,
-// slot 8 = 30,000, slot 10 = 8,400, slot 13 = the smaller of slot 9 + 8,400
-// and the tax on 100,000.
+// -2,500 and line 8 is -2,500, published in the return total
+// sched_d_short_term.
+// Record "D030": a net loss of 5,000, single: line18 = -5,000, line19 =
+// -3,000, and the return total sched_d_result = -3,000.
+// Record "D060", single, taxable income 100,000, net capital gain 30,000:
+// line4 = 30,000, line5 = 70,000, line7 = 70,000, line8 = 30,000, line10 =
+// 8,400, line13 = the smaller of line9 + 8,400 and the tax on 100,000.
 #include "forms/schd.h"
 
 #include <initializer_list>
 
 #include "calc/lines.h"
 #include "core/protocol.h"
+#include "core/screentable.h"
 #include "forms/f1040.h"
+#include "schema.h"
 #include "storage/records.h"
 
 namespace {
@@ -53,24 +49,56 @@ constexpr ScheduleDYear Year1993 = {
 static_assert(Year1993.lossLimit[2] * 2 == Year1993.lossLimit[0], "separate returns have half the loss limit");
 static_assert(Year1993.bracketFloor[2] * 2 == Year1993.bracketFloor[1], "separate returns have half the bracket");
 
-constexpr int RtPresence = 45, RtShortTerm = 55, RtLongTerm = 56, RtLine13 = 57, RtWorksheetTax = 58;
-constexpr int RtDistributions = 49, RtForm2119 = 82, RtWorksheetLine3 = 115;
-constexpr uint32_t BitShort = 0x10, BitLong = 0x20, BitSummary = 0x40;
-constexpr int StatusWorksheetTax = 12;
-
 int statusIndexOf(int status) { return status >= 1 && status <= Statuses ? status - 1 : 0; }
+
+// ---------------------------------------------------- the shared layout
+
+constexpr bool same(int a, int b) { return a == b; }
+constexpr bool same(SlotRun a, SlotRun b) { return a.first == b.first && a.step == b.step && a.count == b.count; }
+constexpr bool same(TextField a, TextField b) { return a.position == b.position && a.width == b.width; }
+constexpr bool same(TextRun a, TextRun b) {
+    return a.position == b.position && a.width == b.width && a.step == b.step && a.count == b.count;
+}
+
+// Every place of the short-term part is the same place of the long-term
+// part, under the long-term line's name.
+constexpr bool partsShareOneLayout() {
+    namespace s = recD010;
+    namespace l = recD020;
+    return same(s::continuation_used, l::continuation_used) &&
+           same(s::line1_description, l::line9_description) && same(s::line1_acquired, l::line9_acquired) &&
+           same(s::line1_sold, l::line9_sold) && same(s::line1_sales, l::line9_sales) &&
+           same(s::line1_basis, l::line9_basis) && same(s::line1_loss, l::line9_loss) &&
+           same(s::line1_gain, l::line9_gain) && same(s::line21_sales, l::line23_sales) &&
+           same(s::line21_loss, l::line23_loss) && same(s::line21_gain, l::line23_gain) &&
+           same(s::line3, l::line11) && same(s::form6252_gain, l::form4797_gain) &&
+           same(s::form2119_gain, l::form2119_gain) && same(s::long_term_form2439_gain, l::form2439_gain) &&
+           same(s::long_term_form6252_gain, l::form6252_gain) && same(s::form4684_gain, l::form4684_gain) &&
+           same(s::form6781_gain, l::form6781_gain) && same(s::form8824_gain, l::form8824_gain) &&
+           same(s::form4684_loss, l::form4684_loss) && same(s::form6781_loss, l::form6781_loss) &&
+           same(s::form8824_loss, l::form8824_loss) && same(s::line4_loss, l::line12_loss) &&
+           same(s::line4_gain, l::line12_gain) && same(s::line5_loss, l::line13_loss) &&
+           same(s::line5_gain, l::line13_gain) && same(s::long_term_distributions, l::line14) &&
+           same(s::line6, l::line15) && same(s::line7_loss, l::line16_loss) &&
+           same(s::line7_gain, l::line16_gain) && same(s::line8, l::line17) &&
+           same(s::line20_description, l::line22_description) && same(s::line20_acquired, l::line22_acquired) &&
+           same(s::line20_sold, l::line22_sold) && same(s::line20_sales, l::line22_sales) &&
+           same(s::line20_basis, l::line22_basis) && same(s::line20_loss, l::line22_loss) &&
+           same(s::line20_gain, l::line22_gain);
+}
+static_assert(partsShareOneLayout(), "D010.sch and D020.sch must name one layout");
 
 // ------------------------------------------------------------- record access
 
-constexpr int SlotsNeeded = 200, TextNeeded = 541;  // continuation row 12 ends at position 539
-
+// A form record: every slot and text field of the schedule lies in it.
 bool recordUsable() {
     return CurrentRecord && CurrentRecord->numbers && CurrentRecord->strings &&
-           CurrentRecord->numberCount >= SlotsNeeded && CurrentRecord->stringSize > TextNeeded;
+           CurrentRecord->numberCount >= RecordSlots && CurrentRecord->stringSize >= RecordTextSize;
 }
 
 int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
 char &text(int position) { return CurrentRecord->strings[position - 1]; }
+char &text(TextField f) { return text(f.position); }
 int32_t rt(int i) { return ReturnTotals[i]; }
 int32_t add(std::initializer_list<int64_t> amounts) {
     int64_t sum = 0;
@@ -79,141 +107,156 @@ int32_t add(std::initializer_list<int64_t> amounts) {
 }
 bool stored() { return CurrentRecord->exists != 0; }
 bool storedOrModified() { return CurrentRecord->exists || CurrentRecord->modified; }
+bool presenceHas(uint32_t bits) { return (static_cast<uint32_t>(rt(totals::presence_bits)) & bits) != 0; }
 int64_t magnitude(int32_t v) { return v < 0 ? -int64_t{v} : int64_t{v}; }
 
 // -------------------------------------------------------- the two parts
+
+namespace part {
+using namespace recD010;
 
 struct Columns {
     int64_t loss, gain;
 };
 
-// Column (f) or (g) of each of n rows from its (d) and (e): the difference
-// goes to (f) when a loss, else to (g). Answers the two column totals.
-Columns splitGainLoss(int first, int n) {
+// Column (f) or (g) of each row from its (d) and (e): the difference goes
+// to (f) when a loss, else to (g). Answers the two column totals.
+Columns splitGainLoss(SlotRun sales, SlotRun basis, SlotRun loss, SlotRun gain) {
     Columns total{0, 0};
-    for (int i = 0; i < n; i++) {
-        int64_t d = int64_t{slot(first + i)} - slot(first + i + 20);
+    for (int i = 0; i < sales.count; i++) {
+        int64_t d = int64_t{slot(sales[i])} - slot(basis[i]);
         int32_t shown = clampAmount(d);
-        slot(first + i + 40) = d < 0 ? shown : 0;
-        slot(first + i + 60) = d < 0 ? 0 : shown;
+        slot(loss[i]) = d < 0 ? shown : 0;
+        slot(gain[i]) = d < 0 ? 0 : shown;
         (d < 0 ? total.loss : total.gain) += shown;
     }
     return total;
 }
 
+// A row of line 20 [22] is used when any character of its text (the whole
+// row, from its description to the next row's) or any of its amounts is.
 bool continuationRowUsed(int i) {
-    for (int p = SdPosContDescription + SdRowStep * i; p < SdPosContDescription + SdRowStep * (i + 1); p++)
+    int from = line20_description[i].position;
+    for (int p = from; p < from + line20_description.step; p++)
         if (text(p) != ' ' && text(p) != 0) return true;
-    return slot(SD_CONT_SALES + i) || slot(SD_CONT_BASIS + i) || slot(SD_CONT_LOSS + i) || slot(SD_CONT_GAIN + i);
+    return slot(line20_sales[i]) || slot(line20_basis[i]) || slot(line20_loss[i]) || slot(line20_gain[i]);
 }
 
 // Lines 1-8 [9-17] of one part (0 short-term, 1 long-term).
-void calcPart(int part) {
+void calcPart(int which) {
     // Form 2119 gain: its part is written as soon as there is one.
-    slot(SD_FORM2119) = rt(RtForm2119 + part);
-    if (slot(SD_FORM2119) != 0 && !stored()) CurrentRecord->modified = 1;
+    slot(form2119_gain) = rt(which == 0 ? totals::form2119_short_term : totals::form2119_long_term);
+    if (slot(form2119_gain) != 0 && !stored()) CurrentRecord->modified = 1;
 
     // Losses are negative and gains positive whatever sign was typed.
-    for (int s : std::initializer_list<int>{SD_LOSS_4684, SD_LOSS_4684 + 1, SD_LOSS_4684 + 2, SD_LINE5_LOSS, SD_CARRYOVER})
+    for (int s : {form4684_loss, form6781_loss, form8824_loss, line5_loss, line6})
         slot(s) = clampAmount(-magnitude(slot(s)));
-    for (int s : std::initializer_list<int>{SD_FORM_GAIN, SD_FORM2439, SD_FORM6252_LONG, SD_GAIN_4684, SD_GAIN_4684 + 1, SD_GAIN_4684 + 2,
-                  SD_LINE5_GAIN})
+    for (int s : {form6252_gain, long_term_form2439_gain, long_term_form6252_gain, form4684_gain, form6781_gain,
+                  form8824_gain, line5_gain})
         slot(s) = clampAmount(magnitude(slot(s)));
 
-    // 2 [10]: the continuation rows (line 21 [23]).
-    slot(SD_CONT_TOTAL_SALES) = sumSlots(SD_CONT_SALES, SD_CONT_SALES + ContinuationRows - 1);
-    Columns more = splitGainLoss(SD_CONT_SALES, ContinuationRows);
-    slot(SD_CONT_TOTAL_LOSS) = clampAmount(more.loss);
-    slot(SD_CONT_TOTAL_GAIN) = clampAmount(more.gain);
+    // 2 [10]: the rows of line 20 [22], totalled on line 21 [23].
+    slot(line21_sales) = sumSlots(line20_sales[0], line20_sales.last());
+    Columns more = splitGainLoss(line20_sales, line20_basis, line20_loss, line20_gain);
+    slot(line21_loss) = clampAmount(more.loss);
+    slot(line21_gain) = clampAmount(more.gain);
     bool used = false;
-    for (int i = 0; i < ContinuationRows; i++) used = used || continuationRowUsed(i);
-    text(SdPosContinuationUsed) = used ? 'Y' : 'N';
+    for (int i = 0; i < line20_description.count; i++) used = used || continuationRowUsed(i);
+    text(continuation_used) = used ? 'Y' : 'N';
 
-    // 1 [9] and 3 [11]: the rows of the first screen and the total sales.
-    slot(SD_LINE3) = sumSlots(SD_SALES, SD_CONT_TOTAL_SALES);
-    Columns rows = splitGainLoss(SD_SALES, FirstRows);
+    // 1 [9] and 3 [11]: the rows of the first screen and the total sales
+    // (column (d) of line 2 stands right after them).
+    slot(line3) = sumSlots(line1_sales[0], line21_sales);
+    Columns rows = splitGainLoss(line1_sales, line1_basis, line1_loss, line1_gain);
 
-    // 4 [12]: gains and losses from the forms.
-    slot(SD_LINE4_LOSSES) = sumSlots(SD_LOSS_4684, SD_LOSS_4684 + 2);
-    slot(SD_LINE4_GAINS) = sumSlots(SD_FORM_GAIN, SD_GAIN_4684 + 2);
+    // 4 [12]: gains and losses from the forms, Form 2119 and the long-term
+    // forms' gains among them.
+    slot(line4_loss) = sumSlots(form4684_loss, form8824_loss);
+    slot(line4_gain) = sumSlots(form6252_gain, form8824_gain);
 
     // 7 [16] and 8 [17].
-    slot(SD_LINE7_F) = add({rows.loss, slot(SD_CONT_TOTAL_LOSS), slot(SD_LINE4_LOSSES), slot(SD_LINE5_LOSS),
-                            slot(SD_CARRYOVER)});
-    slot(SD_LINE7_G) = add({rows.gain, slot(SD_CONT_TOTAL_GAIN), slot(SD_LINE4_GAINS), slot(SD_LINE5_GAIN),
-                            slot(SD_DISTRIBUTIONS)});
-    slot(SD_LINE8) = add({slot(SD_LINE7_F), slot(SD_LINE7_G)});
+    slot(line7_loss) = add({rows.loss, slot(line21_loss), slot(line4_loss), slot(line5_loss), slot(line6)});
+    slot(line7_gain) =
+        add({rows.gain, slot(line21_gain), slot(line4_gain), slot(line5_gain), slot(long_term_distributions)});
+    slot(line8) = add({slot(line7_loss), slot(line7_gain)});
 }
 
+}  // namespace part
+
 void recalcShortTerm() {
-    calcPart(0);
-    setPresenceBits(RtPresence, BitShort);
-    ReturnTotals[RtShortTerm] = slot(SD_LINE8);
+    part::calcPart(0);
+    setPresenceBits(totals::presence_bits, PresenceScheduleDShortTerm);
+    ReturnTotals[totals::sched_d_short_term] = slot(recD010::line8);
 }
 
 // [14]: capital gain distributions come in only when the long-term part is
 // stored or about to be; otherwise Form 1040 line 14 carries them.
 void recalcLongTerm() {
-    slot(SD_DISTRIBUTIONS) = rt(RtDistributions);
-    bool shortPart = (static_cast<uint32_t>(rt(RtPresence)) & BitShort) != 0;
-    if (slot(SD_DISTRIBUTIONS) != 0 && shortPart && !stored()) CurrentRecord->modified = 1;
-    calcPart(1);
-    if (!storedOrModified() && slot(SD_DISTRIBUTIONS) != 0) {
-        slot(SD_DISTRIBUTIONS) = 0;
-        calcPart(1);
+    using namespace recD020;
+    slot(line14) = rt(totals::capital_gain_distributions);
+    if (slot(line14) != 0 && presenceHas(PresenceScheduleDShortTerm) && !stored()) CurrentRecord->modified = 1;
+    part::calcPart(1);
+    if (!storedOrModified() && slot(line14) != 0) {
+        slot(line14) = 0;
+        part::calcPart(1);
     }
-    ReturnTotals[RtLongTerm] = slot(SD_LINE8);
-    setPresenceBits(RtPresence, BitLong);
+    ReturnTotals[totals::sched_d_long_term] = slot(line17);
+    setPresenceBits(totals::presence_bits, PresenceScheduleDLongTerm);
 }
 
 // 18-19: the net of both parts; a loss is allowed up to the limit of the
 // filing status (the rest is carried over to 1994).
 void summaryLines18And19() {
-    slot(SD_LINE18) = add({rt(RtShortTerm), rt(RtLongTerm)});
-    slot(SD_LINE19) = 0;
-    if (slot(SD_LINE18) >= 0) {
-        ReturnTotals[RtLine13] = slot(SD_LINE18);
+    using namespace recD030;
+    slot(line18) = add({rt(totals::sched_d_short_term), rt(totals::sched_d_long_term)});
+    slot(line19) = 0;
+    if (slot(line18) >= 0) {
+        ReturnTotals[totals::sched_d_result] = slot(line18);
     } else {
-        slot(SD_LINE19) = maxAmount(slot(SD_LINE18), Year1993.lossLimit[statusIndexOf(rt(totals::filing_status))]);
-        ReturnTotals[RtLine13] = slot(SD_LINE19);
+        slot(line19) = maxAmount(slot(line18), Year1993.lossLimit[statusIndexOf(rt(totals::filing_status))]);
+        ReturnTotals[totals::sched_d_result] = slot(line19);
     }
-    if ((static_cast<uint32_t>(rt(RtPresence)) & (BitShort | BitLong)) && !stored()) CurrentRecord->modified = 1;
-    setPresenceBits(RtPresence, BitSummary);
+    if (presenceHas(PresenceScheduleDShortTerm | PresenceScheduleDLongTerm) && !stored())
+        CurrentRecord->modified = 1;
+    setPresenceBits(totals::presence_bits, PresenceScheduleDSummary);
 }
 
 void recalcWorksheet() {
-    slot(SW_TAXABLE) = notNegative(rt(29));
-    int32_t net = add({rt(RtShortTerm), rt(RtLongTerm)});
-    capitalGainWorksheet(slot(SW_TAXABLE), minAmount(net, rt(RtLongTerm)), rt(totals::filing_status));
-    ReturnStatus[StatusWorksheetTax] = slot(SW_APPLIES) ? 'Y' : 'N';
-    ReturnTotals[RtWorksheetLine3] = slot(SW_FORM4952);
-    ReturnTotals[RtWorksheetTax] = slot(SW_LINE13);
+    using namespace recD060;
+    slot(taxable_income) = notNegative(rt(totals::line35_less_exemptions));
+    int32_t net = add({rt(totals::sched_d_short_term), rt(totals::sched_d_long_term)});
+    capitalGainWorksheet(slot(taxable_income), minAmount(net, rt(totals::sched_d_long_term)),
+                         rt(totals::filing_status));
+    ReturnStatus[status::sched_d_worksheet_tax] = slot(applies) ? 'Y' : 'N';
+    ReturnTotals[totals::sched_d_worksheet_amount] = slot(line3);
+    ReturnTotals[totals::sched_d_worksheet_tax] = slot(line13);
 }
 
 }  // namespace
 
-// The worksheet line by line; it stops (slots 0-13 zero but the threshold)
-// when taxable income is not above the threshold or no net capital gain is
-// left after line 3.
+// The worksheet line by line; it stops (every line zero, the threshold
+// aside) when taxable income is not above the threshold or no net capital
+// gain is left after line 3.
 void capitalGainWorksheet(int32_t taxable, int32_t gain, int status) {
+    using namespace recD060;
     int index = statusIndexOf(status);
-    clearSlots(SW_APPLIES, SW_LINE13);
-    slot(SW_THRESHOLD) = Year1993.worksheetThreshold[index];
-    if (slot(SW_THRESHOLD) >= taxable) return;
-    slot(SW_LINE1) = notNegative(taxable);
-    slot(SW_LINE2) = gain;
-    slot(SW_LINE4) = notNegative(add({slot(SW_LINE2), -int64_t{slot(SW_FORM4952)}}));
-    if (slot(SW_LINE4) <= 0) return;
-    slot(SW_APPLIES) = 1;
-    slot(SW_LINE5) = add({slot(SW_LINE1), -int64_t{slot(SW_LINE4)}});
-    slot(SW_LINE6) = Year1993.bracketFloor[index];
-    slot(SW_LINE7) = maxAmount(slot(SW_LINE5), slot(SW_LINE6));
-    slot(SW_LINE8) = notNegative(add({slot(SW_LINE1), -int64_t{slot(SW_LINE7)}}));
-    slot(SW_LINE9) = taxFromTable(slot(SW_LINE7), index + 1);
-    slot(SW_LINE10) = applyRate(Year1993.capRate, slot(SW_LINE8));
-    slot(SW_LINE11) = add({slot(SW_LINE9), slot(SW_LINE10)});
-    slot(SW_LINE12) = taxFromTable(slot(SW_LINE1), index + 1);
-    slot(SW_LINE13) = minAmount(slot(SW_LINE11), slot(SW_LINE12));
+    clearSlots(applies, line13);
+    slot(threshold) = Year1993.worksheetThreshold[index];
+    if (slot(threshold) >= taxable) return;
+    slot(line1) = notNegative(taxable);
+    slot(line2) = gain;
+    slot(line4) = notNegative(add({slot(line2), -int64_t{slot(line3)}}));
+    if (slot(line4) <= 0) return;
+    slot(applies) = 1;
+    slot(line5) = add({slot(line1), -int64_t{slot(line4)}});
+    slot(line6) = Year1993.bracketFloor[index];
+    slot(line7) = maxAmount(slot(line5), slot(line6));
+    slot(line8) = notNegative(add({slot(line1), -int64_t{slot(line7)}}));
+    slot(line9) = taxFromTable(slot(line7), index + 1);
+    slot(line10) = applyRate(Year1993.capRate, slot(line8));
+    slot(line11) = add({slot(line9), slot(line10)});
+    slot(line12) = taxFromTable(slot(line1), index + 1);
+    slot(line13) = minAmount(slot(line11), slot(line12));
 }
 
 uint16_t scheduleDShortHandler(uint16_t event) {

@@ -1,19 +1,23 @@
 // Schedule D printed: page 1 (print entry 8, layout SCHD1) from records
 // "D010", "D020" and "D030"; page 2 (entry 9, layout SCHD2), the
 // continuation rows of both parts, only when page 1 of the same print
-// command found a part that uses them.
+// command found a part that uses them. The records' places are those of
+// recD010, recD020 and recD030 of schema.h.
 #include "forms/schd.h"
 
 #include "print/layout.h"
 #include "print/printcmd.h"
 #include "recio/records.h"
+#include "schema.h"
 
 namespace {
 
 // Set by page 1, used up by page 2.
 bool NeedPage2;
 
-bool usesContinuation() { return MainRecord.strings[SdPosContinuationUsed - 1] == 'Y'; }
+// Both parts keep the mark in one place.
+static_assert(recD010::continuation_used.position == recD020::continuation_used.position);
+bool usesContinuation() { return MainRecord.strings[recD010::continuation_used.index()] == 'Y'; }
 
 }  // namespace
 

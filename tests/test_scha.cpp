@@ -17,14 +17,20 @@
 
 namespace {
 
+// The ten lines of the limitation worksheet, line 1 first.
+constexpr int WorksheetLines[10] = {
+    recA010::worksheet_line1, recA010::worksheet_line2, recA010::worksheet_line3, recA010::worksheet_line4,
+    recA010::worksheet_line5, recA010::worksheet_line6, recA010::worksheet_line7, recA010::worksheet_line8,
+    recA010::worksheet_line9, recA010::worksheet_line10};
+
 class ScheduleA : public FormTest {
   protected:
     static void recalc() { scheduleAHandler(EV_RECALC); }
     // Gift item i: kind, limit, amount.
     static void gift(int i, int32_t kind, int32_t limit, int32_t amount) {
-        slot(SA_GIFT_KIND + i) = kind;
-        slot(SA_GIFT_LIMIT + i) = limit;
-        slot(SA_GIFT_AMOUNT + i) = amount;
+        slot(recA010::gift_kind[i]) = kind;
+        slot(recA010::gift_limit[i]) = limit;
+        slot(recA010::gift_amount[i]) = amount;
     }
 };
 
@@ -50,13 +56,13 @@ TEST_F(ScheduleA, MedicalExpensesOverSevenAndAHalfPercent) {
         SCOPED_TRACE(c.name);
         freshRecord();
         ReturnTotals[totals::agi] = c.agi;
-        for (int i = 0; i < 4; i++) slot(SA_MEDICAL_ITEM + i) = c.items[i];
+        for (int i = 0; i < 4; i++) slot(recA010::medical_amount[i]) = c.items[i];
         recalc();
-        EXPECT_EQ(slot(SA_LINE2), c.agi);
-        EXPECT_EQ(slot(SA_LINE3), c.line3);
-        EXPECT_EQ(slot(SA_LINE4), c.line4);
+        EXPECT_EQ(slot(recA010::line2), c.agi);
+        EXPECT_EQ(slot(recA010::line3), c.line3);
+        EXPECT_EQ(slot(recA010::line4), c.line4);
         EXPECT_EQ(ReturnTotals[43], c.line4);
-        EXPECT_EQ(ReturnTotals[88], slot(SA_LINE1));
+        EXPECT_EQ(ReturnTotals[88], slot(recA010::line1));
     }
 }
 
@@ -65,19 +71,19 @@ TEST_F(ScheduleA, TaxesAddTheWithholdingOfTheW2FormsAndInterestItsLines) {
     ReturnTotals[totals::state_withheld[person::spouse]] = 500;
     ReturnTotals[totals::local_withheld[person::taxpayer]] = 200;
     ReturnTotals[totals::local_withheld[person::spouse]] = 50;
-    slot(SA_OTHER_INCOME_TAX) = 300;
-    slot(SA_LINE6) = 1500;
-    slot(SA_LINE7) = 100;
-    slot(SA_LINE9A) = 6000;
-    slot(SA_LINE9B) = 700;
-    slot(SA_LINE10) = 80;
-    slot(SA_LINE11) = 400;
+    slot(recA010::other_income_taxes) = 300;
+    slot(recA010::line6) = 1500;
+    slot(recA010::line7) = 100;
+    slot(recA010::line9a) = 6000;
+    slot(recA010::line9b) = 700;
+    slot(recA010::line10) = 80;
+    slot(recA010::line11) = 400;
     recalc();
-    EXPECT_EQ(slot(SA_W2_TAXES), 1750);  // 1,000 + 500 + 200 + 50
-    EXPECT_EQ(slot(SA_LINE5), 2050);     // with the 300 typed
-    EXPECT_EQ(slot(SA_LINE8), 3650);     // 2,050 + 1,500 + 100
+    EXPECT_EQ(slot(recA010::w2_taxes), 1750);  // 1,000 + 500 + 200 + 50
+    EXPECT_EQ(slot(recA010::line5), 2050);     // with the 300 typed
+    EXPECT_EQ(slot(recA010::line8), 3650);     // 2,050 + 1,500 + 100
     EXPECT_EQ(ReturnTotals[40], 3650);
-    EXPECT_EQ(slot(SA_LINE12), 7180);    // 6,000 + 700 + 80 + 400
+    EXPECT_EQ(slot(recA010::line12), 7180);    // 6,000 + 700 + 80 + 400
     EXPECT_EQ(ReturnTotals[89], 6780);   // the mortgage lines without 11
 }
 
@@ -115,12 +121,12 @@ TEST_F(ScheduleA, GiftsWithinTheCeilingsOfTheirLimitsAndKinds) {
         ReturnTotals[totals::agi] = c.agi;
         for (int i = 0; i < 3; i++) gift(i, c.gifts[i].kind, c.gifts[i].limit, c.gifts[i].amount);
         collecting(recalc);
-        for (int i = 0; i < 3; i++) EXPECT_EQ(slot(SA_GIFT_ALLOWED + i), c.allowed[i]) << "item " << i + 1;
-        EXPECT_EQ(slot(SA_LINE13), c.line13);
-        EXPECT_EQ(slot(SA_LINE14), c.line14);
-        EXPECT_EQ(slot(SA_LINE15), c.line15);
-        EXPECT_EQ(slot(SA_LINE16), c.line13 + c.line14 + c.line15);
-        EXPECT_EQ(slot(SA_GIFTS_DISALLOWED), c.disallowed);
+        for (int i = 0; i < 3; i++) EXPECT_EQ(slot(recA010::gift_allowed[i]), c.allowed[i]) << "item " << i + 1;
+        EXPECT_EQ(slot(recA010::line13), c.line13);
+        EXPECT_EQ(slot(recA010::line14), c.line14);
+        EXPECT_EQ(slot(recA010::line15), c.line15);
+        EXPECT_EQ(slot(recA010::line16), c.line13 + c.line14 + c.line15);
+        EXPECT_EQ(slot(recA010::gifts_disallowed), c.disallowed);
         EXPECT_EQ(raised(25), c.disallowed > 0);
     }
 }
@@ -128,11 +134,11 @@ TEST_F(ScheduleA, GiftsWithinTheCeilingsOfTheirLimitsAndKinds) {
 TEST_F(ScheduleA, EmptyGiftRowsAreRewrittenAsCashAtFiftyPercent) {
     gift(0, 2, 30, 100);
     recalc();
-    EXPECT_EQ(slot(SA_GIFT_KIND), 2);
-    EXPECT_EQ(slot(SA_GIFT_LIMIT), 30);
-    for (int i = 1; i < GiftItems; i++) {
-        EXPECT_EQ(slot(SA_GIFT_KIND + i), 1);
-        EXPECT_EQ(slot(SA_GIFT_LIMIT + i), 50);
+    EXPECT_EQ(slot(recA010::gift_kind[0]), 2);
+    EXPECT_EQ(slot(recA010::gift_limit[0]), 30);
+    for (int i = 1; i < recA010::gift_kind.count; i++) {
+        EXPECT_EQ(slot(recA010::gift_kind[i]), 1);
+        EXPECT_EQ(slot(recA010::gift_limit[i]), 50);
     }
 }
 
@@ -163,32 +169,32 @@ TEST_F(ScheduleA, AnOtherThanCashGiftOverFiveHundredAsksForForm8283) {
     gift(0, 2, 20, 3000);
     recalc();
     EXPECT_EQ(CalcDiagnostics.count, 0);
-    EXPECT_EQ(slot(SA_GIFTS_DISALLOWED), 1000);
+    EXPECT_EQ(slot(recA010::gifts_disallowed), 1000);
 }
 
 TEST_F(ScheduleA, MiscellaneousDeductionsOverTwoPercent) {
     ReturnTotals[totals::agi] = 50000;
     ReturnTotals[80] = 1000;  // Form 2106 of the taxpayer
     ReturnTotals[81] = 500;   // and of the spouse
-    slot(SA_LINE19_ITEM) = 200;
-    slot(SA_LINE20_ITEM) = 300;
-    slot(SA_LINE20_ITEM + 1) = 100;
+    slot(recA010::line19_amount[0]) = 200;
+    slot(recA010::line20_amount[0]) = 300;
+    slot(recA010::line20_amount[1]) = 100;
     recalc();
-    EXPECT_EQ(slot(SA_FORM2106), 1500);
-    EXPECT_EQ(slot(SA_LINE19), 1700);
-    EXPECT_EQ(slot(SA_LINE20), 400);
-    EXPECT_EQ(slot(SA_LINE21), 2100);
-    EXPECT_EQ(slot(SA_LINE23), 1000);  // 2 % of 50,000
-    EXPECT_EQ(slot(SA_LINE24), 1100);
+    EXPECT_EQ(slot(recA010::form2106_expenses), 1500);
+    EXPECT_EQ(slot(recA010::line19), 1700);
+    EXPECT_EQ(slot(recA010::line20), 400);
+    EXPECT_EQ(slot(recA010::line21), 2100);
+    EXPECT_EQ(slot(recA010::line23), 1000);  // 2 % of 50,000
+    EXPECT_EQ(slot(recA010::line24), 1100);
     EXPECT_EQ(ReturnTotals[42], 1100);
 
     freshRecord();
     ReturnTotals[80] = ReturnTotals[81] = 0;
     recalc();
-    EXPECT_EQ(slot(SA_LINE23), 0) << "no miscellaneous deductions: no floor";
-    slot(SA_LINE20_ITEM) = 900;
+    EXPECT_EQ(slot(recA010::line23), 0) << "no miscellaneous deductions: no floor";
+    slot(recA010::line20_amount[0]) = 900;
     recalc();
-    EXPECT_EQ(slot(SA_LINE24), 0) << "under the floor";
+    EXPECT_EQ(slot(recA010::line24), 0) << "under the floor";
 }
 
 TEST_F(ScheduleA, OtherDeductionsAndTheTotalBeforeTheLimitation) {
@@ -196,17 +202,17 @@ TEST_F(ScheduleA, OtherDeductionsAndTheTotalBeforeTheLimitation) {
     ReturnTotals[87] = 2500;  // Form 3903
     ReturnTotals[98] = 300;   // impairment-related work expenses
     ReturnTotals[99] = 200;
-    slot(SA_LINE17) = 1200;
-    slot(SA_GAMBLING) = 400;
-    slot(SA_LINE25_OTHER) = 50;
-    slot(SA_LINE6) = 1000;
+    slot(recA010::line17) = 1200;
+    slot(recA010::gambling_losses) = 400;
+    slot(recA010::line25_other) = 50;
+    slot(recA010::line6) = 1000;
     recalc();
-    EXPECT_EQ(slot(SA_LINE18), 2500);
-    EXPECT_EQ(slot(SA_IMPAIRMENT), 500);
-    EXPECT_EQ(slot(SA_LINE25), 950);
-    EXPECT_EQ(slot(SA_BEFORE_LIMIT), 1000 + 1200 + 2500 + 950);
-    EXPECT_EQ(slot(SA_LINE26), slot(SA_BEFORE_LIMIT)) << "40,000 is under the threshold";
-    EXPECT_EQ(ReturnTotals[44], slot(SA_LINE26));
+    EXPECT_EQ(slot(recA010::line18), 2500);
+    EXPECT_EQ(slot(recA010::impairment_expenses), 500);
+    EXPECT_EQ(slot(recA010::line25), 950);
+    EXPECT_EQ(slot(recA010::before_limitation), 1000 + 1200 + 2500 + 950);
+    EXPECT_EQ(slot(recA010::line26), slot(recA010::before_limitation)) << "40,000 is under the threshold";
+    EXPECT_EQ(ReturnTotals[44], slot(recA010::line26));
 }
 
 TEST_F(ScheduleA, TheLimitationWorksheet) {
@@ -242,18 +248,18 @@ TEST_F(ScheduleA, TheLimitationWorksheet) {
         freshRecord();
         status(c.status);
         ReturnTotals[totals::agi] = c.agi;
-        slot(SA_MEDICAL_ITEM) = c.medical;
-        slot(SA_LINE6) = c.taxes;
-        slot(SA_LINE11) = c.investment;
-        slot(SA_GAMBLING) = c.gambling;
+        slot(recA010::medical_amount[0]) = c.medical;
+        slot(recA010::line6) = c.taxes;
+        slot(recA010::line11) = c.investment;
+        slot(recA010::gambling_losses) = c.gambling;
         ReturnTotals[41] = -1;  // rewritten every time
         recalc();
-        EXPECT_EQ(slot(SA_WORKSHEET + 2), c.ws3);
-        EXPECT_EQ(slot(SA_WORKSHEET + 3), c.ws4);
-        EXPECT_EQ(slot(SA_WORKSHEET + 6), c.ws7);
-        EXPECT_EQ(slot(SA_WORKSHEET + 8), c.ws9);
-        EXPECT_EQ(slot(SA_LINE26), c.line26);
-        EXPECT_EQ(slot(SA_WS_LINE10), c.ws7 != 0 ? c.line26 : 0);
+        EXPECT_EQ(slot(recA010::worksheet_line3), c.ws3);
+        EXPECT_EQ(slot(recA010::worksheet_line4), c.ws4);
+        EXPECT_EQ(slot(recA010::worksheet_line7), c.ws7);
+        EXPECT_EQ(slot(recA010::worksheet_line9), c.ws9);
+        EXPECT_EQ(slot(recA010::line26), c.line26);
+        EXPECT_EQ(slot(recA010::worksheet_line10), c.ws7 != 0 ? c.line26 : 0);
         EXPECT_EQ(ReturnTotals[41], c.ws9);
         EXPECT_EQ(ReturnTotals[44], c.line26);
     }
@@ -261,38 +267,38 @@ TEST_F(ScheduleA, TheLimitationWorksheet) {
 
 TEST_F(ScheduleA, TheExampleWorksheetLineByLine) {
     ReturnTotals[totals::agi] = 120000;
-    slot(SA_MEDICAL_ITEM) = 14000;
-    slot(SA_LINE6) = 15000;
+    slot(recA010::medical_amount[0]) = 14000;
+    slot(recA010::line6) = 15000;
     recalc();
     const int32_t lines[10] = {20000, 5000, 15000, 12000, 120000, 108450, 11550, 347, 347, 19653};
-    for (int n = 1; n <= 10; n++) EXPECT_EQ(slot(SA_WORKSHEET + n - 1), lines[n - 1]) << "line " << n;
+    for (int n = 1; n <= 10; n++) EXPECT_EQ(slot(WorksheetLines[n - 1]), lines[n - 1]) << "line " << n;
 }
 
 TEST_F(ScheduleA, NegativeEntriesNeverRaiseTheDeductionsThroughTheLimitation) {
     // Lines 4 and 11 more than the total (a negative real estate tax typed):
     // line 3 is negative and there is nothing to limit.
     ReturnTotals[totals::agi] = 300000;
-    slot(SA_LINE11) = 5000;
-    slot(SA_LINE6) = -2000;
+    slot(recA010::line11) = 5000;
+    slot(recA010::line6) = -2000;
     recalc();
-    EXPECT_LT(slot(SA_WORKSHEET + 2), 0);
+    EXPECT_LT(slot(recA010::worksheet_line3), 0);
     EXPECT_EQ(ReturnTotals[41], 0);
-    EXPECT_EQ(slot(SA_LINE26), slot(SA_BEFORE_LIMIT));
+    EXPECT_EQ(slot(recA010::line26), slot(recA010::before_limitation));
 }
 
 TEST_F(ScheduleA, SumsPastThirtyTwoBitsAreClamped) {
     ReturnTotals[totals::agi] = 100000;
-    slot(SA_LINE6) = INT32_MAX;
-    slot(SA_LINE7) = INT32_MAX;
-    slot(SA_LINE9A) = INT32_MAX;
-    slot(SA_LINE17) = INT32_MAX;
-    for (int i = 0; i < GiftItems; i++) gift(i, 1, 50, INT32_MAX);
+    slot(recA010::line6) = INT32_MAX;
+    slot(recA010::line7) = INT32_MAX;
+    slot(recA010::line9a) = INT32_MAX;
+    slot(recA010::line17) = INT32_MAX;
+    for (int i = 0; i < recA010::gift_kind.count; i++) gift(i, 1, 50, INT32_MAX);
     recalc();
-    EXPECT_EQ(slot(SA_LINE8), INT32_MAX);
-    EXPECT_EQ(slot(SA_GIFTS_ENTERED), INT32_MAX);
-    EXPECT_EQ(slot(SA_LINE13), 50000);  // 50 % of 100,000
-    EXPECT_EQ(slot(SA_BEFORE_LIMIT), INT32_MAX);
-    EXPECT_GT(slot(SA_LINE26), 0);
+    EXPECT_EQ(slot(recA010::line8), INT32_MAX);
+    EXPECT_EQ(slot(recA010::gifts_entered), INT32_MAX);
+    EXPECT_EQ(slot(recA010::line13), 50000);  // 50 % of 100,000
+    EXPECT_EQ(slot(recA010::before_limitation), INT32_MAX);
+    EXPECT_GT(slot(recA010::line26), 0);
 }
 
 TEST_F(ScheduleA, GiftKindAndLimitAreChecked) {
@@ -373,10 +379,10 @@ TEST(ScheduleAScreens, FieldOrderAgreesWithTheSubjectIndex) {
     };
     const Subject subjects[] = {
         {"AM", "Medical & Dental Expenses", 0, false, 21},
-        {"AT", "Taxes Paid", 0, true, SA_OTHER_INCOME_TAX},
-        {"AI", "Interest Paid", 0, true, SA_LINE9A},
+        {"AT", "Taxes Paid", 0, true, recA010::other_income_taxes},
+        {"AI", "Interest Paid", 0, true, recA010::line9a},
         {"AC", "Gifts to Charity", 0, false, 241},
-        {"AO", "Casualty/Theft Losses", 0, true, SA_LINE17},
+        {"AO", "Casualty/Theft Losses", 0, true, recA010::line17},
         {"AW", "Itemized Deductions Worksheet", 0, false, 0},
     };
     for (const Subject &s : subjects) {
@@ -413,20 +419,20 @@ TEST(ScheduleAScreens, GiftFieldsCarryTheirCheckAndTheWorksheetItsLines) {
     int kinds = 0, limits = 0;
     for (int n = 1; n <= ac.image[0]; n++) {
         DecodedFieldT f = decodeFieldDesc(ac.fields[n - 1]);
-        if (f.offset >= SA_GIFT_KIND && f.offset < SA_GIFT_KIND + GiftItems && isNumericType(f.type)) {
+        if (f.offset >= recA010::gift_kind[0] && f.offset <= recA010::gift_kind.last() && isNumericType(f.type)) {
             EXPECT_EQ(f.special, 1);
             kinds++;
         }
-        if (f.offset >= SA_GIFT_LIMIT && f.offset < SA_GIFT_LIMIT + GiftItems && isNumericType(f.type)) {
+        if (f.offset >= recA010::gift_limit[0] && f.offset <= recA010::gift_limit.last() && isNumericType(f.type)) {
             EXPECT_EQ(f.special, 2);
             limits++;
         }
     }
-    EXPECT_EQ(kinds, GiftItems);
-    EXPECT_EQ(limits, GiftItems);
+    EXPECT_EQ(kinds, recA010::gift_kind.count);
+    EXPECT_EQ(limits, recA010::gift_kind.count);
     ASSERT_TRUE(findScreen("AW"));
     const ScreenEntry &aw = ScreenTable[CurrentScreen];
-    for (int n = 1; n <= 10; n++) EXPECT_EQ(decodeFieldDesc(aw.fields[n - 1]).offset, SA_WORKSHEET + n - 1);
+    for (int n = 1; n <= 10; n++) EXPECT_EQ(decodeFieldDesc(aw.fields[n - 1]).offset, WorksheetLines[n - 1]);
 }
 
 }  // namespace

@@ -36,15 +36,15 @@ TEST_F(ScheduleB, InterestLessItsTaxExemptPartAndTheSavingsBondExclusion) {
         SCOPED_TRACE(c.name);
         freshRecord();
         for (int i = 0; i < 2; i++) {
-            slot(SB_INTEREST + 3 * i) = c.interest[i];  // payers 1 and 4
-            slot(SB_TAX_EXEMPT + 3 * i) = c.exempt[i];
+            slot(recB010::line1_amount[3 * i]) = c.interest[i];  // payers 1 and 4
+            slot(recB010::line1_tax_exempt[3 * i]) = c.exempt[i];
         }
-        slot(SB_LINE3) = c.exclusion;
+        slot(recB010::line3) = c.exclusion;
         scheduleBInterestHandler(EV_RECALC);
-        EXPECT_EQ(slot(SB_TOTAL_INTEREST), c.total);
-        EXPECT_EQ(slot(SB_LESS_TAX_EXEMPT), -c.taxExempt);
-        EXPECT_EQ(slot(SB_LINE2), c.line2);
-        EXPECT_EQ(slot(SB_LINE4), c.line4);
+        EXPECT_EQ(slot(recB010::line1_subtotal), c.total);
+        EXPECT_EQ(slot(recB010::less_tax_exempt), -c.taxExempt);
+        EXPECT_EQ(slot(recB010::line2), c.line2);
+        EXPECT_EQ(slot(recB010::line4), c.line4);
         EXPECT_EQ(ReturnTotals[46], c.line4);      // Form 1040 line 8a
         EXPECT_EQ(ReturnTotals[47], c.taxExempt);  // line 8b
         EXPECT_EQ(ReturnTotals[50], c.total);      // gross interest
@@ -52,16 +52,16 @@ TEST_F(ScheduleB, InterestLessItsTaxExemptPartAndTheSavingsBondExclusion) {
 }
 
 TEST_F(ScheduleB, DividendsLessCapitalGainAndNontaxableDistributions) {
-    slot(SB_DIVIDENDS) = 900;
-    slot(SB_DIVIDENDS + 12) = 600;  // the thirteenth payer
-    slot(SB_NONTAXABLE + 12) = 100;
-    slot(SB_LINE7) = 250;
+    slot(recB020::line5_amount[0]) = 900;
+    slot(recB020::line5_amount[12]) = 600;  // the thirteenth payer
+    slot(recB020::line5_nontaxable[12]) = 100;
+    slot(recB020::line7) = 250;
     MainRecord.modified = 1;  // typed on the screen
     scheduleBDividendHandler(EV_RECALC);
-    EXPECT_EQ(slot(SB_LINE6), 1500);
-    EXPECT_EQ(slot(SB_LINE8), 100);
-    EXPECT_EQ(slot(SB_LINE9), 350);
-    EXPECT_EQ(slot(SB_LINE10), 1150);
+    EXPECT_EQ(slot(recB020::line6), 1500);
+    EXPECT_EQ(slot(recB020::line8), 100);
+    EXPECT_EQ(slot(recB020::line9), 350);
+    EXPECT_EQ(slot(recB020::line10), 1150);
     EXPECT_EQ(ReturnTotals[48], 1150);  // Form 1040 line 9
     EXPECT_EQ(ReturnTotals[49], 250);   // capital gain distributions
     EXPECT_EQ(ReturnTotals[51], 1500);  // gross dividends
@@ -97,27 +97,27 @@ TEST_F(ScheduleB, PartThreeMustBeAnsweredOverFourHundred) {
         freshRecord();
         ReturnTotals[50] = c.interest;
         ReturnTotals[51] = c.dividends;
-        textAt(SbPos11a) = c.q11a;
-        textAt(SbPos12) = c.q12;
+        textAt(recB030::line11a.position) = c.q11a;
+        textAt(recB030::line12.position) = c.q12;
         collecting([] { scheduleBPart3Handler(EV_RECALC); });
         EXPECT_EQ(raised(26), c.raised);
     }
 }
 
 TEST_F(ScheduleB, SumsPastThirtyTwoBitsAreClamped) {
-    for (int i = 0; i < InterestPayers; i++) slot(SB_INTEREST + i) = INT32_MAX;
-    slot(SB_TAX_EXEMPT) = INT32_MIN;  // a negative tax-exempt part of the smallest amount
+    for (int i = 0; i < recB010::line1_amount.count; i++) slot(recB010::line1_amount[i]) = INT32_MAX;
+    slot(recB010::line1_tax_exempt[0]) = INT32_MIN;  // a negative tax-exempt part of the smallest amount
     scheduleBInterestHandler(EV_RECALC);
-    EXPECT_EQ(slot(SB_TOTAL_INTEREST), INT32_MAX);
-    EXPECT_EQ(slot(SB_LESS_TAX_EXEMPT), INT32_MAX) << "-INT32_MIN is held at the largest amount";
-    EXPECT_EQ(slot(SB_LINE2), INT32_MAX);
+    EXPECT_EQ(slot(recB010::line1_subtotal), INT32_MAX);
+    EXPECT_EQ(slot(recB010::less_tax_exempt), INT32_MAX) << "-INT32_MIN is held at the largest amount";
+    EXPECT_EQ(slot(recB010::line2), INT32_MAX);
 
     freshRecord();
-    for (int i = 0; i < DividendPayers; i++) slot(SB_DIVIDENDS + i) = INT32_MAX;
-    slot(SB_LINE7) = INT32_MIN;
+    for (int i = 0; i < recB020::line5_amount.count; i++) slot(recB020::line5_amount[i]) = INT32_MAX;
+    slot(recB020::line7) = INT32_MIN;
     scheduleBDividendHandler(EV_RECALC);
-    EXPECT_EQ(slot(SB_LINE6), INT32_MAX);
-    EXPECT_EQ(slot(SB_LINE10), INT32_MAX);
+    EXPECT_EQ(slot(recB020::line6), INT32_MAX);
+    EXPECT_EQ(slot(recB020::line10), INT32_MAX);
 }
 
 // Every entered field keeps its entry through its handler.
@@ -171,11 +171,11 @@ TEST(ScheduleBScreens, FieldOrderAgreesWithTheSubjectIndex) {
     };
     const Subject subjects[] = {
         {"BI", "Interest Income", 0, false, 46},
-        {"BI", "Excludable savings bond interest", 36, true, SB_LINE3},
+        {"BI", "Excludable savings bond interest", 36, true, recB010::line3},
         {"BD", "Dividend Income", 0, false, 11},
-        {"BD", "Dividend Income - Non-taxable", 1, true, SB_NONTAXABLE},
-        {"BD", "Capital Gain Distributions", 40, true, SB_LINE7},
-        {"BF", "Foreign Accounts", 0, false, SbPos11a},
+        {"BD", "Dividend Income - Non-taxable", 1, true, recB020::line5_nontaxable[0]},
+        {"BD", "Capital Gain Distributions", 40, true, recB020::line7},
+        {"BF", "Foreign Accounts", 0, false, recB030::line11a.position},
     };
     for (const Subject &s : subjects) {
         SCOPED_TRACE(std::string(s.screen) + ": " + s.subject);

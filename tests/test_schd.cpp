@@ -6,6 +6,7 @@
 // subject index. Tax figures are worked out by hand from the 1993 Tax Table
 // and Tax Rate Schedules.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -23,8 +24,8 @@ class ScheduleD : public FormTest {
     static uint32_t presence() { return static_cast<uint32_t>(ReturnTotals[45]); }
     // Row k (0-2) of the first screen.
     static void sale(int k, int32_t price, int32_t basis) {
-        slot(SD_SALES + k) = price;
-        slot(SD_BASIS + k) = basis;
+        slot(recD010::line1_sales[k]) = price;
+        slot(recD010::line1_basis[k]) = basis;
     }
 };
 
@@ -34,38 +35,38 @@ TEST_F(ScheduleD, EachSaleGoesToTheLossOrTheGainColumn) {
     sale(2, 700, 700);    // neither
     MainRecord.modified = 1;
     scheduleDShortHandler(EV_RECALC);
-    EXPECT_EQ(slot(SD_LOSS), -500);
-    EXPECT_EQ(slot(SD_GAIN), 0);
-    EXPECT_EQ(slot(SD_LOSS + 1), 0);
-    EXPECT_EQ(slot(SD_GAIN + 1), 1500);
-    EXPECT_EQ(slot(SD_LOSS + 2), 0);
-    EXPECT_EQ(slot(SD_GAIN + 2), 0);
-    EXPECT_EQ(slot(SD_LINE3), 5700);
-    EXPECT_EQ(slot(SD_LINE7_F), -500);
-    EXPECT_EQ(slot(SD_LINE7_G), 1500);
-    EXPECT_EQ(slot(SD_LINE8), 1000);
+    EXPECT_EQ(slot(recD010::line1_loss[0]), -500);
+    EXPECT_EQ(slot(recD010::line1_gain[0]), 0);
+    EXPECT_EQ(slot(recD010::line1_loss[1]), 0);
+    EXPECT_EQ(slot(recD010::line1_gain[1]), 1500);
+    EXPECT_EQ(slot(recD010::line1_loss[2]), 0);
+    EXPECT_EQ(slot(recD010::line1_gain[2]), 0);
+    EXPECT_EQ(slot(recD010::line3), 5700);
+    EXPECT_EQ(slot(recD010::line7_loss), -500);
+    EXPECT_EQ(slot(recD010::line7_gain), 1500);
+    EXPECT_EQ(slot(recD010::line8), 1000);
     EXPECT_EQ(ReturnTotals[55], 1000);
-    EXPECT_EQ(textAt(SdPosContinuationUsed), 'N');
+    EXPECT_EQ(textAt(recD010::continuation_used.position), 'N');
 }
 
 TEST_F(ScheduleD, LossesAndTheCarryoverAreNegativeGainsPositive) {
-    slot(SD_CARRYOVER) = 2000;       // typed without a sign
-    slot(SD_LOSS_4684 + 1) = 300;    // Form 6781 loss
-    slot(SD_LINE5_LOSS) = -150;      // typed with the sign
-    slot(SD_GAIN_4684 + 2) = -400;   // a gain typed with a minus
-    slot(SD_FORM_GAIN) = -100;
-    slot(SD_LINE5_GAIN) = 250;
+    slot(recD010::line6) = 2000;          // the carryover, typed without a sign
+    slot(recD010::form6781_loss) = 300;   // Form 6781 loss
+    slot(recD010::line5_loss) = -150;     // typed with the sign
+    slot(recD010::form8824_gain) = -400;  // a gain typed with a minus
+    slot(recD010::form6252_gain) = -100;
+    slot(recD010::line5_gain) = 250;
     scheduleDShortHandler(EV_RECALC);
-    EXPECT_EQ(slot(SD_CARRYOVER), -2000);
-    EXPECT_EQ(slot(SD_LOSS_4684 + 1), -300);
-    EXPECT_EQ(slot(SD_LINE5_LOSS), -150);
-    EXPECT_EQ(slot(SD_GAIN_4684 + 2), 400);
-    EXPECT_EQ(slot(SD_FORM_GAIN), 100);
-    EXPECT_EQ(slot(SD_LINE4_LOSSES), -300);
-    EXPECT_EQ(slot(SD_LINE4_GAINS), 500);
-    EXPECT_EQ(slot(SD_LINE7_F), -2450);  // -300 - 150 - 2,000
-    EXPECT_EQ(slot(SD_LINE7_G), 750);    // 500 + 250
-    EXPECT_EQ(slot(SD_LINE8), -1700);
+    EXPECT_EQ(slot(recD010::line6), -2000);
+    EXPECT_EQ(slot(recD010::form6781_loss), -300);
+    EXPECT_EQ(slot(recD010::line5_loss), -150);
+    EXPECT_EQ(slot(recD010::form8824_gain), 400);
+    EXPECT_EQ(slot(recD010::form6252_gain), 100);
+    EXPECT_EQ(slot(recD010::line4_loss), -300);
+    EXPECT_EQ(slot(recD010::line4_gain), 500);
+    EXPECT_EQ(slot(recD010::line7_loss), -2450);  // -300 - 150 - 2,000
+    EXPECT_EQ(slot(recD010::line7_gain), 750);    // 500 + 250
+    EXPECT_EQ(slot(recD010::line8), -1700);
 }
 
 TEST_F(ScheduleD, ContinuationRowsAddToLineTwoAndMarkTheSecondPage) {
@@ -85,17 +86,17 @@ TEST_F(ScheduleD, ContinuationRowsAddToLineTwoAndMarkTheSecondPage) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         freshRecord();
-        setText(SdPosContDescription + SdRowStep * c.row, c.description);
-        slot(SD_CONT_SALES + c.row) = c.price;
-        slot(SD_CONT_BASIS + c.row) = c.basis;
+        setText(recD020::line22_description[c.row].position, c.description);
+        slot(recD020::line22_sales[c.row]) = c.price;
+        slot(recD020::line22_basis[c.row]) = c.basis;
         scheduleDLongHandler(EV_RECALC);
-        EXPECT_EQ(textAt(SdPosContinuationUsed), c.mark);
-        EXPECT_EQ(slot(SD_CONT_TOTAL_SALES), c.price);
+        EXPECT_EQ(textAt(recD020::continuation_used.position), c.mark);
+        EXPECT_EQ(slot(recD020::line23_sales), c.price);
         int32_t d = c.price - c.basis;
-        EXPECT_EQ(slot(SD_CONT_TOTAL_LOSS), d < 0 ? d : 0);
-        EXPECT_EQ(slot(SD_CONT_TOTAL_GAIN), d > 0 ? d : 0);
-        EXPECT_EQ(slot(SD_LINE3), c.price);
-        EXPECT_EQ(slot(SD_LINE8), d);
+        EXPECT_EQ(slot(recD020::line23_loss), d < 0 ? d : 0);
+        EXPECT_EQ(slot(recD020::line23_gain), d > 0 ? d : 0);
+        EXPECT_EQ(slot(recD020::line11), c.price);
+        EXPECT_EQ(slot(recD020::line17), d);
     }
 }
 
@@ -122,8 +123,8 @@ TEST_F(ScheduleD, TheLossLimitByFilingStatus) {
         ReturnTotals[55] = c.shortTerm;
         ReturnTotals[56] = c.longTerm;
         scheduleDSummaryHandler(EV_RECALC);
-        EXPECT_EQ(slot(SD_LINE18), c.line18);
-        EXPECT_EQ(slot(SD_LINE19), c.line19);
+        EXPECT_EQ(slot(recD030::line18), c.line18);
+        EXPECT_EQ(slot(recD030::line19), c.line19);
         EXPECT_EQ(ReturnTotals[57], c.line13);
     }
 }
@@ -134,7 +135,7 @@ TEST_F(ScheduleD, DistributionsEnterTheLongTermPartOnlyWhenItIsKept) {
     // line 14 carries the 300.
     ReturnTotals[45] = 0;
     scheduleDLongHandler(EV_RECALC);
-    EXPECT_EQ(slot(SD_DISTRIBUTIONS), 0);
+    EXPECT_EQ(slot(recD020::line14), 0);
     EXPECT_EQ(MainRecord.modified, 0);
     EXPECT_EQ(ReturnTotals[56], 0);
     EXPECT_EQ(presence() & 0x20u, 0u);
@@ -150,8 +151,8 @@ TEST_F(ScheduleD, DistributionsEnterTheLongTermPartOnlyWhenItIsKept) {
     freshRecord();
     scheduleDLongHandler(EV_RECALC);
     EXPECT_EQ(MainRecord.modified, 1);
-    EXPECT_EQ(slot(SD_DISTRIBUTIONS), 300);
-    EXPECT_EQ(slot(SD_LINE7_G), 300);
+    EXPECT_EQ(slot(recD020::line14), 300);
+    EXPECT_EQ(slot(recD020::line16_gain), 300);
     EXPECT_EQ(ReturnTotals[56], 300);
     EXPECT_NE(presence() & 0x20u, 0u);
     setCurrentRecord(&SecondRecord);
@@ -178,23 +179,23 @@ TEST_F(ScheduleD, PresenceBitsFollowTheStoredParts) {
     ReturnTotals[83] = 12000;
     scheduleDLongHandler(EV_RECALC);
     EXPECT_EQ(MainRecord.modified, 1);
-    EXPECT_EQ(slot(SD_FORM2119), 12000);
-    EXPECT_EQ(slot(SD_LINE8), 12000);
+    EXPECT_EQ(slot(recD020::form2119_gain), 12000);
+    EXPECT_EQ(slot(recD020::line17), 12000);
     EXPECT_EQ(presence(), 0x01000070u);
 }
 
 TEST_F(ScheduleD, SumsPastThirtyTwoBitsAreClamped) {
-    for (int i = 0; i < ContinuationRows; i++) slot(SD_CONT_SALES + i) = INT32_MAX;
+    for (int i = 0; i < recD010::line20_sales.count; i++) slot(recD010::line20_sales[i]) = INT32_MAX;
     sale(0, INT32_MAX, INT32_MIN);  // a difference past 32 bits
     sale(1, INT32_MIN, INT32_MAX);
     scheduleDShortHandler(EV_RECALC);
-    EXPECT_EQ(slot(SD_CONT_TOTAL_SALES), INT32_MAX);
-    EXPECT_EQ(slot(SD_CONT_TOTAL_GAIN), INT32_MAX);
-    EXPECT_EQ(slot(SD_GAIN), INT32_MAX);
-    EXPECT_EQ(slot(SD_LOSS + 1), INT32_MIN);
-    EXPECT_EQ(slot(SD_LINE7_G), INT32_MAX);
-    EXPECT_EQ(slot(SD_LINE7_F), INT32_MIN);
-    EXPECT_EQ(slot(SD_LINE8), -1) << "INT32_MIN + INT32_MAX";
+    EXPECT_EQ(slot(recD010::line21_sales), INT32_MAX);
+    EXPECT_EQ(slot(recD010::line21_gain), INT32_MAX);
+    EXPECT_EQ(slot(recD010::line1_gain[0]), INT32_MAX);
+    EXPECT_EQ(slot(recD010::line1_loss[1]), INT32_MIN);
+    EXPECT_EQ(slot(recD010::line7_gain), INT32_MAX);
+    EXPECT_EQ(slot(recD010::line7_loss), INT32_MIN);
+    EXPECT_EQ(slot(recD010::line8), -1) << "INT32_MIN + INT32_MAX";
 }
 
 // ------------------------------------------------------------ worksheet
@@ -258,26 +259,26 @@ TEST_F(CapitalGainWorksheet, CapsTheTaxOnTheGainAtTwentyEightPercent) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         freshRecord();
-        slot(SW_FORM4952) = c.form4952;
+        slot(recD060::line3) = c.form4952;
         ReturnStatus[12] = '?';
         run(c.taxable, c.shortTerm, c.longTerm, c.status);
-        EXPECT_EQ(slot(SW_TAXABLE), c.taxable);
-        EXPECT_EQ(slot(SW_APPLIES), c.applies ? 1 : 0);
+        EXPECT_EQ(slot(recD060::taxable_income), c.taxable);
+        EXPECT_EQ(slot(recD060::applies), c.applies ? 1 : 0);
         EXPECT_EQ(ReturnStatus[12], c.applies ? 'Y' : 'N');
-        EXPECT_EQ(slot(SW_LINE2), c.line2);
-        EXPECT_EQ(slot(SW_LINE5), c.line5);
-        EXPECT_EQ(slot(SW_LINE7), c.line7);
-        EXPECT_EQ(slot(SW_LINE8), c.line8);
-        EXPECT_EQ(slot(SW_LINE9), c.line9);
-        EXPECT_EQ(slot(SW_LINE12), c.line12);
-        EXPECT_EQ(slot(SW_LINE13), c.line13);
+        EXPECT_EQ(slot(recD060::line2), c.line2);
+        EXPECT_EQ(slot(recD060::line5), c.line5);
+        EXPECT_EQ(slot(recD060::line7), c.line7);
+        EXPECT_EQ(slot(recD060::line8), c.line8);
+        EXPECT_EQ(slot(recD060::line9), c.line9);
+        EXPECT_EQ(slot(recD060::line12), c.line12);
+        EXPECT_EQ(slot(recD060::line13), c.line13);
         EXPECT_EQ(ReturnTotals[58], c.line13);
         EXPECT_EQ(ReturnTotals[115], c.form4952);
         if (c.applies) {
-            EXPECT_EQ(slot(SW_LINE9), taxFromTable(slot(SW_LINE7), c.status));
-            EXPECT_EQ(slot(SW_LINE12), taxFromTable(c.taxable, c.status));
-            EXPECT_EQ(slot(SW_LINE10), (slot(SW_LINE8) * 28 + 50) / 100);
-            EXPECT_LE(slot(SW_LINE13), slot(SW_LINE12));
+            EXPECT_EQ(slot(recD060::line9), taxFromTable(slot(recD060::line7), c.status));
+            EXPECT_EQ(slot(recD060::line12), taxFromTable(c.taxable, c.status));
+            EXPECT_EQ(slot(recD060::line10), (slot(recD060::line8) * 28 + 50) / 100);
+            EXPECT_LE(slot(recD060::line13), slot(recD060::line12));
         }
     }
 }
@@ -289,18 +290,18 @@ TEST_F(CapitalGainWorksheet, ThresholdAndBracketOfEachFilingStatus) {
         SCOPED_TRACE(status);
         freshRecord();
         run(thresholds[status - 1], 0, 10000, status);
-        EXPECT_EQ(slot(SW_THRESHOLD), thresholds[status - 1]);
-        EXPECT_EQ(slot(SW_APPLIES), 0);
+        EXPECT_EQ(slot(recD060::threshold), thresholds[status - 1]);
+        EXPECT_EQ(slot(recD060::applies), 0);
         run(thresholds[status - 1] + 1, 0, 90000, status);
-        EXPECT_EQ(slot(SW_APPLIES), 1);
-        EXPECT_EQ(slot(SW_LINE6), floors[status - 1]);
-        EXPECT_EQ(slot(SW_LINE7), floors[status - 1]) << "the whole income above the floor is gain";
+        EXPECT_EQ(slot(recD060::applies), 1);
+        EXPECT_EQ(slot(recD060::line6), floors[status - 1]);
+        EXPECT_EQ(slot(recD060::line7), floors[status - 1]) << "the whole income above the floor is gain";
     }
     // Negative taxable income (line 35 below the exemptions) is zero here.
     freshRecord();
     run(-4000, 0, 10000, 1);
-    EXPECT_EQ(slot(SW_TAXABLE), 0);
-    EXPECT_EQ(slot(SW_APPLIES), 0);
+    EXPECT_EQ(slot(recD060::taxable_income), 0);
+    EXPECT_EQ(slot(recD060::applies), 0);
     scheduleDWorksheetHandler(EV_OPEN);
     EXPECT_STREQ(ErasePrompt, "ERASE SCHEDULE D TAX WORKSHEET");
 }
@@ -319,7 +320,8 @@ TEST_F(ScheduleD, TheHandlersNeverOverwriteAnEnteredField) {
         int count = e.image[0];
         // Losses are entered as negative amounts, all else as positive.
         auto value = [](int offset) {
-            for (int s : std::initializer_list<int>{SD_LOSS_4684, SD_LOSS_4684 + 1, SD_LOSS_4684 + 2, SD_LINE5_LOSS, SD_CARRYOVER})
+            for (int s : {recD010::form4684_loss, recD010::form6781_loss, recD010::form8824_loss, recD010::line5_loss,
+                          recD010::line6})
                 if (offset == s) return -7;
             return 7;
         };
@@ -364,26 +366,26 @@ TEST(ScheduleDScreens, FieldOrderAgreesWithTheSubjectIndex) {
         int offset;
     };
     const Subject subjects[] = {
-        {"DS", "Short-Term Capital Gains & Losses", 0, false, SdPosDescription},
-        {"DS", "Short-term installment sale gain - Form 6252", 26, true, SD_FORM_GAIN},
-        {"DS", "Short-term gain (loss) from Form 4684", 27, true, SD_LOSS_4684},
-        {"DS", "Short-term gain (loss) from Form 6781", 29, true, SD_LOSS_4684 + 1},
-        {"DS", "Short-term gain (loss) from Form 8824", 31, true, SD_LOSS_4684 + 2},
-        {"DS", "Short-term partnership gain (loss)", 35, true, SD_LINE5_LOSS},
-        {"DS", "Short-term capital loss carryover from 1992", 37, true, SD_CARRYOVER},
-        {"DL", "Long-Term Capital Gains & Losses", 0, false, SdPosDescription},
-        {"DL", "Gain from Form 4797", 25, true, SD_FORM_GAIN},
-        {"DL", "Long-term Gain from Form 2439", 27, true, SD_FORM2439},
-        {"DL", "Long-term installment sale gain - Form 6252", 28, true, SD_FORM6252_LONG},
-        {"DL", "Long-term gain (loss) from Form 4684", 29, true, SD_LOSS_4684},
-        {"DL", "Long-term gain (loss) from Form 6781", 31, true, SD_LOSS_4684 + 1},
-        {"DL", "Long-term like-kind exchanges - Form 8824", 33, true, SD_LOSS_4684 + 2},
-        {"DL", "Long-term partnership gain / loss", 37, true, SD_LINE5_LOSS},
-        {"DL", "Long-term capital loss carryover from 1992", 40, true, SD_CARRYOVER},
-        {"DS2", "Short-Term Capital Gains & Losses (Continuation)", 0, false, SdPosContDescription},
-        {"DL2", "Long-Term Capital Gains & Losses (Continuation)", 0, false, SdPosContDescription},
-        {"DW", "Schedule D Tax Worksheet", 0, true, SW_FORM4952},
-        {"DW", "Form 4952, line 4e", 0, true, SW_FORM4952},
+        {"DS", "Short-Term Capital Gains & Losses", 0, false, recD010::line1_description[0].position},
+        {"DS", "Short-term installment sale gain - Form 6252", 26, true, recD010::form6252_gain},
+        {"DS", "Short-term gain (loss) from Form 4684", 27, true, recD010::form4684_loss},
+        {"DS", "Short-term gain (loss) from Form 6781", 29, true, recD010::form6781_loss},
+        {"DS", "Short-term gain (loss) from Form 8824", 31, true, recD010::form8824_loss},
+        {"DS", "Short-term partnership gain (loss)", 35, true, recD010::line5_loss},
+        {"DS", "Short-term capital loss carryover from 1992", 37, true, recD010::line6},
+        {"DL", "Long-Term Capital Gains & Losses", 0, false, recD020::line9_description[0].position},
+        {"DL", "Gain from Form 4797", 25, true, recD020::form4797_gain},
+        {"DL", "Long-term Gain from Form 2439", 27, true, recD020::form2439_gain},
+        {"DL", "Long-term installment sale gain - Form 6252", 28, true, recD020::form6252_gain},
+        {"DL", "Long-term gain (loss) from Form 4684", 29, true, recD020::form4684_loss},
+        {"DL", "Long-term gain (loss) from Form 6781", 31, true, recD020::form6781_loss},
+        {"DL", "Long-term like-kind exchanges - Form 8824", 33, true, recD020::form8824_loss},
+        {"DL", "Long-term partnership gain / loss", 37, true, recD020::line13_loss},
+        {"DL", "Long-term capital loss carryover from 1992", 40, true, recD020::line15},
+        {"DS2", "Short-Term Capital Gains & Losses (Continuation)", 0, false, recD010::line20_description[0].position},
+        {"DL2", "Long-Term Capital Gains & Losses (Continuation)", 0, false, recD020::line22_description[0].position},
+        {"DW", "Schedule D Tax Worksheet", 0, true, recD060::line3},
+        {"DW", "Form 4952, line 4e", 0, true, recD060::line3},
     };
     for (const Subject &s : subjects) {
         SCOPED_TRACE(std::string(s.screen) + ": " + s.subject);
@@ -406,16 +408,16 @@ TEST(ScheduleDScreens, RowsTakeDatesOrWordsAtTheirPositions) {
         ASSERT_TRUE(findScreen(name));
         const ScreenEntry &e = ScreenTable[CurrentScreen];
         bool continuation = name[2] == '2';
-        int rows = continuation ? ContinuationRows : FirstRows;
-        int first = continuation ? SdPosContDescription : SdPosDescription;
+        TextRun descriptions = continuation ? recD010::line20_description : recD010::line1_description;
+        int rows = descriptions.count, first = descriptions.position, step = descriptions.step;
         for (int k = 0; k < rows; k++) {
             DecodedFieldT desc = decodeFieldDesc(e.fields[7 * k]);
             DecodedFieldT acquired = decodeFieldDesc(e.fields[7 * k + 1]);
             DecodedFieldT sold = decodeFieldDesc(e.fields[7 * k + 2]);
-            EXPECT_EQ(desc.offset, first + SdRowStep * k);
+            EXPECT_EQ(desc.offset, first + step * k);
             EXPECT_EQ(desc.width, 13);
-            EXPECT_EQ(acquired.offset, first + 14 + SdRowStep * k);
-            EXPECT_EQ(sold.offset, first + 22 + SdRowStep * k);
+            EXPECT_EQ(acquired.offset, first + 14 + step * k);
+            EXPECT_EQ(sold.offset, first + 22 + step * k);
             EXPECT_EQ(acquired.type, 3);
             EXPECT_EQ(sold.type, 3);
             EXPECT_EQ(sold.width, 8);

@@ -174,7 +174,7 @@ TEST_F(ScheduleReturn, AJointReturnWithInterestAndDividendsOverFourHundred) {
     EXPECT_EQ(stored("1040B ", rec1040B::line54), 7300);
     EXPECT_EQ(stored("1040B ", rec1040B::line64), 5088);
     EXPECT_FALSE(kept("D020  ")) << "the distributions alone make no Schedule D";
-    EXPECT_EQ(stored("B020  ", SB_LINE10), 800);
+    EXPECT_EQ(stored("B020  ", recB020::line10), 800);
 }
 
 // Married filing jointly, wages 120,000 (withheld 24,000, state tax 6,000)
@@ -237,13 +237,13 @@ TEST_F(ScheduleReturn, AJointReturnThatItemizesWithTheLimitation) {
         EXPECT_EQ(amountAt(13, 69), "29,653");
     });
     run();
-    EXPECT_EQ(stored("A010  ", SA_LINE4), 1750);
-    EXPECT_EQ(stored("A010  ", SA_LINE8), 12500);
-    EXPECT_EQ(stored("A010  ", SA_LINE12), 11800);
-    EXPECT_EQ(stored("A010  ", SA_LINE16), 3650);
-    EXPECT_EQ(stored("A010  ", SA_LINE24), 1200);
-    EXPECT_EQ(stored("A010  ", SA_BEFORE_LIMIT), 30900);
-    EXPECT_EQ(stored("A010  ", SA_LINE26), 29653);
+    EXPECT_EQ(stored("A010  ", recA010::line4), 1750);
+    EXPECT_EQ(stored("A010  ", recA010::line8), 12500);
+    EXPECT_EQ(stored("A010  ", recA010::line12), 11800);
+    EXPECT_EQ(stored("A010  ", recA010::line16), 3650);
+    EXPECT_EQ(stored("A010  ", recA010::line24), 1200);
+    EXPECT_EQ(stored("A010  ", recA010::before_limitation), 30900);
+    EXPECT_EQ(stored("A010  ", recA010::line26), 29653);
     EXPECT_EQ(ReturnTotals[41], 1247);
     EXPECT_EQ(ReturnStatus[14], 'Y');  // itemizing
     EXPECT_EQ(stored("1040A ", rec1040A::line31), 150000);
@@ -300,15 +300,15 @@ TEST_F(ScheduleReturn, ALongTermGainTaxedByTheCapitalGainWorksheet) {
         EXPECT_EQ(amountAt(18, 69), "21,200");
     });
     run();
-    EXPECT_EQ(stored("D010  ", SD_LINE8), -600);
-    EXPECT_EQ(stored("D020  ", SD_LINE3), 77000);
-    EXPECT_EQ(stored("D020  ", SD_CONT_TOTAL_SALES), 10000);
-    EXPECT_EQ(stored("D020  ", SD_DISTRIBUTIONS), 300);
-    EXPECT_EQ(stored("D020  ", SD_LINE7_F), -3500);
-    EXPECT_EQ(stored("D020  ", SD_LINE7_G), 42300);
-    EXPECT_EQ(stored("D020  ", SD_LINE8), 38800);
-    EXPECT_EQ(stored("D030  ", SD_LINE18), 38200);
-    EXPECT_EQ(stored("A010  ", SA_LINE26), 14500);
+    EXPECT_EQ(stored("D010  ", recD010::line8), -600);
+    EXPECT_EQ(stored("D020  ", recD020::line11), 77000);
+    EXPECT_EQ(stored("D020  ", recD020::line23_sales), 10000);
+    EXPECT_EQ(stored("D020  ", recD020::line14), 300);
+    EXPECT_EQ(stored("D020  ", recD020::line16_loss), -3500);
+    EXPECT_EQ(stored("D020  ", recD020::line16_gain), 42300);
+    EXPECT_EQ(stored("D020  ", recD020::line17), 38800);
+    EXPECT_EQ(stored("D030  ", recD030::line18), 38200);
+    EXPECT_EQ(stored("A010  ", recA010::line26), 14500);
     EXPECT_EQ(stored("1040A ", rec1040A::line8a), 900);
     EXPECT_EQ(stored("1040A ", rec1040A::line8b), 250);
     EXPECT_EQ(stored("1040A ", rec1040A::line9), 1700);
@@ -363,12 +363,12 @@ TEST_F(ScheduleReturn, AShortTermLossOverTheLimitAndItsCarryover) {
         EXPECT_EQ(amountAt(7, 69), "3,000-");
     });
     run();
-    EXPECT_EQ(stored("D010  ", SD_CARRYOVER), -1200);
-    EXPECT_EQ(stored("D010  ", SD_LINE8), -5700);
+    EXPECT_EQ(stored("D010  ", recD010::line6), -1200);
+    EXPECT_EQ(stored("D010  ", recD010::line8), -5700);
     EXPECT_FALSE(kept("D020  "));
-    EXPECT_EQ(stored("D030  ", SD_LINE18), -5700);
-    EXPECT_EQ(stored("D030  ", SD_LINE19), -3000);
-    EXPECT_EQ(stored("D030  ", SD_LINE19) - stored("D030  ", SD_LINE18), 2700) << "carried over to 1994";
+    EXPECT_EQ(stored("D030  ", recD030::line18), -5700);
+    EXPECT_EQ(stored("D030  ", recD030::line19), -3000);
+    EXPECT_EQ(stored("D030  ", recD030::line19) - stored("D030  ", recD030::line18), 2700) << "carried over to 1994";
     EXPECT_EQ(stored("1040A ", rec1040A::line13), -3000);
     EXPECT_EQ(stored("1040A ", rec1040A::line31), 32000);
     EXPECT_EQ(stored("1040B ", rec1040B::line37), 25950);
