@@ -27,6 +27,7 @@
 #include "platform/process.h"
 #include "platform/term.h"
 #include "core/exit.h"
+#include "print/printers.h"
 #include "storage/prefs.h"
 
 Destination PrintDestination;
@@ -38,6 +39,7 @@ bool PrintBold, PrintUnderline;
 uint8_t PrintCodes[4][16];
 
 const char *const PortVariables[3] = {"ORVATA_LPT1", "ORVATA_LPT2", "ORVATA_LPT3"};
+PdfOutputHooks PdfOutput;
 
 namespace {
 
@@ -85,6 +87,16 @@ bool CloserAdded;
 int ScreenLinesLeft = PreviewLines;
 bool ScreenEndSkip;
 bool OfferScreen;
+bool PdfActive;  // the open output is being made into PDF
+
+// A Printer or File destination just opened: with a PDF printer type its
+// bytes go to the PDF output from now on.
+Destination opened(Destination d) {
+    PdfActive = d != DEST_SCREEN && Options.PrinterClass == PRINTER_PDF && PdfOutput.begin && PdfOutput.text &&
+                PdfOutput.end;
+    if (PdfActive) PdfOutput.begin();
+    return d;
+}
 
 long nowMs() {
     struct timespec ts;
@@ -423,7 +435,7 @@ Destination chooseFile(bool append) {
         // exists and is never created or overwritten.
         if (!openPort(port)) return DEST_NONE;
         PrintPort = port;
-        return PrintDestination = DEST_FILE;
+        return opened(PrintDestination = DEST_FILE);
     }
     bool exists = fileExists(path.c_str());
     if (!append && exists && !askAboutPath("\"%s\" EXISTS, OVERWRITE", path)) return DEST_NONE;
@@ -448,7 +460,7 @@ Destination chooseFile(bool append) {
     Out.fd = fd;
     Out.name = path;
     PrintPort = -1;
-    return PrintDestination = DEST_FILE;
+    return opened(PrintDestination = DEST_FILE);
 }
 
 void clearRow(int row) {
@@ -538,7 +550,7 @@ Destination ChooseDestination(bool offerScreen) {
         if (port < 0 || port > 2) port = 0;  // an unset port is LPT1
         if (!openPort(port)) return DEST_NONE;
         PrintPort = port;
-        return PrintDestination = DEST_PRINTER;
+        return opened(PrintDestination = DEST_PRINTER);
     }
     case 'S':
         clearRow(23);
@@ -570,9 +582,23 @@ bool checkBreak() {
 
 void OutputChar(uint8_t ch) {
     if (PrintDestination == DEST_SCREEN || Out.kind == CH_NONE) return;
+    if (PdfActive) {
+        PdfOutput.text(ch);
+        return;
+    }
     Out.content++;
     putByte(ch);
 }
+
+void outputRaw(const uint8_t *bytes, size_t count) {
+    if (Out.kind == CH_NONE) return;
+    for (size_t i = 0; i < count; i++) {
+        Out.content++;
+        putByte(bytes[i]);
+    }
+}
+
+bool pdfOutputActive() { return PdfActive; }
 
 void OutputString(const char *text) {
     if (!text) return;
@@ -582,7 +608,12 @@ void OutputString(const char *text) {
 
 void OutputCounted(const uint8_t *codes) {
     if (PrintDestination == DEST_SCREEN || Out.kind == CH_NONE || !codes) return;
-    for (int i = 1; i <= codes[0]; i++) putByte(codes[i]);
+    for (int i = 1; i <= codes[0]; i++) {
+        if (PdfActive)
+            PdfOutput.text(codes[i]);
+        else
+            putByte(codes[i]);
+    }
 }
 
 void outputPageEnd() {
@@ -592,6 +623,16 @@ void outputPageEnd() {
 bool outputFailed() { return Out.failed; }
 
 bool CloseOutput() {
+    if (PdfActive) {
+        // The document goes out whole: a stop asked for while the pages were
+        // made is not taken for this write (a new Ctrl-C still ends it).
+        PdfActive = false;
+        int stop = StopRequested;
+        StopRequested = 0;
+        BreakFlag = 0;
+        PdfOutput.end();
+        if (stop) StopRequested = stop;
+    }
     switch (Out.kind) {
     case CH_NONE:
         break;

@@ -60,6 +60,21 @@ void outputPageEnd();                     // "\r\f" unless the destination is Sc
 bool CloseOutput();
 bool outputFailed();  // some write failed since the destination was opened
 
+// PDF output (the printer class PRINTER_PDF): while such a printer type is
+// chosen, what a print command sends to the Printer or File destination is
+// handed to these hooks (bound by the graphic layer) instead of the
+// channel, and made into PDF pages that go out whole when the output is
+// closed. Unbound, the bytes go to the channel as they are.
+struct PdfOutputHooks {
+    void (*begin)();           // the destination was opened
+    void (*text)(uint8_t ch);  // one byte of a text printout (codes included)
+    void (*end)();             // closing: the finished document goes out through outputRaw
+};
+extern PdfOutputHooks PdfOutput;
+bool pdfOutputActive();
+// Bytes straight to the channel, past the PDF hooks.
+void outputRaw(const uint8_t *bytes, size_t count);
+
 // Polls the terminal (so a Ctrl-C key is seen) and turns a pending Ctrl-C
 // into StopRequested; other keys stay queued for later. Answers StopRequested.
 bool checkBreak();

@@ -398,9 +398,10 @@ void printForms(const PrintList *list, int mode, char instance) {
     if (form1040) {
         int cls = Options.PrinterClass;
         // Without the graphic Form 1040 bound, a page image is never drawn:
-        // Form 1040 then prints as text with its labels.
+        // Form 1040 then prints as text with its labels. By printer, the
+        // page printers (LaserJet, DeskJet, PDF) draw it.
         bool graphics = Graphic.openRun != nullptr;
-        bool g = graphics && (cls == PRINTER_LASERJET || cls == PRINTER_DESKJET);
+        bool g = graphics && (cls == PRINTER_LASERJET || cls == PRINTER_DESKJET || cls == PRINTER_PDF);
         switch (mode) {
         case PRINT_GRAPHIC:
             if (cls == PRINTER_TEXT) {

@@ -23,6 +23,8 @@ constexpr PrinterType PrinterTypes[PrinterTypeCount] = {
     {{"^[C", "^[D", "^[T", "^[I"}, PRINTER_TEXT, "Okidata 90, 180 series"},
     {{"^[-1", "^[-0", "^[E", "^[F"}, PRINTER_TEXT, "Panasonic"},
     {{"^[-1", "^[-0", "^[E", "^[F"}, PRINTER_TEXT, "Star Micronix"},
+    // Text printouts become PDF pages; bold and underline keep the PCL codes.
+    {{"^[&dD", "^[&d@", "^[(s3B", "^[(s0B"}, PRINTER_PDF, "PDF (system print spooler)"},
 };
 
 namespace {
@@ -37,14 +39,14 @@ constexpr bool tableFits() {
     for (const PrinterType &p : PrinterTypes) {
         for (const char *code : p.codes)
             if (textLength(code) > 15) return false;
-        if (textLength(p.name) > 40 || p.printerClass > PRINTER_TEXT) return false;
+        if (textLength(p.name) > 40 || p.printerClass > PRINTER_PDF) return false;
     }
     return true;
 }
 
 }  // namespace
 
-static_assert(sizeof PrinterTypes / sizeof PrinterTypes[0] == PrinterTypeCount, "14 printer types");
+static_assert(sizeof PrinterTypes / sizeof PrinterTypes[0] == PrinterTypeCount, "15 printer types");
 static_assert(sizeof(OptionsRecord::PrinterCodes[0]) == 15 && sizeof(OptionsRecord::PrinterName) == 40,
               "printer codes 15 and name 40 characters in the options record");
 

@@ -13,6 +13,7 @@ enum : uint8_t {
     PRINTER_EPSON9 = 2,    // 9-pin Epson-compatible graphics
     PRINTER_EPSON24 = 3,   // 24-pin Epson-compatible graphics
     PRINTER_TEXT = 4,      // no graphics
+    PRINTER_PDF = 5,       // PDF for the system's print spooler: graphics and text pages
 };
 
 struct PrinterType {
@@ -21,10 +22,12 @@ struct PrinterType {
     const char *name;
 };
 
-constexpr int PrinterTypeCount = 14;
+// The 14 types of the printer list, then PDF for the system's print
+// spooler (the delivered default on this system).
+constexpr int PrinterTypeCount = 15;
 extern const PrinterType PrinterTypes[PrinterTypeCount];
 
-// Copies row `index` (0..13) into options: the four codes blank-padded into
+// Copies row `index` (0..14) into options: the four codes blank-padded into
 // PrinterCodes, the class into PrinterClass, the name blank-padded into
 // PrinterName. An index outside the table changes nothing (false).
 bool copyPrinterType(OptionsRecord &options, int index);

@@ -2,9 +2,9 @@
 # Installs the Debian packages the build needs when they are missing.
 # Usage: scripts/deps.sh run|test|fuzz
 set -euo pipefail
-need=(cmake ninja-build g++ libncurses-dev)
+need=(cmake ninja-build g++ pkg-config libncurses-dev libfreetype-dev fonts-dejavu-core libcairo2-dev)
 case "${1:-run}" in
-  test) need+=(libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-term) ;;
+  test) need+=(libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-term poppler-utils zlib1g-dev) ;;
   fuzz) need+=(clang libclang-rt-dev) ;;
   bench) need+=(libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-term vim) ;;
 esac

@@ -9,6 +9,7 @@
 #include "display/box.h"
 #include "display/display.h"
 #include "display/keys.h"
+#include "graphic/graphic.h"
 #include "manage/header.h"
 #include "manage/manual.h"
 #include "manage/returns.h"
@@ -52,5 +53,6 @@ void startProgram(const CommandLine &cl) {
     manualBind();
     returnsBind();
     printBind();
+    graphicBind();
     resetShellState();
 }

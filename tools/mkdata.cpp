@@ -119,7 +119,7 @@ static const Setting Settings[] = {
     {"screen-method", parseChoice, AT(screenMethod), 1, "123"},
     {"display-type", parseChoice, AT(displayType), 1, "12"},
     {"printer-name", parseText, AT(PrinterName), 40, nullptr},
-    {"printer-class", parseDigit, AT(PrinterClass), 1, "01234"},
+    {"printer-class", parseDigit, AT(PrinterClass), 1, "012345"},
     {"underline-on", parseText, AT(PrinterCodes[0]), 15, nullptr},
     {"underline-off", parseText, AT(PrinterCodes[1]), 15, nullptr},
     {"bold-on", parseText, AT(PrinterCodes[2]), 15, nullptr},

@@ -1,0 +1,84 @@
+// Inside the graphic Form 1040: what the page player asks of a printer
+// class (run, page, character, rule, page end, abandon, run end), the class
+// parameters that turn page units into device dots, the raster band that
+// classes 1-3 draw into, and the two byte sinks (printer-language bytes and
+// PDF bytes) that tests may redirect.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct ClassParams {
+    int xdiv, ydiv, xround, yround;  // device X := (x + xround) div xdiv, the same down
+    int pclX, pclY;                  // added to a device position in PCL cursor moves
+    int family;                      // font family of the class
+};
+extern const ClassParams GraphicClasses[4];
+
+// The drawing operations of one printer class. character answers the
+// advance it moved by (0 when the font has no such glyph).
+struct GraphicDevice {
+    bool (*runStart)();
+    void (*pageStart)();
+    int (*character)(int font, int code, int32_t x, int32_t y);
+    void (*rule)(int32_t x, int32_t y, int32_t w, int32_t h);  // bottom edge at y
+    void (*pageEnd)();
+    void (*pageAbort)();
+    void (*runEnd)();
+};
+extern const GraphicDevice LaserJetDevice, DeskJetDevice, EpsonDevice, PdfDevice;
+
+// The class of the running graphic run (0-3, or PRINTER_PDF).
+extern int GraphicClass;
+extern const ClassParams *Params;
+
+// Page units to device dots, rounding as the class does (floor division, so
+// a position left of the page is never pulled onto it).
+inline int deviceX(int32_t x) {
+    int32_t v = x + Params->xround;
+    return static_cast<int>(v >= 0 ? v / Params->xdiv : -((-v + Params->xdiv - 1) / Params->xdiv));
+}
+inline int deviceY(int32_t y) {
+    int32_t v = y + Params->yround;
+    return static_cast<int>(v >= 0 ? v / Params->ydiv : -((-v + Params->ydiv - 1) / Params->ydiv));
+}
+
+// Printer-language bytes go here; by default through OutputChar.
+extern void (*GraphicOut)(const uint8_t *bytes, size_t count);
+void graphicSend(const char *text);
+void graphicSend(const uint8_t *bytes, size_t count);
+void graphicSendf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// ---------------------------------------------------------------- the band
+
+constexpr int BandRows = 100;
+constexpr int BandRowBytes = 300;  // 2400 dots
+constexpr int BandDots = 2400;
+constexpr int BandLeft = 61;   // device column of band column 0
+constexpr int FirstPageRow = 61;  // device row of a page's first row
+
+struct RasterBand {
+    uint8_t *rows;  // BandRows x BandRowBytes, a ring: row Y in slot Y mod 100
+    int top;        // next row to transmit
+    int bottom;     // one past the lowest row drawn
+    int pendingFeed;  // Epson: rows fed on paper but not yet commanded
+    void (*transmit)();  // sends rows from top on (one for the DeskJet, 24 for Epson)
+};
+extern RasterBand Band;
+
+// Set by tests: each band row as it is transmitted (device row, 300 bytes).
+extern void (*BandRowSeen)(int row, const uint8_t *bytes);
+
+bool obtainBand();
+void releaseBand();
+void resetBand();
+uint8_t *bandRow(int row);
+// Makes room for device row `row` (transmitting rows above it); false when
+// the row cannot be drawn (it was transmitted already or lies above the page).
+bool bandRowReady(int row);
+// ORs width dots of bits (most significant bit first) into row at band column col.
+void bandOr(int row, int col, const uint8_t *bits, int width);
+void bandRun(int row, int col, int width);
+int bandCharacter(int font, int code, int32_t x, int32_t y);
+void bandRule(int32_t x, int32_t y, int32_t w, int32_t h);
+void transmitDeskJetRow();
+void transmitEpsonBand();
