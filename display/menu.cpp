@@ -65,7 +65,7 @@ constexpr const char *PrintProofHelp[] = {
     "printout.  The proof form cannot be submitted to the IRS.",
 };
 constexpr const char *PrinterSetupHelp[] = {
-    "The default is the IBM ProPrinter.  If you printer is",
+    "The default is PDF (system print spooler).  If you printer is",
     "not compatible, you need to make another selection here.",
 };
 constexpr const char *CalcHelp[] = {

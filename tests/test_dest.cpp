@@ -833,8 +833,8 @@ TEST_F(DestTest, CtrlCDuringFileOutputIsSeenAtTheNextLine) {
 // ---------------------------------------------------------------------------
 // The printer-type table.
 
-TEST(PrinterTypes, FourteenRowsWithValidCodes) {
-    const uint8_t classes[PrinterTypeCount] = {4, 4, 4, 4, 4, 4, 2, 3, 0, 1, 2, 4, 4, 4};
+TEST(PrinterTypes, FourteenRowsAndPdfWithValidCodes) {
+    const uint8_t classes[PrinterTypeCount] = {4, 4, 4, 4, 4, 4, 2, 3, 0, 1, 2, 4, 4, 4, 5};
     for (int i = 0; i < PrinterTypeCount; i++) {
         const PrinterType &p = PrinterTypes[i];
         SCOPED_TRACE(p.name);
@@ -850,6 +850,7 @@ TEST(PrinterTypes, FourteenRowsWithValidCodes) {
     }
     EXPECT_STREQ(PrinterTypes[0].name, "Generic (no control codes)");
     EXPECT_STREQ(PrinterTypes[13].name, "Star Micronix");
+    EXPECT_STREQ(PrinterTypes[14].name, "PDF (system print spooler)");
 }
 
 TEST(PrinterTypes, CaretCodesConvert) {

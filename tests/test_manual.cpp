@@ -595,6 +595,7 @@ class ManualSession : public Session {
 };
 
 TEST_F(ManualSession, AboutViewManualAndPrintPrintManual) {
+    copyPrinterType(Options, 0);  // a text printer without codes
     std::string titleLine, title;
     headlessKeys({K_F10, K_DOWN, 'V'});
     headlessCheck([&] {

@@ -460,7 +460,7 @@ TEST_F(Menu, F1ShowsTheHelpOfThePointedItem) {
           "printout.  The proof form cannot be submitted to the IRS."}},
         {"Printer_setup",
          {altKey('P'), K_UP, K_UP},
-         {"The default is the IBM ProPrinter.  If you printer is",
+         {"The default is PDF (system print spooler).  If you printer is",
           "not compatible, you need to make another selection here."}},
         {"Erase",
          {altKey('O'), K_DOWN},

@@ -624,9 +624,9 @@ TEST_F(Prefs, DeliveredFilesReadBackThroughTheProgram) {
 
     readOptions();
     EXPECT_EQ(std::string(Options.version, 8), "1040-1.0");
-    EXPECT_EQ(Options.PrinterClass, 2);
-    EXPECT_EQ(std::string(Options.PrinterName, 40), std::string("IBM ProPrinter").append(26, ' '));
-    const char *codes[4] = {"^[-1", "^[-0", "^[E", "^[F"};
+    EXPECT_EQ(Options.PrinterClass, 5) << "the PDF printer type for the system's spooler";
+    EXPECT_EQ(std::string(Options.PrinterName, 40), std::string("PDF (system print spooler)").append(14, ' '));
+    const char *codes[4] = {"^[&dD", "^[&d@", "^[(s3B", "^[(s0B"};
     for (int i = 0; i < 4; i++) EXPECT_EQ(std::string(Options.PrinterCodes[i], 15), std::string(codes[i]).append(15 - strlen(codes[i]), ' '));
     EXPECT_EQ(Options.PrinterPort, '1');
     EXPECT_EQ(Options.pauseEachPage, 0) << "paper handling 3";

@@ -221,8 +221,8 @@ namespace {
 
 // A joint return typed through the screens as a user would: the return list,
 // the taxpayer information with preparer 3, both pages of Form 1040 and two
-// W-2 forms, then the complete calculation. The printer is the delivered
-// one (IBM ProPrinter codes, bold and underline on, continuous paper).
+// W-2 forms, then the complete calculation. The printer is the IBM
+// ProPrinter (its codes, bold and underline on, continuous paper).
 //
 // By hand: wages 52,000.00 + 31,500.50 = 83,501; income 83,501 + 410 + 1,200
 // = 85,111; adjustments 45 + 2,400 + 150 = 2,595; AGI 82,516. Standard
@@ -246,6 +246,7 @@ class GoldenReturn : public Session {
         entries({person, "", "", employer, "", wages, "", federal, wages, ssTax, wages, medicareTax});
     }
     void typeReturn() {
+        copyPrinterType(Options, 10);  // IBM ProPrinter
         // The paid preparer, as the preparer setup stores it.
         clearPreparer();
         Preparer.slots[0] = 3;

@@ -231,6 +231,7 @@ TEST_F(Tmux, AReturnEnteredCalculatedAndFoundAgainAfterARestart) {
 // The manual in the real program: shown in the viewer, paged, left with ESC,
 // then printed to a file with its numbered pages and no form feed at the end.
 TEST_F(Tmux, TheManualIsShownAndPrintedToAFile) {
+    usePrinterType(0);  // a text printer without codes
     start(80, 25);
     ASSERT_TRUE(waitFor("1993 v2.0"));
     keys("M-a");

@@ -10,6 +10,11 @@ namespace {
 
 class TmuxPrint : public TmuxTest {
   protected:
+    void SetUp() override {
+        TmuxTest::SetUp();
+        if (!IsSkipped()) usePrinterType(10);  // IBM ProPrinter
+    }
+
     // A single return made as a user makes it: File > Access Return, a new
     // name, yes to creating it, the taxpayer information, line 6a, one W-2
     // of 25,000.00 with 3,000.00 withheld, and the complete calculation.

@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "print/printers.h"
+#include "storage/prefs.h"
 #include "tests/files.h"
 
 inline std::string shellOut(const std::string &cmd) { return runCommand(cmd).output; }
@@ -115,6 +117,22 @@ class TmuxTest : public ::testing::Test {
     void type(const std::string &text) {
         if (!text.empty()) tmux("send-keys -t t -l '" + text + "'");
         keys("Enter");
+    }
+
+    // Sets the printer type in the working directory's options file to the
+    // printer table's row, as the printer setup would (the delivered type
+    // is PDF for the system's spooler).
+    void usePrinterType(int row) {
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        bool done = optionsRead().ok();
+        if (done) {
+            copyPrinterType(Options, row);
+            done = optionsWrite().ok();
+        }
+        ASSERT_EQ(chdir(cwd), 0);
+        ASSERT_TRUE(done);
     }
 
     int programPid() {
