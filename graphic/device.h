@@ -27,6 +27,10 @@ struct GraphicDevice {
 };
 extern const GraphicDevice LaserJetDevice, DeskJetDevice, EpsonDevice, PdfDevice;
 
+// Begins a page played from the given image instead of a Form 1040 page
+// (BeginGraphicPage uses it with the stored images; tests with their own).
+void beginGraphicImage(const uint8_t *bytes, uint32_t size);
+
 // The class of the running graphic run (0-3, or PRINTER_PDF).
 extern int GraphicClass;
 extern const ClassParams *Params;

@@ -146,12 +146,16 @@ bool StartGraphicRun(int printerClass) {
 }
 
 void BeginGraphicPage(int page) {
-    if (!Device) return;
     const PageImageData &img = PageImages[page == 1 ? 0 : 1];
+    beginGraphicImage(img.bytes, img.size);
+}
+
+void beginGraphicImage(const uint8_t *bytes, uint32_t size) {
+    if (!Device) return;
     // Every page is played from the start of its own image: the read
     // position of the page before stays on that page's end.
-    Page.image = img.bytes;
-    Page.size = img.size;
+    Page.image = bytes;
+    Page.size = size;
     Page.at = 0;
     Page.x = Page.y = 0;
     Page.nextTextY = FirstTextLine;

@@ -91,6 +91,31 @@ struct PclReader {
     int downloads = 0;     // characters downloaded
     int headerCount = 0;   // font headers downloaded
     std::vector<std::string> unknown;
+    struct Printed {
+        size_t page;
+        int font, code, x, y;
+    };
+    std::vector<Printed> printed;  // every character put on paper
+
+    // The characters of one font printed on a page, as lines of text: each
+    // row of characters in order across, a blank where the gap is wider
+    // than a character.
+    std::string text(size_t page, int font) const {
+        std::map<int, std::map<int, int>> rows;
+        for (const Printed &p : printed)
+            if (p.page == page && p.font == font) rows[p.y][p.x] = p.code;
+        std::string out;
+        for (const auto &[yy, row] : rows) {
+            int last = -1000;
+            for (const auto &[xx, code] : row) {
+                if (xx - last > 40) out += ' ';
+                out += static_cast<char>(code);
+                last = xx;
+            }
+            out += '\n';
+        }
+        return out;
+    }
 
     static int be16(const uint8_t *p) { return static_cast<int16_t>(p[0] << 8 | p[1]); }
     static int ube16(const uint8_t *p) { return p[0] << 8 | p[1]; }
@@ -101,6 +126,7 @@ struct PclReader {
         auto g = f->second.find(code);
         if (g == f->second.end()) return;
         const Glyph &gl = g->second;
+        printed.push_back(Printed{pages.size() - 1, primary, code, x, y});
         int rowBytes = (gl.width + 7) / 8;
         for (int r = 0; r < gl.height; r++)
             for (int c = 0; c < gl.width; c++)
@@ -128,9 +154,7 @@ struct PclReader {
             }
             if (i + 1 >= n) break;
             uint8_t p = byte(i + 1);
-            if (p == 'E') {  // reset
-                fonts.clear();
-                headers.clear();
+            if (p == 'E') {  // reset: the fonts are kept here to be looked at
                 primary = -1;
                 i += 2;
                 continue;

@@ -1,51 +1,655 @@
-// scratch
+// The graphic Form 1040: the page player and its grid, the raster band, the
+// LaserJet, DeskJet and Epson output read back by the decoders of
+// tests/graphic_pictures.h and compared with what the renderer drew, the
+// reference pictures and printer streams of both pages, the PK packing of
+// the font compiler against the decoder, and the refusals of the compilers.
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <set>
+
 #include "graphic/device.h"
+#include "graphic/fontdata.h"
+#include "graphic/glyphs.h"
 #include "graphic/graphic.h"
 #include "print/printers.h"
 #include "tests/files.h"
 #include "tests/graphic_pictures.h"
+#include "tools/pk_pack.h"
 
 namespace {
-std::string Stream;
-std::vector<Picture> Seen;
-void capture(const uint8_t *b, size_t n) { Stream.append(reinterpret_cast<const char *>(b), n); }
-void seen(int row, const uint8_t *bytes) { Seen.back().putRow(row - FirstPageRow, bytes, BandDots); }
 
-std::vector<std::vector<std::string>> irsPages() {
+// ---------------------------------------------------------------- capture
+
+std::string Stream;
+std::vector<Picture> Drawn;  // per page, what the band transmitted
+
+void captureBytes(const uint8_t *b, size_t n) { Stream.append(reinterpret_cast<const char *>(b), n); }
+void captureRow(int row, const uint8_t *bytes) {
+    if (Drawn.empty()) Drawn.emplace_back(BandDots, 0);
+    Drawn.back().putRow(row - FirstPageRow, bytes, BandDots);
+}
+
+using Lines = std::vector<std::string>;
+
+// The data lines of both pages of the IRS (data-only) copy of the golden
+// return of the print tests: what the layouts print over the page images.
+std::vector<Lines> goldenDataLines() {
     std::string t = readBytes(std::string(ORVATA_TEST_DATA) + "/golden/F1040_IRS.TXT");
-    std::vector<std::vector<std::string>> pages(1);
+    std::vector<Lines> pages(1);
     std::string line;
     for (size_t i = 0; i < t.size(); i++) {
         char c = t[i];
-        if (c == 27) { i++; continue; }
+        if (c == 27) {  // the bold codes of the IBM ProPrinter: ESC E, ESC F, ESC - 0
+            i += t[i + 1] == '-' ? 2 : 1;
+            continue;
+        }
         if (c == '\r') continue;
-        if (c == '\n' || c == '\f') { pages.back().push_back(line.size() > 5 ? line.substr(5) : ""); line.clear(); if (c == '\f') pages.emplace_back(); continue; }
+        if (c == '\n' || c == '\f') {
+            pages.back().push_back(line.size() > 5 ? line.substr(5) : "");
+            line.clear();
+            if (c == '\f') pages.emplace_back();
+            continue;
+        }
         line += c;
     }
+    pages.resize(2);
     return pages;
 }
+
+void drawLine(const std::string &l) {
+    uint16_t cells[81] = {};
+    int n = 0;
+    for (; n < static_cast<int>(l.size()) && n < 80; n++) cells[n] = static_cast<uint8_t>(l[n]);
+    DrawTextLine(cells, n);
 }
 
-TEST(GraphicScratch, Dump) {
-    auto pages = irsPages();
-    for (int cls = 0; cls < 4; cls++) {
-    Stream.clear(); Seen.clear();
-    GraphicOut = capture; BandRowSeen = seen;
-    ASSERT_TRUE(StartGraphicRun(cls));
-    for (int p = 1; p <= 2; p++) {
-        Seen.emplace_back(2400, 0);
-        BeginGraphicPage(p);
-        for (const std::string &l : pages[p - 1]) {
-            uint16_t cells[81] = {};
-            for (size_t c = 0; c < l.size() && c < 80; c++) cells[c] = static_cast<uint8_t>(l[c]);
-            DrawTextLine(cells, static_cast<int>(l.size()));
+class Graphic : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Stream.clear();
+        Drawn.clear();
+        GraphicOut = captureBytes;
+        BandRowSeen = captureRow;
+    }
+    void TearDown() override {
+        EndGraphicRun();
+        BandRowSeen = nullptr;
+    }
+    // A run of the given pages (page numbers in the run, each with its lines).
+    void run(int cls, const std::vector<int> &pages, const std::vector<Lines> &lines) {
+        ASSERT_TRUE(StartGraphicRun(cls));
+        for (size_t p = 0; p < pages.size(); p++) {
+            Drawn.emplace_back(BandDots, 0);
+            BeginGraphicPage(pages[p]);
+            if (p < lines.size())
+                for (const std::string &l : lines[p]) drawLine(l);
+            FinishGraphicPage();
         }
+        EndGraphicRun();
+    }
+    // One page from a test image, with data lines.
+    void runImage(int cls, const std::vector<uint8_t> &image, const Lines &lines = {}) {
+        ASSERT_TRUE(StartGraphicRun(cls));
+        Drawn.emplace_back(BandDots, 0);
+        beginGraphicImage(image.data(), static_cast<uint32_t>(image.size()));
+        for (const std::string &l : lines) drawLine(l);
         FinishGraphicPage();
+        EndGraphicRun();
     }
-    EndGraphicRun();
-    fprintf(stderr, "class %d stream %zu bytes\n", cls, Stream.size());
-    if (cls == 1) { writePng(Seen[0], "/tmp/gview/dj1.png"); writePng(Seen[1], "/tmp/gview/dj2.png"); }
-    if (cls == 2) { writePng(Seen[0], "/tmp/gview/ep1.png"); }
+};
+
+// Commands of a test image.
+void down(std::vector<uint8_t> &b, int to) {
+    b.push_back(0xFD);
+    b.push_back(static_cast<uint8_t>(to & 0xFF));
+    b.push_back(static_cast<uint8_t>(to >> 8));
+}
+void atX(std::vector<uint8_t> &b, int x) {
+    b.push_back(0xFC);
+    b.push_back(static_cast<uint8_t>(x & 0xFF));
+    b.push_back(static_cast<uint8_t>((x >> 8) & 0xFF));
+}
+void rule(std::vector<uint8_t> &b, int h, int w) {
+    b.insert(b.end(), {0xFB, static_cast<uint8_t>(h & 0xFF), static_cast<uint8_t>(h >> 8),
+                       static_cast<uint8_t>(w & 0xFF), static_cast<uint8_t>(w >> 8)});
+}
+
+size_t countOf(const std::string &hay, const std::string &needle) {
+    size_t n = 0;
+    for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) n++;
+    return n;
+}
+
+// Rows of a picture that hold a dot.
+std::set<int> rowsWithDots(const Picture &p) {
+    std::set<int> rows;
+    for (int y = 0; y < p.height; y++)
+        for (int x = 0; x < p.width; x++)
+            if (p.at(x, y)) {
+                rows.insert(y);
+                break;
+            }
+    return rows;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the grid
+
+TEST_F(Graphic, ABlankLineDrawsNothingButAdvancesTheGrid) {
+    // An image that only moves down past three text lines, 600 at a time.
+    std::vector<uint8_t> img;
+    down(img, 1200);
+    for (int y = 1800; y <= 3600; y += 600) down(img, y);
+    img.push_back(0xFF);
+    runImage(PRINTER_DESKJET, img, {"", "I"});
+    GlyphRef g;
+    ASSERT_TRUE(findGlyph(0, 0, 'I', g));
+    // Line 1 lies at 1728 + 600: device row (2328 + 6) / 12 = 194.
+    int top = 194 - g.voff - FirstPageRow;
+    std::set<int> want;
+    for (int r = 0; r < g.height; r++) want.insert(top + r);
+    EXPECT_EQ(rowsWithDots(Drawn[0]), want);
+}
+
+TEST_F(Graphic, ColumnsZeroAndSeventyThreeOnTheLaserJet) {
+    std::vector<uint8_t> img;
+    down(img, 1000);
+    down(img, 1600);
+    down(img, 2200);
+    img.push_back(0xFF);
+    runImage(PRINTER_LASERJET, img, {"A" + std::string(72, ' ') + "A"});
+    // Column 0 at x = 1800: device column (1800 + 6) / 12 = 150, sent as
+    // 150 - 58; line 0 at y = 1728: row 144, sent as 144 - 66. Column 73 at
+    // x = 28080, column 2340: after the first A (28 dots) a move of 2162.
+    size_t first = Stream.find("\033*p92x78Y");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(Stream.find("\033*p+2162XA", first), std::string::npos) << "the second A, already downloaded";
+    PclReader r;
+    r.read(Stream);
+    ASSERT_EQ(r.printed.size(), 2u);
+    EXPECT_EQ(r.printed[0].x, 92);
+    EXPECT_EQ(r.printed[1].x, 92 + 2190);
+}
+
+TEST_F(Graphic, ARuleTwentyFourDotsWideSetsAllTwentyFourDots) {
+    std::vector<uint8_t> img;
+    down(img, 1200);
+    atX(img, 1200);  // device column 100, band column 39
+    rule(img, 0, 23 * 12);
+    img.push_back(0xFF);
+    runImage(PRINTER_DESKJET, img);
+    const Picture &p = Drawn[0];
+    int row = 100 - FirstPageRow;
+    for (int x = 0; x < BandDots; x++) EXPECT_EQ(p.at(x, row), x >= 39 && x < 63) << x;
+    EXPECT_EQ(p.count(), 24);
+}
+
+TEST_F(Graphic, AGlyphPartlyLeftOfBandColumnZeroLosesOnlyThoseDots) {
+    GlyphRef g;
+    ASSERT_TRUE(findGlyph(0, 0, 'W', g));
+    // The W drawn with its left edge 3 dots left of band column 0, and
+    // again 100 dots further right.
+    auto image = [&](int leftEdge) {
+        std::vector<uint8_t> img;
+        down(img, 1200);
+        atX(img, (BandLeft + leftEdge + g.hoff) * 12);
+        img.push_back(0xE0);
+        img.push_back('W');
+        img.push_back(0xFF);
+        return img;
+    };
+    runImage(PRINTER_DESKJET, image(-3));
+    runImage(PRINTER_DESKJET, image(97));
+    const Picture &cut = Drawn[0], &whole = Drawn[1];
+    long lost = 0;
+    for (int y = 0; y < whole.height; y++)
+        for (int x = 0; x < g.width; x++) {
+            bool dot = whole.at(97 + x, y);  // the whole glyph from its left edge
+            if (x < 3)
+                lost += dot;
+            else
+                EXPECT_EQ(cut.at(x - 3, y), dot) << x << "," << y;
+        }
+    EXPECT_GT(lost, 0) << "the W has dots in its first three columns";
+    EXPECT_EQ(cut.count() + lost, whole.count());
+}
+
+TEST_F(Graphic, PagesOneAndTwoThenTwoAgainEachFromTheStartOfItsImage) {
+    run(PRINTER_DESKJET, {1, 2, 3}, {});
+    ASSERT_EQ(Drawn.size(), 3u);
+    EXPECT_GT(Drawn[0].count(), 10000);
+    EXPECT_GT(differences(Drawn[0], Drawn[1]), 10000) << "page 1 and page 2 differ";
+    EXPECT_EQ(differences(Drawn[1], Drawn[2]), 0) << "a third page draws the page-2 image again";
+    EXPECT_EQ(countOf(Stream, "\033*rB\r\f"), 3u);
+}
+
+// ---------------------------------------------------------------- LaserJet
+
+TEST_F(Graphic, TheLaserJetDownloadsEachGlyphOncePerRun) {
+    std::vector<Lines> data = {{"AAA  AAA", "fifi"}, {"AAA", "A"}};
+    run(PRINTER_LASERJET, {1, 2}, data);
+    EXPECT_EQ(countOf(Stream, "\033*c0d65E"), 1u) << "the data font's A, on both pages";
+    PclReader r;
+    r.read(Stream);
+    ASSERT_EQ(r.pages.size(), 3u);  // two pages and what follows the last form feed
+    std::set<std::pair<int, int>> used;
+    for (const auto &p : r.printed) used.insert({p.font, p.code});
+    EXPECT_EQ(r.downloads, static_cast<int>(used.size())) << "one download for each glyph used";
+    EXPECT_EQ(r.headerCount, 10) << "each of the ten fonts once";
+    // Page 2 sends nothing that page 1 sent.
+    size_t page2 = Stream.find("\r\f");
+    std::set<std::string> onPage1;
+    // Each font header ("*c<f>d4F") and glyph ("*c<f>d<c>E") command whole.
+    auto command = [](size_t at) { return Stream.substr(at, Stream.find_first_of("EFP", at) + 1 - at); };
+    for (size_t at = Stream.find("\033*c"); at < page2; at = Stream.find("\033*c", at + 1)) onPage1.insert(command(at));
+    for (size_t at = Stream.find("\033*c", page2); at != std::string::npos; at = Stream.find("\033*c", at + 1)) {
+        std::string cmd = command(at);
+        if (cmd.back() == 'P') continue;  // a rectangle
+        EXPECT_EQ(onPage1.count(cmd), 0u) << "sent again on page 2: " << cmd.substr(1);
     }
+}
+
+TEST_F(Graphic, LigaturesAreSentAsTransparentDataAndSoftFontsSelectedFirst) {
+    run(PRINTER_LASERJET, {1}, {});
+    // "fi" of "first name" in font 3 is code 12, which a printer would take
+    // for a form feed unless it comes as one byte of transparent data.
+    EXPECT_NE(Stream.find("\033&p1X\x0c"), std::string::npos);
+    size_t at = 0;
+    while ((at = Stream.find("\033&p1X", at)) != std::string::npos) {
+        EXPECT_LE(static_cast<uint8_t>(Stream[at + 5]), 32) << "only codes up to 32 go as transparent data";
+        at += 6;
+    }
+}
+
+TEST_F(Graphic, TheFirstCharacterOfARunSelectsItsSoftFont) {
+    // After the reset that starts the run no soft font is selected in the
+    // printer, font 0 no more than another.
+    std::vector<uint8_t> img;
+    down(img, 1200);
+    atX(img, 2400);
+    img.push_back(0xE0);
+    img.push_back('A');
+    img.push_back(0xFF);
+    runImage(PRINTER_LASERJET, img);
+    EXPECT_NE(Stream.find("\033(0X\033*c0d65E"), std::string::npos) << Stream.substr(0, 80);
+}
+
+TEST_F(Graphic, ALeftwardMoveOfFiveDotsIsARelativeMove) {
+    std::vector<uint8_t> img;
+    down(img, 1200);
+    atX(img, 2400);
+    img.push_back(0xE0);
+    img.push_back('A');  // 336 units: the printer moves 28 dots
+    img.push_back(0xB0);
+    img.push_back(60);  // back 60 units: 5 dots left of where A left the cursor
+    img.push_back('B');
+    img.push_back(0xFF);
+    runImage(PRINTER_LASERJET, img);
+    EXPECT_NE(Stream.find("\033*p-5X"), std::string::npos);
+    PclReader r;
+    r.read(Stream);
+    ASSERT_EQ(r.printed.size(), 2u);
+    EXPECT_EQ(r.printed[1].x - r.printed[0].x, 28 - 5);
+}
+
+TEST_F(Graphic, CharacterDescriptorsKeepSignedOffsetsAndWideAdvances) {
+    // The underscore lies below its baseline (a negative top offset); the
+    // large numerals advance 65 dots, 260 quarter dots: past one byte.
+    GlyphRef under, one;
+    ASSERT_TRUE(findGlyph(0, 0, '_', under));
+    ASSERT_TRUE(findGlyph(0, 6, '1', one));
+    ASSERT_LT(under.voff, 0);
+    ASSERT_GT((one.advance + 6) / 12 * 4, 255);
+    run(PRINTER_LASERJET, {1}, {{"_"}});
+    PclReader r;
+    r.read(Stream);
+    const PclReader::Glyph &u = r.fonts[0]['_'];
+    EXPECT_EQ(u.top, under.voff);
+    EXPECT_EQ(u.left, -under.hoff);
+    const PclReader::Glyph &d = r.fonts[6]['1'];
+    EXPECT_EQ(d.delta, (one.advance + 6) / 12 * 4);
+}
+
+// ---------------------------------------------------------------- DeskJet and Epson
+
+TEST_F(Graphic, ABlankDeskJetRowIsSentAsOneZeroByte) {
+    std::vector<uint8_t> img;
+    down(img, 63 * 12);  // device row 63: two blank rows above it
+    atX(img, 1200);
+    rule(img, 0, 0);
+    img.push_back(0xFF);
+    runImage(PRINTER_DESKJET, img);
+    std::string blank("\033*b1W\0", 6);
+    std::string start = "\033E\033*t300R\033&l1X\033&a1L\033&l1E\033*p1x1Y\033*r1A";
+    EXPECT_EQ(Stream.substr(0, start.size() + 12), start + blank + blank);
+    // Row 63: one dot at band column 39, so 5 bytes.
+    EXPECT_EQ(Stream.substr(start.size() + 12, 10), std::string("\033*b5W\0\0\0\0\x01", 10));
+}
+
+TEST_F(Graphic, ABlankEpsonBandSendsNothingAndItsFeedIsSplitAt255) {
+    std::vector<uint8_t> img;
+    down(img, 349 * 17);  // 9-pin row 349: twelve blank bands of 24 rows above it
+    atX(img, 1500);
+    rule(img, 0, 0);
+    img.push_back(0xFF);
+    runImage(PRINTER_EPSON9, img);
+    // 288 rows of feed before the first pass: 255 and 33.
+    EXPECT_EQ(Stream.substr(0, 7), std::string("\r\033J\xff\033J\x21", 7));
+    EXPECT_EQ(Stream.substr(7, 2), "\033L");
+    EscpReader r;
+    r.read(Stream);
+    EXPECT_EQ(r.pages[0].count(), 1);
+    EXPECT_TRUE(r.pages[0].at(100 - BandLeft, 288)) << "the dot at band column 39, row 61 + 288";
+}
+
+// ---------------------------------------------------------------- both pages on every class
+
+class GraphicPages : public Graphic, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GraphicPages, ThePrintedOutputReadBackIsWhatTheRendererDrew) {
+    int cls = GetParam();
+    std::vector<Lines> data = goldenDataLines();
+    ASSERT_GT(data[0].size(), 50u);
+    // The band pictures of the 300-dpi raster class are the reference of
+    // the LaserJet, which draws with the same fonts at the same resolution.
+    run(cls == PRINTER_LASERJET ? PRINTER_DESKJET : cls, {1, 2}, data);
+    std::vector<Picture> band = Drawn;
+    ASSERT_EQ(band.size(), 2u);
+    for (Picture &p : band) p.trim();
+    std::string stream;
+    if (cls == PRINTER_LASERJET) {
+        Stream.clear();
+        Drawn.clear();
+        run(cls, {1, 2}, data);
+    }
+    stream = Stream;
+    std::vector<Picture> printed;
+    if (cls == PRINTER_LASERJET || cls == PRINTER_DESKJET) {
+        PclReader r;
+        r.read(stream);
+        ASSERT_EQ(r.pages.size(), 3u);
+        for (int p = 0; p < 2; p++) {
+            if (cls == PRINTER_DESKJET) {
+                printed.push_back(r.pages[p].raster);
+            } else {
+                // Soft-font marks sit at the PCL cursor: device column = x + 58,
+                // row = y + 66; band columns start at 61, page rows at 61.
+                Picture q(BandDots, 0);
+                const Picture &m = r.pages[p].marks;
+                for (int y = 0; y < m.height; y++)
+                    for (int x = 0; x < m.width; x++)
+                        if (m.at(x, y)) q.set(x + 58 - BandLeft, y + 66 - FirstPageRow);
+                printed.push_back(q);
+            }
+        }
+        EXPECT_TRUE(r.unknown.empty()) << r.unknown.front();
+    } else {
+        EscpReader r;
+        r.read(stream);
+        ASSERT_EQ(r.pages.size(), 3u);
+        EXPECT_LE(r.maxFeed, 255);
+        for (int p = 0; p < 2; p++) printed.push_back(r.pages[p]);
+    }
+    for (int p = 0; p < 2; p++) {
+        printed[p].trim();
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        EXPECT_GT(band[p].count(), 20000);
+        EXPECT_EQ(differences(printed[p], band[p]), 0) << "decoded " << printed[p].count() << " dots, drawn "
+                                                        << band[p].count();
+    }
+    // The reference pictures, kept as 1-bit PNG files.
+    static const char *const names[4][2] = {{"GRAPHIC_LJ_P1.png", "GRAPHIC_LJ_P2.png"},
+                                           {"GRAPHIC_DJ_P1.png", "GRAPHIC_DJ_P2.png"},
+                                           {"GRAPHIC_FX_P1.png", "GRAPHIC_FX_P2.png"},
+                                           {"GRAPHIC_LQ_P1.png", "GRAPHIC_LQ_P2.png"}};
+    if (cls == PRINTER_LASERJET) return;  // the same picture as the DeskJet's
+    for (int p = 0; p < 2; p++) {
+        std::string path = std::string(ORVATA_TEST_DATA) + "/golden/" + names[cls][p];
+        if (getenv("ORVATA_UPDATE_GOLDEN")) {
+            ASSERT_TRUE(writePng(printed[p], path));
+        }
+        Picture golden;
+        ASSERT_TRUE(readPng(path, golden)) << path;
+        long diff = differences(golden, printed[p]);
+        // Loosely: a change of a figure or two moves a few hundred dots.
+        EXPECT_LT(diff, golden.count() / 200) << names[cls][p] << ": " << diff << " dots differ";
+    }
+}
+
+std::string className(const ::testing::TestParamInfo<int> &i) {
+    static const char *const names[4] = {"LaserJet", "DeskJet", "Epson9Pin", "Epson24Pin"};
+    return names[i.param];
+}
+INSTANTIATE_TEST_SUITE_P(Classes, GraphicPages,
+                         ::testing::Values(PRINTER_LASERJET, PRINTER_DESKJET, PRINTER_EPSON9, PRINTER_EPSON24),
+                         className);
+
+// The printer streams of a small page, byte for byte: a rule, a text run in
+// two fonts with a ligature, and a data line.
+TEST_F(Graphic, TheStreamsOfASmallPageByteForByte) {
+    std::vector<uint8_t> img;
+    down(img, 1200);
+    atX(img, 1000);
+    rule(img, 24, 4000);
+    down(img, 1500);
+    img.push_back(0xE3);
+    for (char c : std::string("Wages, salaries")) img.push_back(static_cast<uint8_t>(c == ' ' ? 0x9F : c));
+    img.push_back(0xE2);
+    img.push_back(12);  // fi
+    img.push_back('x');
+    down(img, 2000);
+    down(img, 2600);
+    img.push_back(0xFF);
+    const char *names[4] = {"GRAPHIC_SMALL_LJ.bin", "GRAPHIC_SMALL_DJ.bin", "GRAPHIC_SMALL_FX.bin",
+                            "GRAPHIC_SMALL_LQ.bin"};
+    for (int cls = 0; cls < 4; cls++) {
+        SCOPED_TRACE(names[cls]);
+        Stream.clear();
+        runImage(cls, img, {"  12,345."});
+        std::string path = std::string(ORVATA_TEST_DATA) + "/golden/" + names[cls];
+        if (getenv("ORVATA_UPDATE_GOLDEN")) {
+            FILE *f = fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            fwrite(Stream.data(), 1, Stream.size(), f);
+            fclose(f);
+        }
+        std::string want = readBytes(path);
+        ASSERT_FALSE(want.empty()) << path;
+        EXPECT_EQ(Stream.size(), want.size());
+        EXPECT_TRUE(Stream == want) << "differs from byte "
+                                    << std::mismatch(Stream.begin(), Stream.end(), want.begin(), want.end()).first -
+                                           Stream.begin();
+    }
+}
+
+// ---------------------------------------------------------------- the player's faults
+
+TEST_F(Graphic, LinesAfterThePageEndSendNothingMore) {
+    std::vector<uint8_t> img;
+    down(img, 1200);
+    img.push_back(0xFF);
+    ASSERT_TRUE(StartGraphicRun(PRINTER_LASERJET));
+    beginGraphicImage(img.data(), static_cast<uint32_t>(img.size()));
+    drawLine("A");  // ends the page: the image has no text line
+    size_t afterEnd = Stream.size();
+    drawLine("B");
+    FinishGraphicPage();
+    EXPECT_EQ(Stream.size(), afterEnd);
+    EXPECT_EQ(countOf(Stream, "\r\f"), 1u);
+}
+
+TEST_F(Graphic, AMovePastTwoTextLinesDrawsBothInTheirPlaces) {
+    // One move from above line 0 to below line 2: the player stops on each
+    // line's place in turn instead of losing one.
+    std::vector<uint8_t> img;
+    down(img, 1200);
+    down(img, 3500);
+    img.push_back(0xFF);
+    runImage(PRINTER_DESKJET, img, {"I", "I", "I"});
+    GlyphRef g;
+    ASSERT_TRUE(findGlyph(0, 0, 'I', g));
+    std::set<int> want;
+    for (int k = 0; k < 3; k++) {
+        int row = (1728 + 600 * k + 6) / 12 - g.voff - FirstPageRow;
+        for (int r = 0; r < g.height; r++) want.insert(row + r);
+    }
+    EXPECT_EQ(rowsWithDots(Drawn[0]), want);
+}
+
+// ---------------------------------------------------------------- fonts
+
+TEST(GraphicFonts, EveryFamilyHasTheDataFontAndTheFormFonts) {
+    for (int fam = 0; fam < FontFamilyCount; fam++) {
+        SCOPED_TRACE(fam);
+        int data = 0;
+        for (int c = 33; c <= 126; c++) {
+            GlyphRef g;
+            if (findGlyph(fam, 0, c, g)) {
+                data++;
+                EXPECT_EQ(g.advance, 336);
+                EXPECT_LE(g.height, 71);
+            }
+        }
+        EXPECT_EQ(data, 94);
+        GlyphRef space, fi;
+        EXPECT_FALSE(findGlyph(fam, 1, ' ', space)) << "the space is never drawn";
+        EXPECT_TRUE(findGlyph(fam, 1, 12, fi)) << "fi in a control position";
+        for (int f = 0; f < GraphicFontCount; f++) {
+            FontMetrics m;
+            EXPECT_TRUE(fontMetrics(fam, f, m)) << f;
+        }
+    }
+}
+
+TEST(GraphicFonts, PkPackingAndDecodingAgree) {
+    // Bitmaps with repeated rows, rows of one colour, runs across rows, and
+    // noise, packed as the font compiler packs them and decoded again.
+    std::mt19937 rng(1993);
+    struct Case {
+        const char *name;
+        int w, h;
+        int kind;
+    };
+    const Case cases[] = {{"stripes with repeats", 20, 30, 0}, {"solid", 9, 9, 1},     {"noise", 37, 23, 2},
+                          {"one dot", 1, 1, 3},               {"wide bar", 255, 4, 4}, {"sparse", 64, 70, 5}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<pk_pack::Row> rows(static_cast<size_t>(c.h), pk_pack::Row(static_cast<size_t>(c.w)));
+        for (int y = 0; y < c.h; y++)
+            for (int x = 0; x < c.w; x++) {
+                bool v = false;
+                switch (c.kind) {
+                case 0: v = (y / 5) % 2 ? x < 7 : (x > 3 && x < 15); break;
+                case 1: v = true; break;
+                case 2: v = rng() % 2; break;
+                case 3: v = true; break;
+                case 4: v = y == 1 || y == 2 || x == 0; break;
+                case 5: v = rng() % 17 == 0 || (y > 30 && y < 40); break;
+                }
+                rows[y][x] = v;
+            }
+        std::vector<uint8_t> packed = pk_pack::pack(rows);
+        GlyphRef g{c.h, c.w, 0, 0, 100, packed.data(), static_cast<int>(packed.size())};
+        std::vector<pk_pack::Row> back;
+        struct Sink {
+            std::vector<pk_pack::Row> *out;
+            int w;
+        } sink{&back, c.w};
+        ASSERT_TRUE(decodeGlyph(
+            g,
+            [](void *ctx, const uint8_t *bits, int repeat) {
+                Sink &s = *static_cast<Sink *>(ctx);
+                pk_pack::Row r(static_cast<size_t>(s.w));
+                for (int x = 0; x < s.w; x++) r[x] = bits[x / 8] & (0x80 >> (x % 8));
+                for (int k = 0; k <= repeat; k++) s.out->push_back(r);
+            },
+            &sink));
+        EXPECT_EQ(back, rows);
+    }
+    // A damaged raster stops the decoding instead of reading past its end.
+    std::vector<uint8_t> bad = {0x40, 0x00};
+    GlyphRef g{10, 10, 0, 0, 100, bad.data(), 2};
+    int rowsSeen = 0;
+    EXPECT_FALSE(decodeGlyph(g, [](void *ctx, const uint8_t *, int) { ++*static_cast<int *>(ctx); }, &rowsSeen));
+}
+
+// ---------------------------------------------------------------- compilers
+
+namespace {
+
+struct Compiled {
+    int code;
+    std::string output;
+};
+
+Compiled compilePage(const std::string &body) {
+    std::string dir = "/tmp/orvata-pagec-" + std::to_string(getpid());
+    runCommand("mkdir -p " + dir);
+    FILE *f = fopen((dir + "/1040P1.pg").c_str(), "w");
+    fputs(body.c_str(), f);
+    fclose(f);
+    f = fopen((dir + "/1040P2.pg").c_str(), "w");
+    fputs("page: 1040P2\ntext-lines: 2\n", f);
+    fclose(f);
+    RunResult r = runCommand(std::string(ORVATA_PAGEC) + " --metrics " + ORVATA_FONT_METRICS + " --out " + dir +
+                                 "/out.cpp " + dir + "/1040P1.pg " + dir + "/1040P2.pg 2>&1");
+    runCommand("rm -rf " + dir);
+    return {r.status, r.output};
+}
+
+}  // namespace
+
+TEST(GraphicCompilers, ThePageCompilerRefusesWhatTheStreamCannotHold) {
+    struct Case {
+        const char *name;
+        const char *source;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"text past 7.8 inches", "page: 1040P1\ntext-lines: 2\nfont 1\ntext 7.7 L1 \"Wages\"\n",
+         "1040P1.pg:4: text beyond 7.8 inches across"},
+        {"a glyph the font lacks", "page: 1040P1\ntext-lines: 2\nfont 6\ntext 1 L1 \"A\"\n",
+         "1040P1.pg:4: font 6 has no glyph for \"A\""},
+        {"drawing above the first row", "page: 1040P1\ntext-lines: 2\nrule 1 0.1 1 0.05\n",
+         "1040P1.pg:3: draws above rows already printed on printer class 0"},
+        {"drawing left of the band", "page: 1040P1\ntext-lines: 2\nrule 0.1 1 1 0\n",
+         "1040P1.pg:3: draws outside the band across on printer class 2"},
+        {"no text lines", "page: 1040P1\nfont 1\n", "1040P1.pg:1: the source must give text-lines: N"},
+        {"an unknown statement", "page: 1040P1\ntext-lines: 2\ncircle 1 1 1\n",
+         "1040P1.pg:3: unknown statement \"circle\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Compiled r = compilePage(c.source);
+        EXPECT_NE(r.code, 0);
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+    Compiled ok = compilePage("page: 1040P1\ntext-lines: 2\nfont 1\ntext 1 L1 \"fine\"\nrule 1 1 1 0\n");
+    EXPECT_EQ(ok.code, 0) << ok.output;
+}
+
+TEST(GraphicCompilers, TheFontCompilerRefusesAGlyphWiderThanItsRecord) {
+    std::string src = readBytes(std::string(ORVATA_SOURCE_DIR) + "/data/graphic/FONTS.fnt");
+    size_t at = src.find("font 6  DejaVuSans-Bold.ttf  22.4");
+    ASSERT_NE(at, std::string::npos);
+    // At 72 points an em dash is 300 dots long at 300 dpi.
+    src.replace(at, 33, "font 6  DejaVuSans-Bold.ttf  72\n  code 33 U+2014");
+    std::string dir = "/tmp/orvata-fontc-" + std::to_string(getpid());
+    runCommand("mkdir -p " + dir);
+    FILE *f = fopen((dir + "/FONTS.fnt").c_str(), "w");
+    fputs(src.c_str(), f);
+    fclose(f);
+    RunResult r = runCommand(std::string(ORVATA_FONTC) + " --fontdir " + ORVATA_DEJAVU_DIR + " --out " + dir +
+                                 "/f.cpp --metrics " + dir + "/m.txt " + dir + "/FONTS.fnt 2>&1");
+    runCommand("rm -rf " + dir);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("FONTS.fnt:60: font glyph 33 (U+2014) at 300x300 dpi: 268 dots wide, the record holds 255"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("FONTS.fnt:61: font glyph 48 (U+0030) at 300x300 dpi: 227 rows high, the band allows 71"),
+              std::string::npos)
+        << r.output;
 }

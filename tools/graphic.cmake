@@ -37,6 +37,7 @@ add_custom_command(
   COMMENT "Compiling the graphic Form 1040 page images"
   VERBATIM)
 add_custom_target(graphic_data DEPENDS ${fonts_generated} ${pages_generated})
+set(ORVATA_FONT_METRICS_FILE ${fonts_metrics} CACHE INTERNAL "the font metrics the page compiler reads")
 
 list(APPEND ORVATA_GENERATED_SRC ${fonts_generated} ${pages_generated})
 list(APPEND ORVATA_GENERATED_DEPS graphic_data)
@@ -45,7 +46,7 @@ list(APPEND ORVATA_GENERATED_DEPS graphic_data)
 function(orvata_pagec_for_tests)
   if(TARGET orvata_tests)
     target_compile_definitions(orvata_tests PRIVATE ORVATA_PAGEC="$<TARGET_FILE:pagec>"
-                               ORVATA_FONTC="$<TARGET_FILE:fontc>" ORVATA_FONT_METRICS="${fonts_metrics}"
+                               ORVATA_FONTC="$<TARGET_FILE:fontc>" ORVATA_FONT_METRICS="${ORVATA_FONT_METRICS_FILE}"
                                ORVATA_DEJAVU_DIR="${ORVATA_DEJAVU_DIR}")
     add_dependencies(orvata_tests pagec fontc)
   endif()
