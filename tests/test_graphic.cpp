@@ -67,6 +67,7 @@ void drawLine(const std::string &l) {
 
 class Graphic : public ::testing::Test {
   protected:
+    void (*savedOut)(const uint8_t *, size_t) = GraphicOut;
     void SetUp() override {
         Stream.clear();
         Drawn.clear();
@@ -76,6 +77,7 @@ class Graphic : public ::testing::Test {
     void TearDown() override {
         EndGraphicRun();
         BandRowSeen = nullptr;
+        GraphicOut = savedOut;
     }
     // A run of the given pages (page numbers in the run, each with its lines).
     void run(int cls, const std::vector<int> &pages, const std::vector<Lines> &lines) {

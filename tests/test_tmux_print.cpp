@@ -4,6 +4,7 @@
 // as data only to files, a W-2's worksheet is shown with F4 in the preview,
 // and Ctrl-C stops a long print to a slow printer command. Each test has its
 // own tmux server and working directory; all waits are bounded.
+#include "tests/graphic_pictures.h"
 #include "tests/tmux_fixture.h"
 
 namespace {
@@ -160,6 +161,73 @@ TEST_F(TmuxPrint, CtrlCStopsALongPrintToASlowPrinter) {
     EXPECT_EQ(out.substr(stop + 40), "\r\f\x1b-0\x1b" "F") << "the page end and the closing codes follow";
     EXPECT_EQ(screen().find("NO DATA"), std::string::npos) << screen();
 
+    keys("M-f");
+    keys("x");
+    ASSERT_TRUE(waitExit()) << screen();
+    EXPECT_EQ(readBytes(dir + "/code"), "0\n");
+}
+
+// The graphic Form 1040 in the real program: the return made and calculated
+// as above, then Print > Graphic Form 1040 to a print file for an HP
+// LaserJet, read back by the PCL decoder of the graphic tests; then with
+// the delivered printer type, PDF, to the printer, whose print command (a
+// stand-in that keeps what it reads) gets a PDF a PDF reader can read.
+TEST_F(TmuxPrint, GraphicForm1040ToALaserJetFileAndAsPdfToThePrintCommand) {
+    usePrinterType(8);  // HP LaserJet+, II, III, etc.
+    std::string saver = dir + "/spooler";
+    {
+        std::ofstream f(saver);
+        f << "#!/bin/sh\ncat > \"$0.pdf\"\n";
+    }
+    chmod(saver.c_str(), 0755);
+    start(80, 25, "", "ORVATA_LPT1=" + saver);
+    ASSERT_TRUE(waitFor("1993 v2.0"));
+    makeReturn();
+    keys("M-p");
+    keys("g");  // Print > Graphic Form 1040
+    ASSERT_TRUE(waitFor("Printer type selected: HP LaserJet+, II, III, etc.")) << screen();
+    keys("o");
+    ASSERT_TRUE(waitFor("FILE NAME (or ESC):")) << screen();
+    type("F1040.PCL");
+    ASSERT_TRUE(waitForFile("F1040.PCL", "\r\f\033E")) << screen();  // the second page's end and the run end
+    ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
+    std::string pcl = readBytes(dir + "/F1040.PCL");
+    EXPECT_EQ(pcl.find("\033&d@\033(s0B\033E\033&a1L"), 0u) << "the printer codes off, then the run start";
+    PclReader r;
+    r.read(pcl);
+    ASSERT_EQ(r.pages.size(), 3u) << "two pages";
+    std::string page1 = r.text(0, 0), page2 = r.text(1, 0);  // the data font's lines
+    EXPECT_NE(page1.find("PAT LEE"), std::string::npos) << page1;
+    EXPECT_NE(page1.find("25,000."), std::string::npos) << page1;
+    EXPECT_NE(page2.find("2,846."), std::string::npos) << page2;
+    EXPECT_NE(page2.find("154."), std::string::npos) << page2;
+    EXPECT_GT(r.pages[0].marks.count(), 100000) << "the form itself is drawn";
+
+    // The PDF printer type, chosen again as the delivered one, to LPT1.
+    keys("M-f");
+    keys("x");
+    ASSERT_TRUE(waitExit()) << screen();
+    restart();
+    usePrinterType(14);  // PDF (system print spooler)
+    start(80, 25, "", "ORVATA_LPT1=" + saver);
+    ASSERT_TRUE(waitFor("1993 v2.0"));
+    keys("M-f");
+    keys("a");
+    ASSERT_TRUE(waitFor("PRINTRET")) << screen();
+    keys("Enter");
+    ASSERT_TRUE(waitFor("Filing Status")) << screen();
+    keys("M-p");
+    keys("g");
+    ASSERT_TRUE(waitFor("Printer type selected: PDF (system print spooler)")) << screen();
+    keys("p");
+    ASSERT_TRUE(waitForFile("spooler.pdf", "%%EOF", 20)) << screen();
+    ASSERT_TRUE(waitFor("Filing Status")) << screen();
+    if (system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils is not installed";
+    std::string text = shellOut("pdftotext -layout " + dir + "/spooler.pdf - 2>/dev/null");
+    EXPECT_NE(text.find("U.S. Individual Income Tax Return"), std::string::npos) << text.substr(0, 400);
+    EXPECT_NE(text.find("25,000."), std::string::npos);
+    EXPECT_NE(text.find("2,846."), std::string::npos);
+    EXPECT_NE(shellOut("pdfinfo " + dir + "/spooler.pdf").find("612 x 792 pts (letter)"), std::string::npos);
     keys("M-f");
     keys("x");
     ASSERT_TRUE(waitExit()) << screen();

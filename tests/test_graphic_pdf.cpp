@@ -1,0 +1,363 @@
+// The PDF copy for the system's print spooler, checked with a real PDF
+// reader (poppler-utils): the graphic Form 1040 drawn from the page images
+// puts the return's figures at their places and renders like the printers'
+// 300-dpi picture; text printouts become pages of 10 characters and 6 lines
+// to the inch with bold and underline; everything through the print command
+// with the delivered printer type.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+
+#include "graphic/device.h"
+#include "graphic/graphic.h"
+#include "graphic/pdf.h"
+#include "print/printers.h"
+#include "tests/files.h"
+#include "tests/graphic_pictures.h"
+#include "tests/session.h"
+
+namespace {
+
+std::string Pdf;
+void capturePdf(const uint8_t *b, size_t n) { Pdf.append(reinterpret_cast<const char *>(b), n); }
+std::vector<Picture> Pictures;
+void captureRow(int row, const uint8_t *bytes) { Pictures.back().putRow(row - FirstPageRow, bytes, BandDots); }
+
+bool havePoppler() { return system("command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1") == 0; }
+
+std::string tempDir() {
+    char tmpl[] = "/tmp/orvata-pdf-XXXXXX";
+    return mkdtemp(tmpl) ? std::string(tmpl) : std::string("/tmp");
+}
+
+void writeFile(const std::string &path, const std::string &bytes) {
+    FILE *f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+
+struct Word {
+    int page;
+    double xMin, yMin, xMax, yMax;
+    std::string text;
+};
+
+// The words of a PDF with their boxes, as pdftotext -bbox gives them.
+std::vector<Word> words(const std::string &pdf) {
+    std::string html = runCommand("pdftotext -bbox '" + pdf + "' - 2>/dev/null").output;
+    std::vector<Word> out;
+    int page = 0;
+    std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    size_t at = 0;
+    while (at < html.size()) {
+        size_t pg = html.find("<page ", at), wd = html.find("<word ", at);
+        if (wd == std::string::npos) break;
+        if (pg != std::string::npos && pg < wd) {
+            page++;
+            at = pg + 1;
+            continue;
+        }
+        size_t end = html.find("</word>", wd);
+        std::smatch m;
+        std::string one = html.substr(wd, end + 7 - wd);
+        if (std::regex_match(one, m, word))
+            out.push_back(Word{page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+        at = end + 1;
+    }
+    return out;
+}
+
+// A page of the PDF rendered at dpi as a picture (dark dots).
+Picture render(const std::string &pdf, int page, int dpi) {
+    std::string out = pdf + "-render";
+    std::string cmd = "pdftoppm -mono -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
+                      std::to_string(page) + " -singlefile '" + pdf + "' '" + out + "'";
+    Picture p;
+    if (system(cmd.c_str()) != 0) return p;
+    std::string pbm = readBytes(out + ".pbm");
+    // P4: "P4\n<w> <h>\n" then rows of bits, 1 = black.
+    int w = 0, h = 0;
+    size_t at = 0;
+    std::vector<std::string> fields;
+    while (fields.size() < 3 && at < pbm.size()) {
+        while (at < pbm.size() && isspace(static_cast<unsigned char>(pbm[at]))) at++;
+        if (pbm[at] == '#') {
+            while (at < pbm.size() && pbm[at] != '\n') at++;
+            continue;
+        }
+        size_t start = at;
+        while (at < pbm.size() && !isspace(static_cast<unsigned char>(pbm[at]))) at++;
+        fields.push_back(pbm.substr(start, at - start));
+    }
+    at++;
+    if (fields.size() < 3 || fields[0] != "P4") return p;
+    w = atoi(fields[1].c_str());
+    h = atoi(fields[2].c_str());
+    p = Picture(w, h);
+    int rowBytes = (w + 7) / 8;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            if (static_cast<uint8_t>(pbm[at + static_cast<size_t>(y) * rowBytes + x / 8]) & (0x80 >> (x % 8))) p.set(x, y);
+    return p;
+}
+
+using Lines = std::vector<std::string>;
+
+std::vector<Lines> goldenDataLines() {
+    std::string t = readBytes(std::string(ORVATA_TEST_DATA) + "/golden/F1040_IRS.TXT");
+    std::vector<Lines> pages(1);
+    std::string line;
+    for (size_t i = 0; i < t.size(); i++) {
+        char c = t[i];
+        if (c == 27) {
+            i += t[i + 1] == '-' ? 2 : 1;
+            continue;
+        }
+        if (c == '\r') continue;
+        if (c == '\n' || c == '\f') {
+            pages.back().push_back(line.size() > 5 ? line.substr(5) : "");
+            line.clear();
+            if (c == '\f') pages.emplace_back();
+            continue;
+        }
+        line += c;
+    }
+    pages.resize(2);
+    return pages;
+}
+
+void drawPages(int cls, const std::vector<Lines> &data) {
+    ASSERT_TRUE(StartGraphicRun(cls));
+    for (int p = 0; p < 2; p++) {
+        Pictures.emplace_back(BandDots, 0);
+        BeginGraphicPage(p + 1);
+        for (const std::string &l : data[p]) {
+            uint16_t cells[81] = {};
+            int n = 0;
+            for (; n < static_cast<int>(l.size()) && n < 80; n++) cells[n] = static_cast<uint8_t>(l[n]);
+            DrawTextLine(cells, n);
+        }
+        FinishGraphicPage();
+    }
+    EndGraphicRun();
+}
+
+class PdfCopy : public ::testing::Test {
+  protected:
+    std::string dir;
+    void (*savedPdfOut)(const uint8_t *, size_t) = PdfOut;
+    void (*savedGraphicOut)(const uint8_t *, size_t) = GraphicOut;
+    void SetUp() override {
+        if (!havePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+        dir = tempDir();
+        Pdf.clear();
+        Pictures.clear();
+        PdfOut = capturePdf;
+    }
+    void TearDown() override {
+        PdfOut = savedPdfOut;
+        GraphicOut = savedGraphicOut;
+        BandRowSeen = nullptr;
+        if (!dir.empty()) runCommand("rm -rf " + dir);
+    }
+};
+
+}  // namespace
+
+TEST_F(PdfCopy, TheGraphicForm1040AndATextPageReadBackWithAPdfReader) {
+    std::vector<Lines> data = goldenDataLines();
+    pdfOutputBegin();
+    drawPages(PRINTER_PDF, data);
+    // A text printout after the form: PCL bold and underline codes, an
+    // overstruck word and underscores under another, as PrinterLine sends them.
+    for (char c : std::string("     \033(s3BBOLD\033(s0B plain \033&dDunder\033&d@ twice  lined\r"
+                              "                      twice  _____\r\n"
+                              "     second line\r\f"))
+        pdfOutputText(static_cast<uint8_t>(c));
+    pdfOutputEnd();
+    std::string path = dir + "/copy.pdf";
+    writeFile(path, Pdf);
+    ASSERT_EQ(Pdf.substr(0, 5), "%PDF-");
+
+    std::string info = runCommand("pdfinfo '" + path + "'").output;
+    EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
+    EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
+
+    // The figures at their places: line k's baseline at (1728 + 600 k) / 50
+    // points, column c at (1800 + 360 c) / 50.
+    std::vector<Word> w = words(path);
+    struct Figure {
+        int page;
+        const char *text;
+        int line, column;
+    };
+    const Figure figures[] = {
+        {1, "123-45-6789", 3, 53}, {1, "83,501.", 32, 64}, {1, "82,516.", 58, 64},
+        {2, "13,818.", 32, 64},    {2, "622.", 41, 67},    {2, "TAXPRO", 58, 20},
+    };
+    for (const Figure &f : figures) {
+        SCOPED_TRACE(f.text);
+        const Word *found = nullptr;
+        for (const Word &x : w)
+            if (x.page == f.page && x.text == f.text) found = &x;
+        ASSERT_NE(found, nullptr);
+        EXPECT_NEAR(found->xMin, (1800 + 360.0 * f.column) / 50, 3.0);
+        EXPECT_NEAR(found->yMax, (1728 + 600.0 * f.line) / 50, 4.0);
+    }
+    // The form's own words are text too.
+    bool wages = false, owe = false;
+    for (const Word &x : w) {
+        wages |= x.page == 1 && x.text == "Wages,";
+        owe |= x.page == 2 && x.text == "OWE.";
+    }
+    EXPECT_TRUE(wages);
+    EXPECT_TRUE(owe);
+
+    // The text page: 10 characters to the inch from a quarter inch in, and
+    // the bold word in the bold face.
+    const Word *bold = nullptr, *second = nullptr;
+    for (const Word &x : w) {
+        if (x.page == 3 && x.text == "BOLD") bold = &x;
+        if (x.page == 3 && x.text == "second") second = &x;
+    }
+    ASSERT_NE(bold, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NEAR(bold->xMin, 18 + 5 * 7.2, 1.5);
+    EXPECT_NEAR(second->yMax - bold->yMax, 12, 1.0) << "six lines to the inch";
+    std::string fonts = runCommand("pdffonts '" + path + "'").output;
+    EXPECT_NE(fonts.find("DejaVuSansMono-Bold"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("DejaVuSans-Bold"), std::string::npos) << fonts;
+
+    // Page 1 rendered at 100 dpi against the 300-dpi picture the printers
+    // get: nearly every dark dot of one lies near a dot of the other.
+    Pictures.clear();
+    GraphicOut = [](const uint8_t *, size_t) {};
+    BandRowSeen = captureRow;
+    drawPages(PRINTER_DESKJET, data);
+    Picture pdf = render(path, 1, 100);
+    ASSERT_EQ(pdf.width, 850);
+    ASSERT_EQ(pdf.height, 1100);
+    auto bandNear = [&](int px, int py) {
+        for (int y = 3 * py - 3 - FirstPageRow; y <= 3 * py + 5 - FirstPageRow; y++)
+            for (int x = 3 * px - 3 - BandLeft; x <= 3 * px + 5 - BandLeft; x++)
+                if (Pictures[0].at(x, y)) return true;
+        return false;
+    };
+    long dark = 0, matched = 0;
+    for (int y = 0; y < pdf.height; y++)
+        for (int x = 0; x < pdf.width; x++)
+            if (pdf.at(x, y)) {
+                dark++;
+                matched += bandNear(x, y);
+            }
+    EXPECT_GT(dark, 20000);
+    EXPECT_GT(matched, dark * 97 / 100) << matched << " of " << dark;
+    long bandDots = 0, seen = 0;
+    for (int y = 0; y < Pictures[0].height; y += 3)
+        for (int x = 0; x < Pictures[0].width; x += 3)
+            if (Pictures[0].at(x, y)) {
+                bandDots++;
+                int px = (x + BandLeft) / 3, py = (y + FirstPageRow) / 3;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; dy++)
+                    for (int dx = -1; dx <= 1 && !near; dx++) near = pdf.at(px + dx, py + dy);
+                seen += near;
+            }
+    EXPECT_GT(seen, bandDots * 90 / 100) << seen << " of " << bandDots;
+    // The heavy rule under line 31 crosses the page; the right margin is blank.
+    int ruleRow = static_cast<int>(std::lround((1728 + 600 * 31 + 162) / 36.0));
+    int across = 0;
+    for (int x = 50; x < 770; x++) across += pdf.at(x, ruleRow) || pdf.at(x, ruleRow + 1) || pdf.at(x, ruleRow - 1);
+    EXPECT_GT(across, 700);
+    for (int y = 0; y < pdf.height; y++)
+        for (int x = 790; x < pdf.width; x++) ASSERT_FALSE(pdf.at(x, y)) << x << "," << y;
+    // The text page: the underline under "under" and under the struck "lined".
+    Picture text = render(path, 3, 72);
+    auto underlined = [&](int col) {
+        int x = static_cast<int>(18 + 7.2 * col + 3), base = 18 + 9;
+        for (int y = base + 1; y <= base + 3; y++)
+            if (text.at(x, y)) return true;
+        return false;
+    };
+    EXPECT_TRUE(underlined(17)) << "under, columns 16-20";
+    EXPECT_TRUE(underlined(31)) << "lined, columns 29-33";
+    EXPECT_FALSE(underlined(6)) << "BOLD, columns 5-8";
+    EXPECT_FALSE(underlined(24)) << "twice, columns 22-26";
+}
+
+TEST_F(PdfCopy, NothingPrintedMakesNoDocument) {
+    pdfOutputBegin();
+    for (char c : std::string("\033&d@\033(s0B")) pdfOutputText(static_cast<uint8_t>(c));
+    pdfOutputEnd();
+    EXPECT_TRUE(Pdf.empty());
+}
+
+// ---------------------------------------------------------------- through the print command
+
+namespace {
+
+class PdfPrinting : public Session {
+  protected:
+    void SetUp() override {
+        if (!havePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+        Session::SetUp();
+    }
+    static void entries(std::initializer_list<const char *> texts) {
+        for (const char *t : texts) headlessType(std::string(t) + "\n");
+    }
+    // A single return: 25,000.00 wages, 3,000.00 withheld. By hand: taxable
+    // 25,000 - 3,700 - 2,350 = 18,950, Tax Table 2,846, refund 154.
+    void typeReturn() {
+        headlessKeys({altKey('F'), 'A'});
+        headlessType("PDFRET\n");
+        headlessKey('y');
+        entries({"PAT LEE", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL", "N", "", "PAT LEE", "CLERK", "", "",
+                 "1"});
+        headlessKey(K_PGDN);
+        entries({"Y"});
+        headlessKeys({altKey('W'), 'W'});
+        entries({"A", "T", "", "", "ACME CORP", "", "25000.00", "", "3000.00", "25000.00", "1550.00", "25000.00",
+                 "362.50"});
+        headlessKeys({altKey('O'), 'C'});
+    }
+    static std::string pdfText(const std::string &path) {
+        return runCommand("pdftotext -layout '" + path + "' - 2>/dev/null").output;
+    }
+};
+
+}  // namespace
+
+TEST_F(PdfPrinting, TheDeliveredPrinterTypeMakesEveryPrintoutPdf) {
+    ASSERT_EQ(runCommand(std::string("cp ") + ORVATA_BINARY_DIR + "/data/ORVA93.MAN .").status, 0);
+    headlessCheck([] { EXPECT_EQ(Options.PrinterClass, PRINTER_PDF); });
+    typeReturn();
+    headlessKeys({altKey('P'), 'G'});  // Print > Graphic Form 1040
+    headlessKey('O');
+    headlessType("FORM.PDF\n");
+    headlessKeys({altKey('P'), 'P'});  // Print > Proof Form 1040
+    headlessKey('O');
+    headlessType("PROOF.PDF\n");
+    headlessKeys({altKey('P'), 'M'});  // Print > Print Manual
+    headlessKey('O');
+    headlessType("MANUAL.PDF\n");
+    run();
+    std::string form = pdfText("FORM.PDF"), proof = pdfText("PROOF.PDF"), manual = pdfText("MANUAL.PDF");
+    EXPECT_EQ(readBytes("FORM.PDF").substr(0, 5), "%PDF-");
+    EXPECT_NE(form.find("U.S. Individual Income Tax Return"), std::string::npos);
+    EXPECT_NE(form.find("25,000."), std::string::npos);
+    EXPECT_NE(form.find("2,846."), std::string::npos);
+    EXPECT_NE(form.find("154."), std::string::npos);
+    EXPECT_NE(form.find("PAT LEE"), std::string::npos);
+    EXPECT_EQ(form.find("THIS PRINTOUT OF FORM 1040 IS NOT"), std::string::npos) << "the graphic form prints data only";
+    EXPECT_NE(runCommand("pdfinfo FORM.PDF").output.find("Pages:           2"), std::string::npos);
+    // The proof copy: text pages with the layout's labels.
+    EXPECT_NE(proof.find("Wages, salaries, tips, etc."), std::string::npos);
+    EXPECT_NE(proof.find("THIS PRINTOUT OF FORM 1040 IS NOT"), std::string::npos);
+    EXPECT_NE(proof.find("2,846."), std::string::npos);
+    EXPECT_NE(runCommand("pdfinfo PROOF.PDF").output.find("Pages:           2"), std::string::npos);
+    // The manual: its pages with their headings.
+    EXPECT_NE(manual.find("IRS REQUIREMENTS"), std::string::npos);
+    EXPECT_NE(manual.find("Page 1"), std::string::npos);
+}
