@@ -15,6 +15,7 @@ class TmuxSchedules : public TmuxTest {};
 // 3,700 - 2,350 = 25,950; Tax Table midpoint 25,975: 3,315 + 28 % of 3,875 =
 // 4,400; 100 refunded.
 TEST_F(TmuxSchedules, AShortTermLossFromTheReturnListToAPrintedScheduleD) {
+    usePrinterType(10);  // IBM ProPrinter: a text printout
     start(80, 25);
     ASSERT_TRUE(waitFor("1993 v2.0"));
     keys("M-f");

@@ -9,6 +9,8 @@
 #include "forms/scha.h"
 #include "forms/schb.h"
 #include "forms/schd.h"
+#include "print/printers.h"
+#include "storage/prefs.h"
 #include "tests/golden.h"
 #include "tests/session.h"
 
@@ -381,6 +383,7 @@ TEST_F(ScheduleReturn, AShortTermLossOverTheLimitAndItsCarryover) {
 // files with F4 from their screens, and Form 1040 from the Print menu, with
 // the delivered printer (IBM ProPrinter codes, bold and underline on).
 TEST_F(ScheduleReturn, TheSchedulesOfAReturnPrintedToFilesByteForByte) {
+    copyPrinterType(Options, 10);  // IBM ProPrinter: the golden files hold its codes
     typeSingleWithALongTermGain();
     const std::pair<char, const char *> schedules[] = {{'A', "SCHA.TXT"}, {'B', "SCHB.TXT"}, {'D', "SCHD.TXT"}};
     for (auto [item, file] : schedules) {
