@@ -341,6 +341,11 @@ int main(int argc, char **argv) {
         fprintf(stderr, "%s:0: FreeType does not start\n", SourcePath.c_str());
         return 1;
     }
+    // FreeType and every face opened are let go on the way out.
+    struct Release {
+        FT_Library lib;
+        ~Release() { FT_Done_FreeType(lib); }
+    } release{lib};
     FT_Face faces[FontCount] = {};
     for (int i = 0; i < FontCount; i++) {
         std::string path = fontDir + "/" + fonts[i].file;
