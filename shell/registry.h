@@ -10,6 +10,7 @@
 #include "forms/scha.h"
 #include "forms/schb.h"
 #include "forms/schd.h"
+#include "forms/sched_e.h"
 #include "manage/tpi.h"
 #include "print/exception.h"
 #include "shell/loop.h"
@@ -23,6 +24,7 @@ inline constexpr const FormDescriptor *Forms[] = {
     &ScheduleB,
     &ScheduleD,
     &W2Forms,
+    &ScheduleE,
     &ExceptionReport,
 };
 

@@ -158,6 +158,8 @@ TEST(PrintLists, ScreensPrintTheListsOfTheirFormsOnceTheFormPrints) {
         {"BI   ", &ScheduleBList},   {"BD   ", &ScheduleBList},   {"BF   ", &ScheduleBList},
         {"DS   ", &ScheduleDList},   {"DL   ", &ScheduleDList},   {"DSUM ", &ScheduleDList},
         {"DS2  ", &ScheduleDList},   {"DL2  ", &ScheduleDList},   {"DW   ", &ScheduleDList},
+        {"ER   ", &ScheduleEList},   {"ET   ", &ScheduleEList},   {"EP   ", &ScheduleEList},
+        {"EE   ", &ScheduleEList},   {"ES   ", &ScheduleEList},
     };
     for (const ScreenEntry &e : ScreenTable) {
         SCOPED_TRACE(e.name);
