@@ -10,6 +10,7 @@
 #include "forms/scha.h"
 #include "forms/schb.h"
 #include "forms/schd.h"
+#include "forms/f2106.h"
 #include "forms/sched_e.h"
 #include "manage/tpi.h"
 #include "print/exception.h"
@@ -25,6 +26,7 @@ inline constexpr const FormDescriptor *Forms[] = {
     &ScheduleD,
     &W2Forms,
     &ScheduleE,
+    &Form2106,
     &ExceptionReport,
 };
 

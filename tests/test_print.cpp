@@ -159,7 +159,9 @@ TEST(PrintLists, ScreensPrintTheListsOfTheirFormsOnceTheFormPrints) {
         {"DS   ", &ScheduleDList},   {"DL   ", &ScheduleDList},   {"DSUM ", &ScheduleDList},
         {"DS2  ", &ScheduleDList},   {"DL2  ", &ScheduleDList},   {"DW   ", &ScheduleDList},
         {"ER   ", &ScheduleEList},   {"ET   ", &ScheduleEList},   {"EP   ", &ScheduleEList},
-        {"EE   ", &ScheduleEList},   {"ES   ", &ScheduleEList},
+        {"EE   ", &ScheduleEList},   {"ES   ", &ScheduleEList},   {"2106 ", &Form2106List},
+        {"2106B", &Form2106List},    {"2106C", &Form2106List},    {"2106D", &Form2106List},
+        {"2106E", &Form2106List},
     };
     for (const ScreenEntry &e : ScreenTable) {
         SCOPED_TRACE(e.name);

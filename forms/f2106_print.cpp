@@ -1,0 +1,45 @@
+// The printed Form 2106, per person: page 1 (Part I, the expenses and
+// reimbursements) and page 2 (Part II, the vehicles) of record "2106A".
+#include "forms/f2106.h"
+#include "print/layout.h"
+#include "print/printcmd.h"
+#include "print/routines.h"
+#include "recio/records.h"
+#include "schema.h"
+
+namespace {
+
+using namespace rec2106A;
+
+// Reads the job's person; false (nothing to print) when that person has no form.
+bool readPerson() {
+    char key[7];
+    InstanceKey(key, "2106A", CurrentJob.instance);
+    if (!GetRec(&MainRecord, key)) return false;
+    PersonHeading(MainRecord.strings[selector.index()]);
+    return true;
+}
+
+}  // namespace
+
+void printForm2106Page1() {
+    if (!readPerson()) return;
+    MarkBox(0, performing_artist.index());
+    MarkBox(1, impairment.index());
+    PrintSection(0);
+}
+
+void printForm2106Page2() {
+    if (!readPerson()) return;
+    const char *f = MainRecord.strings;
+    YesNoWord(0, f[other_vehicle.index()]);
+    YesNoWord(3, f[personal_use_allowed.index()]);
+    if (f[personal_use_allowed.index()] == ' ') {
+        WorkText[3] = 'N';  // no vehicle from the employer: not applicable
+        WorkText[4] = '/';
+        WorkText[5] = 'A';
+    }
+    YesNoWord(6, f[evidence.index()]);
+    YesNoWord(9, f[evidence_written.index()]);
+    PrintSection(0);
+}
