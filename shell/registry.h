@@ -11,6 +11,7 @@
 #include "forms/schb.h"
 #include "forms/schd.h"
 #include "forms/f2106.h"
+#include "forms/f2119.h"
 #include "forms/sched_e.h"
 #include "manage/tpi.h"
 #include "print/exception.h"
@@ -27,6 +28,7 @@ inline constexpr const FormDescriptor *Forms[] = {
     &W2Forms,
     &ScheduleE,
     &Form2106,
+    &Form2119,
     &ExceptionReport,
 };
 

@@ -161,7 +161,8 @@ TEST(PrintLists, ScreensPrintTheListsOfTheirFormsOnceTheFormPrints) {
         {"ER   ", &ScheduleEList},   {"ET   ", &ScheduleEList},   {"EP   ", &ScheduleEList},
         {"EE   ", &ScheduleEList},   {"ES   ", &ScheduleEList},   {"2106 ", &Form2106List},
         {"2106B", &Form2106List},    {"2106C", &Form2106List},    {"2106D", &Form2106List},
-        {"2106E", &Form2106List},
+        {"2106E", &Form2106List},    {"2119 ", &Form2119List},    {"2119B", &Form2119List},
+        {"2119C", &Form2119List},
     };
     for (const ScreenEntry &e : ScreenTable) {
         SCOPED_TRACE(e.name);

@@ -1,0 +1,26 @@
+// Form 2119 for 1993, sale of your home: the gain on the sale of a main
+// home, the one-time exclusion for people 55 or older ($125,000; $62,500
+// married filing separately), the gain postponed into a new home and the
+// taxable gain, passed to Schedule D as a short-term or long-term gain.
+// Record "2119A" (selector blank), screens 2119, 2119B and 2119C.
+#pragma once
+#include <cstdint>
+
+#include "core/form.h"
+#include "print/printlists.h"
+#include "schema.h"
+
+// The slots and text fields of record "2119A" are named in
+// data/schemas/2119A.sch (rec2119A of schema.h). They are stored in every
+// return file and are the print variables of the form: they must not
+// change.
+
+uint16_t f2119Handler(uint16_t event);
+
+void printForm2119();  // entry 19 (forms/f2119_print.cpp)
+
+inline constexpr FormRecord Form2119Records[] = {{"2119A", Selector::Single}};
+inline constexpr FormHandler Form2119Handlers[] = {{SH_2119, f2119Handler}};
+inline constexpr FormPage Form2119Pages[] = {{19, "2119", printForm2119}};
+inline constexpr FormDescriptor Form2119 = {"Form 2119", Form2119Records, Form2119Handlers, Form2119Pages,
+                                            Form2119List};
