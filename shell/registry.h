@@ -12,6 +12,7 @@
 #include "forms/schd.h"
 #include "forms/f2106.h"
 #include "forms/f2119.h"
+#include "forms/f3903.h"
 #include "forms/sched_e.h"
 #include "manage/tpi.h"
 #include "print/exception.h"
@@ -29,6 +30,7 @@ inline constexpr const FormDescriptor *Forms[] = {
     &ScheduleE,
     &Form2106,
     &Form2119,
+    &Form3903,
     &ExceptionReport,
 };
 

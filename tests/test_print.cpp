@@ -162,7 +162,8 @@ TEST(PrintLists, ScreensPrintTheListsOfTheirFormsOnceTheFormPrints) {
         {"EE   ", &ScheduleEList},   {"ES   ", &ScheduleEList},   {"2106 ", &Form2106List},
         {"2106B", &Form2106List},    {"2106C", &Form2106List},    {"2106D", &Form2106List},
         {"2106E", &Form2106List},    {"2119 ", &Form2119List},    {"2119B", &Form2119List},
-        {"2119C", &Form2119List},
+        {"2119C", &Form2119List},    {"3903 ", &Form3903List},    {"3903B", &Form3903List},
+        {"3903C", &Form3903List},
     };
     for (const ScreenEntry &e : ScreenTable) {
         SCOPED_TRACE(e.name);
