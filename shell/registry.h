@@ -13,6 +13,7 @@
 #include "forms/f2106.h"
 #include "forms/f2119.h"
 #include "forms/f3903.h"
+#include "forms/f4137.h"
 #include "forms/sched_e.h"
 #include "manage/tpi.h"
 #include "print/exception.h"
@@ -31,6 +32,7 @@ inline constexpr const FormDescriptor *Forms[] = {
     &Form2106,
     &Form2119,
     &Form3903,
+    &Form4137,
     &ExceptionReport,
 };
 

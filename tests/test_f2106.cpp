@@ -8,6 +8,7 @@
 #include "calc/lines.h"
 #include "forms/f1040.h"
 #include "forms/f2106.h"
+#include "forms/f4137.h"
 #include "print/printcmd.h"
 #include "print/printers.h"
 #include "print/printlists.h"
@@ -283,7 +284,7 @@ TEST_F(Form2106Session, APersonWithoutTheFormPrintsNothing) {
     Options.formFeedEachPage = 0;
     openNewReturn("PERSONS");
     ReturnStatus[1] = ' ';
-    for (const char *key : {"2106AS"}) {
+    for (const char *key : {"2106AS", "4137AS"}) {
         GetRec(&PrintRecord, key);
         PrintRecord.strings[0] = 'S';
         PrintRecord.numbers[1] = 100;
@@ -297,7 +298,9 @@ TEST_F(Form2106Session, APersonWithoutTheFormPrintsNothing) {
         bool printed;
     };
     const Case cases[] = {{&Form2106List, 'T', "Form 2106  Employee", false},
-                          {&Form2106List, 'S', "Form 2106  Employee", true}};
+                          {&Form2106List, 'S', "Form 2106  Employee", true},
+                          {&Form4137List, 'T', "Form 4137  Social", false},
+                          {&Form4137List, 'S', "Form 4137  Social", true}};
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.title) + " " + c.person);

@@ -1,0 +1,20 @@
+// The printed Form 4137, per person, from record "4137A"; line 7 prints its
+// total in the slot the schema calls line7_printed.
+#include "calc/lines.h"
+#include "forms/f4137.h"
+#include "print/layout.h"
+#include "print/printcmd.h"
+#include "print/routines.h"
+#include "recio/records.h"
+#include "schema.h"
+
+void printForm4137() {
+    using namespace rec4137A;
+    char key[7];
+    InstanceKey(key, "4137A", CurrentJob.instance);
+    if (!GetRec(&MainRecord, key)) return;  // a person without the form prints nothing
+    PersonHeading(MainRecord.strings[selector.index()]);
+    int32_t *F = MainRecord.numbers;
+    F[line7_printed] = clampAmount(int64_t{F[line7_printed]} + F[line7]);
+    PrintSection(0);
+}
