@@ -18,6 +18,7 @@
 #include "manage/tpi.h"
 #include "print/exception.h"
 #include "shell/loop.h"
+#include "worksheets/eic.h"
 #include "worksheets/w2.h"
 
 inline constexpr const FormDescriptor *Forms[] = {
@@ -33,6 +34,7 @@ inline constexpr const FormDescriptor *Forms[] = {
     &Form2119,
     &Form3903,
     &Form4137,
+    &EarnedIncomeCredit,
     &ExceptionReport,
 };
 

@@ -393,6 +393,9 @@ TEST_F(CalcReturn, SpouseAmountsOnAReturnThatIsNotJoint) {
             MainRecord.strings[0] = c.spouseRecord[5];
             MainRecord.strings[1] = 'S';  // whose W-2 (position 2 of "W010")
             MainRecord.numbers[12] = 100;
+            // A W-2's wages (cents) above the earned income credit's limit, so
+            // that its reminder does not join the diagnostic looked for.
+            if (c.spouseRecord[0] == 'W') MainRecord.numbers[recW010::wages] = 3000000;
             PutRec(&MainRecord, 1);
         }
         if (c.totalsSlot >= 0) ReturnTotals[c.totalsSlot] = 500;

@@ -916,10 +916,13 @@ TEST_F(Form1040Session, NeitherSixANorThirtyThreeBIsReportedByTheCalculation) {
     openReturnWithStatus("DEPEND", 1);
     storeW2('A', 'T', 200000, 10000);
     headlessKeys({altKey('O'), 'C'});
+    // Wages of 2,000 may also earn the earned income credit: its reminder
+    // follows, raised later in the calculation.
     headlessCheck([&] {
         EXPECT_EQ(screenName(), "CALC ");
-        ASSERT_EQ(CalcDiagnostics.count, 1);
+        ASSERT_EQ(CalcDiagnostics.count, 2);
         EXPECT_EQ(CalcDiagnostics.codes[0], 27);
+        EXPECT_EQ(CalcDiagnostics.codes[1], diag::may_qualify_eic);
         EXPECT_EQ(headlessRowTrim(3), "Form 1040: Neither line 6a or line 33b checked");
     });
     run();
@@ -934,7 +937,10 @@ TEST_F(Form1040Session, NeitherSixANorThirtyThreeBIsReportedByTheCalculation) {
         EXPECT_EQ(amountAt(16, 69), "0");
     });
     headlessKeys({altKey('O'), 'C'});
-    headlessCheck([&] { EXPECT_EQ(CalcDiagnostics.count, 0); });
+    headlessCheck([&] {
+        ASSERT_EQ(CalcDiagnostics.count, 1);
+        EXPECT_EQ(CalcDiagnostics.codes[0], diag::may_qualify_eic);  // the earned income credit's reminder alone
+    });
     run();
 }
 

@@ -334,7 +334,10 @@ TEST_F(W2Return, EveryPassedAmountReachesItsTotalForItsPerson) {
         EXPECT_EQ(ReturnTotals[totals::wages[p]], 30);
         completeCalculation();
         for (int j = 0; j < W2PassedCount; j++) EXPECT_EQ(ReturnTotals[W2Passed[j].total[p]], dollars[j]) << j;
-        EXPECT_EQ(CalcDiagnostics.count, 0);
+        // Wages of 30 may earn the earned income credit: its reminder is the
+        // only diagnostic (no excess social security tax is reported).
+        ASSERT_EQ(CalcDiagnostics.count, 1);
+        EXPECT_EQ(CalcDiagnostics.codes[0], diag::may_qualify_eic);
     }
 }
 
