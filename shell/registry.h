@@ -19,6 +19,9 @@
 #include "print/exception.h"
 #include "shell/loop.h"
 #include "worksheets/eic.h"
+#include "worksheets/otherinc.h"
+#include "worksheets/pension.h"
+#include "worksheets/socsec.h"
 #include "worksheets/w2.h"
 
 inline constexpr const FormDescriptor *Forms[] = {
@@ -34,7 +37,10 @@ inline constexpr const FormDescriptor *Forms[] = {
     &Form2119,
     &Form3903,
     &Form4137,
+    &OtherIncome,
     &EarnedIncomeCredit,
+    &PensionWorksheet,
+    &SocialSecurityWorksheet,
     &ExceptionReport,
 };
 

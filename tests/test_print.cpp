@@ -164,8 +164,9 @@ TEST(PrintLists, ScreensPrintTheListsOfTheirFormsOnceTheFormPrints) {
         {"2106E", &Form2106List},    {"2119 ", &Form2119List},    {"2119B", &Form2119List},
         {"2119C", &Form2119List},    {"3903 ", &Form3903List},    {"3903B", &Form3903List},
         {"3903C", &Form3903List},    {"4137 ", &Form4137List},    {"4137B", &Form4137List},
-        {"EIC  ", &ScheduleEICList}, {"EIC2 ", &ScheduleEICList}, {"EIC3 ", &ScheduleEICList},
-        {"EIC4 ", &ScheduleEICList},
+        {"OI   ", &OtherIncomeList}, {"EIC  ", &ScheduleEICList}, {"EIC2 ", &ScheduleEICList},
+        {"EIC3 ", &ScheduleEICList}, {"EIC4 ", &ScheduleEICList}, {"WP   ", &PensionList},
+        {"WP2  ", &PensionList}, {"WS   ", &SocialSecurityList},
     };
     for (const ScreenEntry &e : ScreenTable) {
         SCOPED_TRACE(e.name);

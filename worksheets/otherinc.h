@@ -1,0 +1,26 @@
+// The other income worksheet, record "W020" (screen OI): eight kinds of
+// other income with their amounts in cents, added up for Form 1040 line 22
+// with the description printed on that line (one kind as typed, or
+// "SCHEDULE ATTACHED" when the worksheet must go with the return).
+#pragma once
+#include <cstdint>
+
+#include "core/form.h"
+#include "print/printlists.h"
+
+// The slots and text fields of record "W020" are named in
+// data/schemas/W020.sch (recW020 of schema.h).
+
+// Recomputes the current "W020" record and what it passes to Form 1040;
+// answers whether the worksheet is to be attached to the return.
+bool recalcOtherIncome();
+
+uint16_t otherIncomeHandler(uint16_t event);  // record "W020", screen OI
+
+void printOtherIncomeWorksheet();  // print entry 31 (worksheets/otherinc_print.cpp)
+
+inline constexpr FormRecord OtherIncomeRecords[] = {{"W020 ", Selector::Single}};
+inline constexpr FormHandler OtherIncomeHandlers[] = {{SH_OTHER_INCOME, otherIncomeHandler}};
+inline constexpr FormPage OtherIncomePages[] = {{31, "OTHINC", printOtherIncomeWorksheet}};
+inline constexpr FormDescriptor OtherIncome = {"Other income worksheet", OtherIncomeRecords, OtherIncomeHandlers,
+                                               OtherIncomePages, OtherIncomeList};

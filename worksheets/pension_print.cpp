@@ -1,0 +1,15 @@
+// The pensions and annuities worksheet as printed (print entry 34), with
+// the three columns' answers as YES or NO.
+#include "print/layout.h"
+#include "print/printcmd.h"
+#include "print/routines.h"
+#include "recio/records.h"
+#include "schema.h"
+#include "worksheets/pension.h"
+
+void printPensionWorksheet() {
+    if (!GetRec(&MainRecord, "W040  ")) return;
+    for (int k = 0; k < recW040::not_limited.count; k++)
+        YesNoWord(3 * k, MainRecord.strings[recW040::not_limited[k].index()]);
+    PrintSection(0);
+}

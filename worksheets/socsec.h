@@ -1,0 +1,22 @@
+// The social security benefits worksheet, record "W050" (screen WS): the
+// taxable part of the benefits under the 1993 rules (at most one half of
+// them, above the base amount), for Form 1040 lines 21a and 21b.
+#pragma once
+#include <cstdint>
+
+#include "core/form.h"
+#include "print/printlists.h"
+
+// The slots and text fields of record "W050" are named in
+// data/schemas/W050.sch (recW050 of schema.h).
+
+uint16_t socialSecurityHandler(uint16_t event);  // record "W050", screen WS
+
+void printSocialSecurityWorksheet();  // print entry 35 (worksheets/socsec_print.cpp)
+
+inline constexpr FormRecord SocialSecurityRecords[] = {{"W050 ", Selector::Single}};
+inline constexpr FormHandler SocialSecurityHandlers[] = {{SH_SOCIAL_SEC, socialSecurityHandler}};
+inline constexpr FormPage SocialSecurityPages[] = {{35, "SOCSEC", printSocialSecurityWorksheet}};
+inline constexpr FormDescriptor SocialSecurityWorksheet = {"Social security benefits worksheet", SocialSecurityRecords,
+                                                           SocialSecurityHandlers, SocialSecurityPages,
+                                                           SocialSecurityList};
