@@ -7,6 +7,7 @@
 
 #include "core/form.h"
 #include "forms/f1040.h"
+#include "forms/f8606.h"
 #include "forms/scha.h"
 #include "forms/schb.h"
 #include "forms/schd.h"
@@ -19,6 +20,7 @@
 #include "print/exception.h"
 #include "shell/loop.h"
 #include "worksheets/eic.h"
+#include "worksheets/ira.h"
 #include "worksheets/otherinc.h"
 #include "worksheets/pension.h"
 #include "worksheets/socsec.h"
@@ -41,6 +43,8 @@ inline constexpr const FormDescriptor *Forms[] = {
     &EarnedIncomeCredit,
     &PensionWorksheet,
     &SocialSecurityWorksheet,
+    &IraWorksheets,
+    &Form8606,
     &ExceptionReport,
 };
 

@@ -430,7 +430,21 @@ TEST_F(CalcReturn, PerPersonRecordsAreWrittenWhenTheirTotalsAskForIt) {
         TearDown();
         SetUp();
         ReturnTotals[c.slot] = 100;
+        if (c.slot == totals::nondeductible_ira[person::taxpayer] || c.slot == totals::nondeductible_ira[person::spouse]) {
+            // The IRA worksheet makes the nondeductible contributions: a joint
+            // return, 1,000 contributed with 5,000 of compensation, 100 of it
+            // chosen as nondeductible, in the person's column.
+            ReturnTotals[totals::filing_status] = 2;
+            int p = c.slot == totals::nondeductible_ira[person::taxpayer] ? person::taxpayer : person::spouse;
+            GetRec(&MainRecord, "W060  ");
+            MainRecord.numbers[recW060::contributions[p]] = 1000;
+            MainRecord.numbers[recW060::compensation_further[p]] = 5000;
+            MainRecord.numbers[recW060::chosen_nondeductible[p]] = 100;
+            MainRecord.modified = 1;
+            PutRec(&MainRecord, 1);
+        }
         completeCalculation();
+        ASSERT_EQ(ReturnTotals[c.slot], 100);
         ASSERT_TRUE(recordStored(c.stored));
         EXPECT_EQ(SecondRecord.strings[0], c.stored[5]);
         EXPECT_FALSE(recordStored(c.notStored));

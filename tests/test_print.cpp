@@ -166,7 +166,9 @@ TEST(PrintLists, ScreensPrintTheListsOfTheirFormsOnceTheFormPrints) {
         {"3903C", &Form3903List},    {"4137 ", &Form4137List},    {"4137B", &Form4137List},
         {"OI   ", &OtherIncomeList}, {"EIC  ", &ScheduleEICList}, {"EIC2 ", &ScheduleEICList},
         {"EIC3 ", &ScheduleEICList}, {"EIC4 ", &ScheduleEICList}, {"WP   ", &PensionList},
-        {"WP2  ", &PensionList}, {"WS   ", &SocialSecurityList},
+        {"WP2  ", &PensionList}, {"WS   ", &SocialSecurityList}, {"WI   ", &IraList},
+        {"WI1  ", &IraList}, {"WI2  ", &IraList}, {"WI2N ", &IraList},
+        {"8606 ", &Form8606List},
     };
     for (const ScreenEntry &e : ScreenTable) {
         SCOPED_TRACE(e.name);

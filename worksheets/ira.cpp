@@ -1,0 +1,224 @@
+// The IRA deduction worksheets for 1993 (record "W060"). Up to 2,000 of
+// contributions (2,250 with a spousal IRA) are deductible; for an active
+// participant in a retirement plan the deduction shrinks between the lower
+// and upper limits of the modified AGI (20 % of the distance to the upper
+// limit, 22.5 % for the spousal IRA, rounded up to 10, at least 200) and
+// is gone above them. What is not deducted is nondeductible, for Form 8606.
+//
+// Record "W060" is named in data/schemas/W060.sch (worksheet 1 is ws1_,
+// worksheet 2 ws2_, their spousal parts ws1_spousal_ and ws2_spousal_);
+// stored in every return file, its places must not change.
+// Example: single, active participant, contributions 2,000, modified AGI
+// 29,000: code 2, distance 6,000, limit 1,200, deduction 1,200,
+// nondeductible 800.
+#include "worksheets/ira.h"
+
+#include "calc/complete.h"
+#include "core/protocol.h"
+#include "schema.h"
+#include "worksheets/record_lines.h"
+
+using namespace recordlines;
+using namespace recW060;
+
+namespace {
+
+// The 1993 limits by filing status 1-5.
+struct IraYear {
+    int32_t lowerLimit[5];
+    int32_t upperLimit[5];
+    int32_t upperSeparateApart;   // married filing separately, lived apart all year
+    int32_t contributionLimit;
+    int32_t spousalLimit;
+    int32_t reducedRate;          // tenths of a percent of the distance
+    int32_t spousalReducedRate;
+    int32_t reducedStep;          // rounded up to this
+    int32_t reducedMinimum;
+    int32_t fullFromDistance;     // this distance or more allows the full deduction
+};
+constexpr IraYear Ira1993 = {
+    .lowerLimit = {25000, 40000, 0, 25000, 40000},
+    .upperLimit = {35000, 50000, 10000, 35000, 50000},
+    .upperSeparateApart = 35000,
+    .contributionLimit = 2000,
+    .spousalLimit = 2250,
+    .reducedRate = 200,
+    .spousalReducedRate = 225,
+    .reducedStep = 10,
+    .reducedMinimum = 200,
+    .fullFromDistance = 10000,
+};
+// At a distance of 10,000 the reduced limit reaches the full one.
+static_assert(Ira1993.reducedRate * Ira1993.fullFromDistance / 1000 == Ira1993.contributionLimit,
+              "20 % of 10,000 is the 2,000 limit");
+static_assert(Ira1993.spousalReducedRate * Ira1993.fullFromDistance / 1000 == Ira1993.spousalLimit,
+              "22.5 % of 10,000 is the 2,250 spousal limit");
+
+constexpr uint32_t Form8606Present = 0x10000000u;  // bit 28 of the presence bits
+constexpr int Taxpayer = person::taxpayer, Spouse = person::spouse;
+
+int32_t reducedLimit(int32_t rate, int32_t distance) {
+    int32_t r = applyRate(rate, distance);
+    r = clampAmount((int64_t{r} + Ira1993.reducedStep - 1) / Ira1993.reducedStep * Ira1993.reducedStep);
+    return maxAmount(Ira1993.reducedMinimum, r);
+}
+
+struct Limits {
+    int32_t lower, upper;
+};
+
+// Contributions and compensation of one person's column.
+void personColumn(int p) {
+    slot(contributions_counted[p]) =
+        minAmount(add({slot(contributions[p]), slot(more_contributions[p])}), Ira1993.contributionLimit);
+    slot(compensation_forms[p]) = add({rt(totals::wages[p]), notNegative(rt(totals::se_earnings_before_optional[p])),
+                                       -int64_t{rt(totals::keogh[p])}, -int64_t{rt(totals::half_se_tax[p])}});
+    slot(compensation[p]) = add({slot(compensation_forms[p]), slot(compensation_further[p])});
+    slot(allowed[p]) = minAmount(slot(compensation[p]), slot(contributions_counted[p]));
+}
+
+// Worksheet 2 for one person: the code it leaves (2, or 0 above the upper
+// limit, or 1 far enough below it).
+int worksheet2(int p, int32_t modifiedAgi, const Limits &limits) {
+    slot(ws2_upper_limit[p]) = limits.upper;
+    slot(ws2_total_income[p]) = rt(totals::total_income);
+    slot(ws2_adjustments[p]) = subtract(slot(ws2_total_income[p]), modifiedAgi);
+    slot(ws2_modified_agi[p]) = modifiedAgi;
+    if (modifiedAgi >= limits.upper) return 0;
+    slot(ws2_distance[p]) = subtract(slot(ws2_upper_limit[p]), slot(ws2_modified_agi[p]));
+    if (slot(ws2_distance[p]) >= Ira1993.fullFromDistance) return 1;
+    slot(ws2_reduced_limit[p]) = reducedLimit(Ira1993.reducedRate, slot(ws2_distance[p]));
+    slot(ws2_compensation[p]) = slot(compensation[p]);
+    slot(ws2_contributions[p]) = slot(contributions_counted[p]);
+    slot(ws2_limit[p]) = smallest({slot(ws2_reduced_limit[p]), slot(ws2_compensation[p]), slot(ws2_contributions[p])});
+    slot(ws2_deduction[p]) = notNegative(subtract(slot(ws2_limit[p]), slot(chosen_nondeductible[p])));
+    slot(ws2_nondeductible[p]) =
+        subtract(minAmount(slot(ws2_compensation[p]), slot(ws2_contributions[p])), slot(ws2_deduction[p]));
+    slot(limit[p]) = slot(ws2_limit[p]);
+    slot(deduction[p]) = slot(ws2_deduction[p]);
+    slot(nondeductible[p]) = slot(ws2_nondeductible[p]);
+    return 2;
+}
+
+// Worksheet 2, the spousal IRA (the taxpayer's column done).
+void worksheet2Spousal() {
+    slot(ws2_spousal_compensation) = minAmount(slot(ws2_compensation[Taxpayer]), Ira1993.spousalLimit);
+    slot(ws2_spousal_your_amounts) = add({slot(ws2_deduction[Taxpayer]), slot(ws2_nondeductible[Taxpayer])});
+    slot(ws2_spousal_rest) = notNegative(subtract(slot(ws2_spousal_compensation), slot(ws2_spousal_your_amounts)));
+    slot(ws2_spousal_room) = minAmount(slot(ws2_spousal_rest), slot(contributions_counted[Spouse]));
+    slot(ws2_spousal_reduced_limit) = reducedLimit(Ira1993.spousalReducedRate, slot(ws2_distance[Taxpayer]));
+    slot(ws2_spousal_your_deduction) = slot(ws2_deduction[Taxpayer]);
+    slot(ws2_spousal_limit_left) =
+        notNegative(subtract(slot(ws2_spousal_reduced_limit), slot(ws2_spousal_your_deduction)));
+    slot(ws2_spousal_smaller) = minAmount(slot(ws2_spousal_room), slot(ws2_spousal_limit_left));
+    slot(ws2_spousal_limit) =
+        smallest({slot(ws2_reduced_limit[Taxpayer]), slot(ws2_compensation[Taxpayer]), slot(ws2_spousal_smaller)});
+    slot(ws2_spousal_deduction) = notNegative(subtract(slot(ws2_spousal_limit), slot(chosen_nondeductible[Spouse])));
+    slot(ws2_spousal_nondeductible) = notNegative(subtract(slot(ws2_spousal_room), slot(ws2_spousal_deduction)));
+    slot(limit[Spouse]) = slot(ws2_spousal_limit);
+    slot(deduction[Spouse]) = slot(ws2_spousal_deduction);
+    slot(nondeductible[Spouse]) = slot(ws2_spousal_nondeductible);
+}
+
+// Worksheet 1, the full deduction, for one person.
+void worksheet1(int p) {
+    slot(ws1_contributions[p]) = slot(contributions_counted[p]);
+    slot(ws1_compensation[p]) = slot(compensation[p]);
+    slot(ws1_limit[p]) = minAmount(slot(ws1_contributions[p]), slot(ws1_compensation[p]));
+    slot(ws1_deduction[p]) = notNegative(subtract(slot(ws1_limit[p]), slot(chosen_nondeductible[p])));
+    slot(limit[p]) = slot(ws1_limit[p]);
+    slot(deduction[p]) = slot(ws1_deduction[p]);
+    slot(nondeductible[p]) = notNegative(subtract(slot(ws1_limit[p]), slot(ws1_deduction[p])));
+}
+
+void worksheet1Spousal() {
+    slot(ws1_spousal_compensation) = minAmount(slot(ws1_compensation[Taxpayer]), Ira1993.spousalLimit);
+    slot(ws1_spousal_your_limit) = slot(ws1_limit[Taxpayer]);
+    slot(ws1_spousal_rest) = subtract(slot(ws1_spousal_compensation), slot(ws1_spousal_your_limit));
+    slot(ws1_spousal_contributions) = slot(contributions_counted[Spouse]);
+    slot(ws1_spousal_limit) = minAmount(slot(ws1_spousal_rest), slot(ws1_spousal_contributions));
+    slot(ws1_spousal_deduction) = notNegative(subtract(slot(ws1_spousal_limit), slot(chosen_nondeductible[Spouse])));
+    slot(limit[Spouse]) = slot(ws1_spousal_limit);
+    slot(deduction[Spouse]) = slot(ws1_spousal_deduction);
+    slot(nondeductible[Spouse]) = notNegative(subtract(slot(ws1_spousal_limit), slot(ws1_spousal_deduction)));
+}
+
+// No deduction: everything contributed within the limits is nondeductible.
+void noDeduction(int p) {
+    slot(limit[p]) = 0;
+    slot(deduction[p]) = 0;
+    slot(nondeductible[p]) = minAmount(slot(contributions_counted[p]), slot(compensation[p]));
+}
+
+void noDeductionSpousal() {
+    slot(limit[Spouse]) = 0;
+    slot(deduction[Spouse]) = 0;
+    int32_t room = subtract(minAmount(slot(compensation[Taxpayer]), Ira1993.spousalLimit), slot(allowed[Taxpayer]));
+    slot(nondeductible[Spouse]) = minAmount(room, slot(contributions_counted[Spouse]));
+}
+
+void recalcIra() {
+    if (!usable()) return;
+    // The spouse's results and both worksheets start from nothing (the
+    // taxpayer's column is worked out anew below).
+    for (const SlotRun &pair : {contributions_counted, compensation_forms, compensation, limit, deduction,
+                                nondeductible, allowed})
+        slot(pair[Spouse]) = 0;
+    for (const SlotRun &pair : {ws1_contributions, ws1_compensation, ws1_limit, ws1_deduction, ws2_upper_limit,
+                                ws2_total_income, ws2_adjustments, ws2_modified_agi, ws2_distance, ws2_reduced_limit,
+                                ws2_compensation, ws2_contributions, ws2_limit, ws2_deduction, ws2_nondeductible})
+        slot(pair[Taxpayer]) = slot(pair[Spouse]) = 0;
+    clearSlots(ws1_spousal_compensation, ws1_spousal_deduction);
+    clearSlots(ws2_spousal_compensation, ws2_spousal_nondeductible);
+    int32_t modifiedAgi = subtract(rt(totals::total_income), rt(totals::other_adjustments));
+    slot(modified_agi) = modifiedAgi;
+    bool active = yes(active_participant);
+    bool spousal = yes(spousal_ira) && jointReturn();
+    Limits limits = {Ira1993.lowerLimit[statusIndex()], Ira1993.upperLimit[statusIndex()]};
+    if (separateReturn() && yes(lived_apart)) limits.upper = Ira1993.upperSeparateApart;
+    int persons = jointReturn() && !spousal ? 2 : 1;
+
+    for (int p = 0; p < persons; p++) personColumn(p);
+    if (spousal) {
+        slot(contributions_counted[Spouse]) =
+            minAmount(add({slot(contributions[Spouse]), slot(more_contributions[Spouse])}), Ira1993.contributionLimit);
+        int32_t room = subtract(minAmount(Ira1993.spousalLimit, slot(compensation[Taxpayer])), slot(allowed[Taxpayer]));
+        slot(allowed[Spouse]) = minAmount(slot(contributions_counted[Spouse]), room);
+    }
+
+    int worksheet = !active || modifiedAgi <= limits.lower ? 1 : modifiedAgi <= limits.upper ? 2 : 0;
+    if (worksheet == 2) {
+        int left = 2;
+        for (int p = 0; p < persons; p++) {
+            int c = worksheet2(p, modifiedAgi, limits);
+            if (c != 2) left = c;
+        }
+        worksheet = left;
+        if (worksheet == 2 && spousal) worksheet2Spousal();
+    }
+    if (worksheet == 1) {
+        for (int p = 0; p < persons; p++) worksheet1(p);
+        if (spousal) worksheet1Spousal();
+    }
+    if (worksheet == 0) {
+        for (int p = 0; p < persons; p++) noDeduction(p);
+        if (spousal) noDeductionSpousal();
+    }
+
+    slot(code) = worksheet;
+    ReturnStatus[status::ira_worksheet_mark] = static_cast<char>('0' + worksheet);
+    for (int p : {Taxpayer, Spouse}) {
+        ReturnTotals[totals::ira_deduction[p]] = slot(deduction[p]);
+        ReturnTotals[totals::nondeductible_ira[p]] = slot(nondeductible[p]);
+    }
+    bool anyNondeductible = rt(totals::nondeductible_ira[Taxpayer]) != 0 || rt(totals::nondeductible_ira[Spouse]) != 0;
+    if (anyNondeductible && (static_cast<uint32_t>(rt(totals::presence_bits)) & Form8606Present) == 0)
+        addDiagnostic(diag::complete_form8606);
+}
+
+}  // namespace
+
+uint16_t iraHandler(uint16_t event) {
+    if (event == EV_RECALC) recalcIra();
+    return 1;
+}
