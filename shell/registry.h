@@ -16,6 +16,7 @@
 #include "forms/f3903.h"
 #include "forms/f4137.h"
 #include "forms/sched_e.h"
+#include "forms/schr.h"
 #include "manage/tpi.h"
 #include "print/exception.h"
 #include "shell/loop.h"
@@ -44,6 +45,7 @@ inline constexpr const FormDescriptor *Forms[] = {
     &PensionWorksheet,
     &SocialSecurityWorksheet,
     &IraWorksheets,
+    &ScheduleR,
     &Form8606,
     &ExceptionReport,
 };

@@ -168,6 +168,7 @@ TEST(PrintLists, ScreensPrintTheListsOfTheirFormsOnceTheFormPrints) {
         {"EIC3 ", &ScheduleEICList}, {"EIC4 ", &ScheduleEICList}, {"WP   ", &PensionList},
         {"WP2  ", &PensionList}, {"WS   ", &SocialSecurityList}, {"WI   ", &IraList},
         {"WI1  ", &IraList}, {"WI2  ", &IraList}, {"WI2N ", &IraList},
+        {"RQ   ", &ScheduleRList}, {"RC   ", &ScheduleRList}, {"RW   ", &ScheduleRList},
         {"8606 ", &Form8606List},
     };
     for (const ScreenEntry &e : ScreenTable) {
