@@ -24,6 +24,7 @@
 
 CalcDiagnosticList CalcDiagnostics;
 bool W2SpouseNonJoint;
+bool CalcTaxCurrent;
 
 namespace {
 
@@ -154,6 +155,7 @@ int completeCalculation() {
     ReturnStatus[status::calc_filing_status] =
         (filingStatus >= 1 && filingStatus <= 5) ? static_cast<char>('0' + filingStatus) : ' ';
     d.collecting = true;
+    CalcTaxCurrent = false;
     d.count = 0;
     bool statusChanged = ReturnStatus[status::calc_filing_status] != ReturnStatus[status::previous_calc_filing_status];
 
@@ -212,6 +214,7 @@ int completeCalculation() {
     calcOne("D060", formHandler(SH_SCHED_D_WS), 0);
     calcOne("8615A", formHandler(SH_8615), 0);
     recalcSecond(page2);
+    CalcTaxCurrent = true;
     calcOne("6251A", formHandler(SH_6251), 0);
     calcOne("2441A", form2441, 0);
     calcOne("R010", formHandler(SH_SCHED_R), 0);
@@ -244,6 +247,7 @@ int completeCalculation() {
 
     // 24. Collecting off; the codes into record "CALC".
     d.collecting = false;
+    CalcTaxCurrent = false;
     loadMain("CALC", ' ');
     clearSlots(0, MainRecord.numberCount - 1);
     for (int i = 0; i < d.count; i++) MainRecord.numbers[recCALC::codes[i]] = d.codes[i];

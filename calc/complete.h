@@ -26,6 +26,12 @@ extern CalcDiagnosticList CalcDiagnostics;
 // diagnostic diag::spouse_w2_not_joint after the W-2 totals.
 extern bool W2SpouseNonJoint;
 
+// On from the point of the complete calculation where Form 1040 page 2
+// holds this calculation's tax (before Form 6251 and the credit forms);
+// off before it and outside the calculation. A form that runs twice judges
+// by the tax only on its second run.
+extern bool CalcTaxCurrent;
+
 // Callable by any handler. Ignored unless the complete calculation is
 // running; a code already listed is ignored. A new code is listed while
 // fewer than 20 are held and its message written at column 0 of screen row

@@ -7,6 +7,7 @@
 
 #include "core/form.h"
 #include "forms/f1040.h"
+#include "forms/f2441.h"
 #include "forms/f8606.h"
 #include "forms/scha.h"
 #include "forms/schb.h"
@@ -46,6 +47,7 @@ inline constexpr const FormDescriptor *Forms[] = {
     &SocialSecurityWorksheet,
     &IraWorksheets,
     &ScheduleR,
+    &Form2441,
     &Form8606,
     &ExceptionReport,
 };

@@ -169,7 +169,8 @@ TEST(PrintLists, ScreensPrintTheListsOfTheirFormsOnceTheFormPrints) {
         {"WP2  ", &PensionList}, {"WS   ", &SocialSecurityList}, {"WI   ", &IraList},
         {"WI1  ", &IraList}, {"WI2  ", &IraList}, {"WI2N ", &IraList},
         {"RQ   ", &ScheduleRList}, {"RC   ", &ScheduleRList}, {"RW   ", &ScheduleRList},
-        {"8606 ", &Form8606List},
+        {"2441 ", &Form2441List}, {"2441B", &Form2441List}, {"2441C", &Form2441List},
+        {"2441D", &Form2441List}, {"2441E", &Form2441List}, {"8606 ", &Form8606List},
     };
     for (const ScreenEntry &e : ScreenTable) {
         SCOPED_TRACE(e.name);
