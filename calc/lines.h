@@ -27,10 +27,12 @@ struct ReturnStatusView {
 };
 extern const ReturnStatusView ReturnStatus;
 
-// Bits of ReturnTotals[totals::presence_bits]: the Schedule D records that
-// are stored or modified.
+// Bits of ReturnTotals[totals::presence_bits]: the records that are stored
+// or modified.
 constexpr uint32_t PresenceScheduleDShortTerm = 0x10, PresenceScheduleDLongTerm = 0x20,
                    PresenceScheduleDSummary = 0x40;
+// Form 6251 (bit 24) and Form 8615 (bit 25) stored or modified.
+constexpr uint32_t PresenceForm6251 = 1u << 24, PresenceForm8615 = 1u << 25;
 
 // Filing-status values of the program, set whenever the taxpayer
 // information is calculated.

@@ -9,6 +9,8 @@
 #include "forms/f1040.h"
 #include "forms/f2441.h"
 #include "forms/f8606.h"
+#include "forms/f6251.h"
+#include "forms/f8615.h"
 #include "forms/scha.h"
 #include "forms/schb.h"
 #include "forms/schd.h"
@@ -35,6 +37,8 @@ inline constexpr const FormDescriptor *Forms[] = {
     &ScheduleA,
     &ScheduleB,
     &ScheduleD,
+    &Form6251,
+    &Form8615,
     &W2Forms,
     &ScheduleE,
     &Form2106,

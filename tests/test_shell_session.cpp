@@ -172,7 +172,7 @@ TEST_F(Session, EraseAcceptsYesTypedInLowerCase) {
     goTo("6251");
     headlessCheck([] { EXPECT_EQ(row(1).substr(68, 1), "R"); });
     headlessKey(K_F3);
-    headlessCheck([] { EXPECT_NE(row(20).find("ERASE THIS SCREEN?  IF SURE TYPE \"YES\":"), std::string::npos); });
+    headlessCheck([] { EXPECT_NE(row(20).find("ERASE ALL OF FORM 6251?  IF SURE TYPE \"YES\":"), std::string::npos); });
     headlessType("yes\n");
     headlessCheck([] {
         EXPECT_STREQ(ScreenTable[CurrentScreen].name, "6251 ");
@@ -245,6 +245,7 @@ uint16_t doubler(uint16_t ev) {
 }
 
 struct DoublerScreen : BoundHandler {
+    BoundHandler next{"6251B", doubler};  // the screen after it edits the same record
     const uint8_t *image;
     const FieldDesc *fields;
     uint16_t size;

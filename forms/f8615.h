@@ -1,0 +1,38 @@
+// Form 8615 for 1993, tax for children under age 14 with investment income
+// of more than 1,200, on the child's return: record "8615A" (screens 8615,
+// 8615B and 8615C), one handler. Line 18 becomes the tax of Form 1040 line
+// 38 through ReturnTotals[totals::form8615_tax].
+#pragma once
+#include <cstdint>
+
+#include "core/form.h"
+#include "print/printlists.h"
+#include "schema.h"
+
+// The slots and text fields of record "8615A" are named in
+// data/schemas/8615A.sch (rec8615A of schema.h). They are stored in every
+// return file and are the print variables of the form: they must not change.
+
+// The tax on a taxable amount at filing status 1-5 as Form 1040 line 38
+// figures it: the capital gain tax worksheet when it applies to the amount
+// and the net capital gain, else the Tax Table or Tax Rate Schedules.
+// worksheet tells which gave the tax.
+struct TaxFigured {
+    int32_t tax;
+    bool worksheet;
+};
+TaxFigured taxWithWorksheet(int status, int32_t taxable, int32_t gain);
+
+// The one field the handler checks: the parent's filing status.
+constexpr int Form8615CheckParentStatus = 1;
+
+uint16_t form8615Handler(uint16_t event);  // record "8615A", screens 8615 to 8615C
+
+// Form 8615, print entry 28 (forms/f8615_print.cpp).
+void printForm8615();
+
+inline constexpr FormRecord Form8615Records[] = {{"8615A", Selector::Single}};
+inline constexpr FormHandler Form8615Handlers[] = {{SH_8615, form8615Handler}};
+inline constexpr FormPage Form8615Pages[] = {{28, "8615", printForm8615}};
+inline constexpr FormDescriptor Form8615 = {"Form 8615", Form8615Records, Form8615Handlers, Form8615Pages,
+                                            Form8615List};
