@@ -1,0 +1,151 @@
+// The print routines of Forms 6251 and 8615: a page only for a stored
+// form, the boxes of the parent's filing status and of the capital gain
+// tax worksheet on Form 8615, the refund of Form 6251 line 6 in
+// parentheses.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "calc/lines.h"
+#include "forms/f6251.h"
+#include "forms/f8615.h"
+#include "print/printcmd.h"
+#include "print/printers.h"
+#include "print/printlists.h"
+#include "tests/files.h"
+#include "tests/session.h"
+
+namespace {
+
+// A return opened in a fresh directory, printing to files with the generic
+// printer, bold and underline off.
+class FormPrint : public Session {
+  protected:
+    OptionsRecord savedOptions;
+
+    void SetUp() override {
+        Session::SetUp();
+        savedOptions = Options;
+        copyPrinterType(Options, 0);
+        Options.UseBold = 0;
+        Options.UseUnderline = 0;
+        Options.pauseEachPage = 0;
+        Options.formFeedEachPage = 0;
+        openNewReturn("FORMPR");
+        GetRec(&HeaderRecord, "0010");
+        memcpy(HeaderRecord.strings + 30, "ROBIN ROE", 9);
+        memcpy(HeaderRecord.strings + 190, "111-22-3333", 11);
+        HeaderRecord.strings[8] = '1';
+        ReturnStatus[1] = ' ';  // the calculation is current
+    }
+    void TearDown() override {
+        Options = savedOptions;
+        clearLastSelectors();
+        Session::TearDown();
+    }
+    // A record stored with the given slots and text (positions from 1).
+    static void store(const char *key, std::initializer_list<std::pair<int, int32_t>> slots,
+                      std::initializer_list<std::pair<int, const char *>> texts = {}) {
+        GetRec(&PrintRecord, key);
+        for (auto [s, v] : slots) PrintRecord.numbers[s] = v;
+        for (auto [p, t] : texts) memcpy(PrintRecord.strings + p - 1, t, strlen(t));
+        PrintRecord.modified = 1;
+        PutRec(&PrintRecord, 1);
+    }
+    static void erase(const char *key) {
+        if (GetRec(&PrintRecord, key)) EraRec(&PrintRecord);
+    }
+    // The printed lines of a list sent to a file. When nothing prints, the
+    // program says so in a box, which ESC closes.
+    std::vector<std::string> print(const PrintList &list, bool nothing = false) {
+        std::string name = "OUT" + std::to_string(++files) + ".TXT";
+        headlessKey('O');
+        headlessType(name + "\n");
+        if (nothing) {
+            headlessCheck([] { EXPECT_NE(headlessRowTrim(11).find("NO DATA (IN CURRENT SCREEN) TO PRINT"), std::string::npos); });
+            headlessKey(K_ESC);
+        }
+        printForms(&list, PRINT_PROOF, ' ');
+        EXPECT_EQ(headlessPending(), 0);
+        // Lines are separated by line feeds, and pages by a return and a
+        // form feed; a line with text has five blanks of margin before it.
+        std::vector<std::string> lines;
+        std::string bytes = exists(name) ? readBytes(name) : std::string();
+        std::string line;
+        auto take = [&lines, &line] {
+            size_t cr = line.find('\r');
+            if (cr != std::string::npos) line.resize(cr);
+            lines.push_back(line.substr(0, 5) == "     " ? line.substr(5) : line);
+            line.clear();
+        };
+        for (char c : bytes) {
+            if (c == '\n' || c == '\f')
+                take();
+            else
+                line += c;
+        }
+        if (!line.empty()) take();
+        // The codes that close the printout stand after the last form feed.
+        if (!lines.empty() && lines.back().find_first_not_of(" ") == std::string::npos) lines.pop_back();
+        return lines;
+    }
+    static bool holds(const std::vector<std::string> &lines, const std::string &part) {
+        for (const std::string &l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    int files = 0;
+};
+
+TEST_F(FormPrint, Form6251PrintsOnlyWhenStored) {
+    EXPECT_TRUE(print(Form6251List, true).empty()) << "no Form 6251, nothing printed";
+    store("6251A ", {{rec6251A::line6, 700}, {rec6251A::line18, -1247}, {rec6251A::line28, 2213}});
+    std::vector<std::string> lines = print(Form6251List);
+    ASSERT_EQ(lines.size(), 57u);
+    EXPECT_EQ(lines[0].substr(0, 54), "Form 6251         Alternative Minimum Tax--Individuals");
+    EXPECT_NE(lines[0].find("1993    * 32"), std::string::npos);
+    EXPECT_TRUE(holds(lines, "ROBIN ROE"));
+    EXPECT_TRUE(holds(lines, "111-22-3333"));
+    EXPECT_NE(lines[12].find("(subtracted on line 15) ......................(      700.)"), std::string::npos)
+        << lines[12];
+    EXPECT_TRUE(holds(lines, "(1,247.)"));
+    EXPECT_NE(lines[56].find("Form 1040, line 48)     2,213."), std::string::npos) << lines[56];
+}
+
+TEST_F(FormPrint, Form8615MarksTheParentsFilingStatusAndTheWorksheet) {
+    EXPECT_TRUE(print(Form8615List, true).empty()) << "no Form 8615, nothing printed";
+    struct Case {
+        const char *name;
+        int32_t status;
+        const char *worksheet;
+        const char *statusLine, *otherLine, *line17;
+    };
+    const Case cases[] = {
+        {"single, the worksheet", 1, "Y", "[X] Single    [ ] Married filing jointly    [ ] Married filing separately",
+         "[ ] Head of household    [ ] Qualifying widow(er)", "[X] from the capital gain tax worksheet"},
+        {"widow(er)", 5, " ", "[ ] Single    [ ] Married filing jointly    [ ] Married filing separately",
+         "[ ] Head of household    [X] Qualifying widow(er)", "[ ] from the capital gain tax worksheet"},
+        {"not entered", 0, " ", "[ ] Single    [ ] Married filing jointly    [ ] Married filing separately",
+         "[ ] Head of household    [ ] Qualifying widow(er)", "[ ] from the capital gain tax worksheet"},
+        // Only the low 16 bits count: 0x10003 is 3.
+        {"separate in the low 16 bits", 0x10003, " ",
+         "[ ] Single    [ ] Married filing jointly    [X] Married filing separately",
+         "[ ] Head of household    [ ] Qualifying widow(er)", "[ ] from the capital gain tax worksheet"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        store("8615A ", {{rec8615A::parent_status, c.status}, {rec8615A::line18, 596}},
+              {{rec8615A::line17_worksheet.position, c.worksheet}, {rec8615A::parent_name.position, "PAT ROE"}});
+        std::vector<std::string> lines = print(Form8615List);
+        ASSERT_EQ(lines.size(), 58u) << "59 layout lines, the blank last one among the closing codes";
+        EXPECT_NE(lines[0].find("Form 8615"), std::string::npos);
+        EXPECT_TRUE(holds(lines, "ROBIN ROE"));
+        EXPECT_TRUE(holds(lines, "PAT ROE"));
+        EXPECT_NE(lines[8].find(c.statusLine), std::string::npos) << lines[8];
+        EXPECT_NE(lines[9].find(c.otherLine), std::string::npos) << lines[9];
+        EXPECT_NE(lines[47].find(c.line17), std::string::npos) << lines[47];
+        EXPECT_NE(lines[49].find("596."), std::string::npos) << lines[49];
+    }
+}
+
+}  // namespace
