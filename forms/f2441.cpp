@@ -55,7 +55,6 @@ constexpr Form2441Year Year1993 = {
 static_assert(Year1993.percentFrom + (Year1993.percentTop - Year1993.percentBottom - 1) * Year1993.percentStep == 28000,
               "20 % from 28,001");
 
-constexpr uint32_t Form6251Present = 0x01000000u;  // bit 24 of the presence bits
 constexpr int You = person::taxpayer, Spouse = person::spouse;
 
 // Part I: what was paid and what of it qualifies.
@@ -137,7 +136,7 @@ void limitationWorksheet() {
     // The tax of this calculation is known only from its second pass over
     // this form on; the first pass would judge by the last calculation's.
     bool stored = CurrentRecord->exists || CurrentRecord->modified;
-    if (stored && CalcTaxCurrent && (static_cast<uint32_t>(rt(totals::presence_bits)) & Form6251Present) == 0)
+    if (stored && CalcTaxCurrent && (static_cast<uint32_t>(rt(totals::presence_bits)) & PresenceForm6251) == 0)
         addDiagnostic(diag::form6251_for_2441);
     slot(ws_minimum_tax) = rt(totals::tentative_minimum_tax);
     slot(ws_tax_less_minimum) = notNegative(subtract(slot(ws_line40), slot(ws_minimum_tax)));

@@ -45,7 +45,6 @@ constexpr int32_t CreditRate = 150;  // 15 %
 // Minimum-tax exemption by filing status for the worksheet.
 constexpr int32_t WorksheetExemption1993[5] = {33750, 45000, 22500, 33750, 45000};
 
-constexpr uint32_t Form6251Present = 0x01000000u;  // bit 24 of the presence bits
 
 int boxOfPartI() {
     bool you65 = yes(you_65);
@@ -113,7 +112,7 @@ void limitationWorksheet() {
     slot(credit) = slot(line20);
     if (!activity || slot(ws_income) <= slot(ws_exemption)) return;
     bool stored = CurrentRecord->exists || CurrentRecord->modified;
-    if (stored && (static_cast<uint32_t>(rt(totals::presence_bits)) & Form6251Present) == 0)
+    if (stored && (static_cast<uint32_t>(rt(totals::presence_bits)) & PresenceForm6251) == 0)
         addDiagnostic(diag::form6251_for_sched_r);
     slot(ws_tax) = notNegative(subtract(rt(totals::line40_tax), rt(totals::care_credit)));
     slot(ws_minimum_tax) = rt(totals::tentative_minimum_tax);
