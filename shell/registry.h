@@ -20,6 +20,7 @@
 #include "forms/f4137.h"
 #include "forms/sched_e.h"
 #include "forms/schr.h"
+#include "manage/setup.h"
 #include "manage/tpi.h"
 #include "print/exception.h"
 #include "shell/loop.h"
@@ -32,6 +33,7 @@
 
 inline constexpr const FormDescriptor *Forms[] = {
     &ProgramScreens,
+    &SetupScreens,
     &TaxpayerInfo,
     &Form1040,
     &ScheduleA,
