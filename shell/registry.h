@@ -29,6 +29,7 @@
 #include "worksheets/otherinc.h"
 #include "worksheets/pension.h"
 #include "worksheets/socsec.h"
+#include "worksheets/invoice.h"
 #include "worksheets/w2.h"
 
 inline constexpr const FormDescriptor *Forms[] = {
@@ -55,6 +56,8 @@ inline constexpr const FormDescriptor *Forms[] = {
     &ScheduleR,
     &Form2441,
     &Form8606,
+    &SupplementalSchedules,
+    &ClientInvoice,
     &ExceptionReport,
 };
 

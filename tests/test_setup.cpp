@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PreparerWrite{"a_field_typed", {'9', K_ENTER}, true, 3},
                       PreparerWrite{"erased", {K_F3, 'Y', 'E', 'S', K_ENTER}, true, 0},
                       PreparerWrite{"erase_not_confirmed", {K_F3, 'N', 'O', K_ENTER, K_ESC}, false, 3}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &p) { return std::string(p.param.name); });
 
 TEST_F(Setup, ThePreparerScreenClosesTheOpenReturn) {
     openNewReturn("OPENED");
@@ -244,7 +244,7 @@ TEST_P(PaperHandling, TheAnswerSetsTheTwoPaperBytes) {
 INSTANTIATE_TEST_SUITE_P(Prsu, PaperHandling,
                          ::testing::Values(PaperCase{"pause", '1', 1, 0}, PaperCase{"form_feed_before", '2', 0, 1},
                                            PaperCase{"continuous", '3', 0, 0}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &p) { return std::string(p.param.name); });
 
 TEST_F(Setup, ThePortAndPaperAnswersAreOneToThree) {
     goTo("PRSU");
@@ -317,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(Prsu2, CustomCodes,
                                            CodeCase{"with_blanks", "^[ E", true},
                                            CodeCase{"lone_caret", "^", false},
                                            CodeCase{"caret_percent", "^%", false}),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------- COLOR
 
@@ -364,7 +364,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ColorKey{"b_once", 'b', 1, 0x07, 0x17},
                       ColorKey{"b_after_seven_wraps_to_black", 'B', 1, 0x7F, 0x0F},
                       ColorKey{"f_once_wraps_to_black", 'f', 1, 0x1F, 0x10}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &p) { return std::string(p.param.name); });
 
 TEST_F(Setup, OutputModeAndDisplayTypeApplyAtOnce) {
     goTo("COLOR");
