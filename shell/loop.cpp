@@ -17,6 +17,7 @@
 #include "screens/image.h"
 #include "core/screentable.h"
 #include "shell/startup.h"
+#include "storage/blockfile.h"
 
 // Context shared with handlers.
 char ScreenKey[7];
@@ -430,6 +431,12 @@ restart:
     pointFieldsAtRecord();
     OpenResult = CurrentHandler(EV_OPEN);
     pointFieldsAtRecord();  // the handler may have chosen another record
+    // An order blank whose own file could not be opened (its handler said
+    // why) has no record to edit: it stays as an information screen.
+    if (e.type == 'O' && !recIsOpen()) {
+        infoScreenLoop(0);
+        return;
+    }
     uint16_t mask = HINT_ERASE | HINT_PRINT;
     if (OpenResult == OPEN_LEAVES_RETURN) mask |= HINT_SEARCH;
     if (OpenResult == OPEN_INSTANCES) {

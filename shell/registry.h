@@ -20,6 +20,7 @@
 #include "forms/f4137.h"
 #include "forms/sched_e.h"
 #include "forms/schr.h"
+#include "manage/order.h"
 #include "manage/setup.h"
 #include "manage/tpi.h"
 #include "print/exception.h"
@@ -35,6 +36,7 @@
 inline constexpr const FormDescriptor *Forms[] = {
     &ProgramScreens,
     &SetupScreens,
+    &OrderBlank,
     &TaxpayerInfo,
     &Form1040,
     &ScheduleA,

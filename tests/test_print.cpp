@@ -173,7 +173,8 @@ TEST(PrintLists, ScreensPrintTheListsOfTheirFormsOnceTheFormPrints) {
         {"2441D", &Form2441List}, {"2441E", &Form2441List}, {"8606 ", &Form8606List},
         {"6251 ", &Form6251List},    {"6251B", &Form6251List},    {"6251C", &Form6251List},
         {"8615 ", &Form8615List},    {"8615B", &Form8615List},    {"8615C", &Form8615List},
-        {"SS   ", &SupplementalList}, {"INV  ", &InvoiceList},
+        {"SS   ", &SupplementalList}, {"INV  ", &InvoiceList},    {"ORDER", &OrderFormList},
+        {"ORD2 ", &OrderFormList},
     };
     for (const ScreenEntry &e : ScreenTable) {
         SCOPED_TRACE(e.name);
