@@ -6,6 +6,7 @@
 int16_t CurrentScreen;
 int32_t ReturnOpen;
 char CurrentSelector = ' ';
+int16_t SubjectIndexField;
 char TodayText[9];
 int DosMajor = 5, DosMinor = 0;
 

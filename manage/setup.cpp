@@ -179,8 +179,10 @@ void runSetupScreen(HandlerFn events, bool printerList) {
         SkipLeading = 0;
         events(EV_OPEN);
         drawSetupScreen(events);
-        CursorField = 0;
-        bool editing = firstInputField();
+        // The subject index may name the field after which the cursor starts.
+        CursorField = SubjectIndexField;
+        SubjectIndexField = 0;
+        bool editing = nextInputField();
         bool changed = false;
         auto save = [&] {
             if (!changed) return;
@@ -493,6 +495,7 @@ void runPreparerSetup() {
     useFieldTable(e.fields, e.image[0]);
     pointFields(Preparer.slots, 4, Preparer.text, static_cast<int>(sizeof Preparer.text) - 1);
     FieldHandler = nullptr;
+    SubjectIndexField = 0;  // the number is always asked for first
     drawScreenEntry(e);
     for (;;) {
         // Ask for a preparer number on a cleared record.

@@ -38,7 +38,6 @@ int BackSlotNumber;
 int BackFill;
 RecentEntry RecentScreens[RecentLimit];
 int RecentCount;
-int16_t SubjectIndexField;
 
 // Later subsystems bind these; until then each does the least a user expects.
 

@@ -36,10 +36,6 @@ struct RecentEntry {
 extern RecentEntry RecentScreens[RecentLimit];
 extern int RecentCount;
 
-// One-shot cursor position left by the subject index: the cursor goes to the
-// first input field after this field number when the screen opens.
-extern int16_t SubjectIndexField;
-
 // Bits of the key-hint line: which keys it offers.
 enum : uint16_t {
     HINT_ALWAYS = 0x01,  // PGUP, PGDN, F8=INDEX, F10=MENU

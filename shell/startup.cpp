@@ -13,6 +13,7 @@
 #include "manage/header.h"
 #include "manage/manual.h"
 #include "manage/returns.h"
+#include "manage/subject.h"
 #include "print/printcmd.h"
 #include "recio/prefs.h"
 #include "shell/loop.h"
@@ -52,6 +53,7 @@ void startProgram(const CommandLine &cl) {
     headerBind();
     manualBind();
     returnsBind();
+    subjectIndexBind();
     printBind();
     graphicBind();
     resetShellState();
