@@ -13,6 +13,7 @@
 
 #include "display/menu.h"
 #include "manage/setup.h"
+#include "manage/tpi.h"
 #include "print/printcmd.h"
 #include "print/printers.h"
 #include "screens/fields.h"
@@ -64,7 +65,7 @@ class Setup : public Session {
     static void storePreparer(int n, const char *name) {
         clearPreparer();
         Preparer.slots[0] = n;
-        memcpy(Preparer.text + 114, name, strlen(name));
+        memcpy(Preparer.text + TpiPreparerNamePosition - 1, name, strlen(name));
         PreparerNumber = n;
         PutPrp();
         clearPreparer();
@@ -76,9 +77,24 @@ class Setup : public Session {
         PreparerRecord r{};
         size_t at = static_cast<size_t>(n - 1) * PreparerRecordSize;
         if (bytes.size() >= at + PreparerRecordSize) memcpy(&r, bytes.data() + at, sizeof r);
-        return {r.slots[0], trimmed(r.text + 114, 25)};
+        return {r.slots[0], trimmed(r.text + TpiPreparerNamePosition - 1, TpiPreparerNameWidth)};
     }
 };
+
+// The rows of this program's own screens are written, with the field
+// counts of the screen table.
+TEST(OwnScreens, SetupOrderBlankInvoiceAndSupplementalScreensAreWritten) {
+    for (const char *name : {"COLOR", "PRSU ", "PRSU2", "ORDER", "ORD2 ", "PREP ", "SS   ", "INV  "}) {
+        SCOPED_TRACE(name);
+        int row = -1;
+        for (int r = 0; r < ScreenCount; r++)
+            if (strcmp(ScreenRowDefs[r].name, name) == 0) row = r;
+        ASSERT_GE(row, 0);
+        EXPECT_FALSE(ScreenImages[row].placeholder);
+        EXPECT_EQ(ScreenTable[row].image[0], ScreenRowDefs[row].fieldCount);
+        EXPECT_NE(ScreenTable[row].handler, &handlerNone);
+    }
+}
 
 // ---------------------------------------------------------------- PREP
 
