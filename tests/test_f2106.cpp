@@ -315,7 +315,9 @@ TEST_F(Form2106Session, APersonWithoutTheFormPrintsNothing) {
         printForms(c.list, PRINT_PROOF, c.person);
         std::string out = readBytes(name);
         EXPECT_EQ(out.find(c.title) != std::string::npos, c.printed);
-        if (!c.printed) EXPECT_NE(message.find("NO DATA (IN CURRENT SCREEN) TO PRINT"), std::string::npos) << message;
+        if (!c.printed) {
+            EXPECT_NE(message.find("NO DATA (IN CURRENT SCREEN) TO PRINT"), std::string::npos) << message;
+        }
     }
     EXPECT_NE(readBytes("P2.TXT").find("(Continued, Page 2)"), std::string::npos);
     Options = saved;

@@ -99,7 +99,9 @@ TEST_F(Form2119Handler, GainExclusionNewHomeAndWhatReachesScheduleD) {
         EXPECT_EQ(slot(rec2119A::new_home_basis), c.line23);
         EXPECT_EQ(ReturnTotals[totals::form2119_short_term], c.shortTerm);
         EXPECT_EQ(ReturnTotals[totals::form2119_long_term], c.longTerm);
-        if (c.line14 > 0) EXPECT_EQ(text(rec2119A::short_term), 'N');
+        if (c.line14 > 0) {
+            EXPECT_EQ(text(rec2119A::short_term), 'N');
+        }
     }
 }
 

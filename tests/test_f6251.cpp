@@ -394,7 +394,9 @@ TEST_F(Form6251Test, TheHandlerNeverOverwritesAnEnteredField) {
             recalc();
             for (int n = 1; n <= e.image[0]; n++) {
                 DecodedFieldT f = decodeFieldDesc(e.fields[n - 1]);
-                if (f.input) EXPECT_EQ(MainRecord.numbers[f.offset], 7) << n;
+                if (f.input) {
+                    EXPECT_EQ(MainRecord.numbers[f.offset], 7) << n;
+                }
             }
         }
     }
