@@ -22,6 +22,7 @@
 #include "forms/schr.h"
 #include "manage/order.h"
 #include "manage/setup.h"
+#include "forms/schc.h"
 #include "manage/tpi.h"
 #include "print/exception.h"
 #include "shell/loop.h"
@@ -44,6 +45,7 @@ inline constexpr const FormDescriptor *Forms[] = {
     &ScheduleD,
     &Form6251,
     &Form8615,
+    &ScheduleC,
     &W2Forms,
     &ScheduleE,
     &Form2106,

@@ -367,11 +367,12 @@ TEST_F(CalcReturn, SpouseAmountsOnAReturnThatIsNotJoint) {
         const char *spouseRecord;  // stored before the run, or null
         int totalsSlot;            // set to 500 before the run, or -1
         int code;                  // expected, 0 for none
+        int amountSlot = 12;       // of the stored record, set to 100
     };
     const Case cases[] = {
-        {"Schedule C of the spouse, single", 1, nullptr, 123, 13},
-        {"Schedule C of the spouse, joint", 2, nullptr, 123, 0},
-        {"Schedule C gross income of the spouse, separate", 3, nullptr, 121, 13},
+        {"Schedule C of the spouse, single", 1, "C010 A", -1, 13, 5},
+        {"Schedule C of the spouse, joint", 2, "C010 A", -1, 0, 5},
+        {"Schedule C gross income of the spouse, separate", 3, "C010 A", -1, 13, 10},
         {"Schedule F of the spouse, head of household", 4, nullptr, 133, 14},
         {"Form 2106 of the spouse, single", 1, nullptr, 79, 16},
         {"Form 2106 of the taxpayer only", 1, nullptr, 78, 0},
@@ -391,8 +392,8 @@ TEST_F(CalcReturn, SpouseAmountsOnAReturnThatIsNotJoint) {
         if (c.spouseRecord) {
             GetRec(&MainRecord, c.spouseRecord);
             MainRecord.strings[0] = c.spouseRecord[5];
-            MainRecord.strings[1] = 'S';  // whose W-2 (position 2 of "W010")
-            MainRecord.numbers[12] = 100;
+            MainRecord.strings[1] = 'S';  // whose W-2 or business (position 2 of "W010", "C010")
+            MainRecord.numbers[c.amountSlot] = 100;
             // A W-2's wages (cents) above the earned income credit's limit, so
             // that its reminder does not join the diagnostic looked for.
             if (c.spouseRecord[0] == 'W') MainRecord.numbers[recW010::wages] = 3000000;

@@ -175,6 +175,8 @@ TEST(PrintLists, ScreensPrintTheListsOfTheirFormsOnceTheFormPrints) {
         {"8615 ", &Form8615List},    {"8615B", &Form8615List},    {"8615C", &Form8615List},
         {"SS   ", &SupplementalList}, {"INV  ", &InvoiceList},    {"ORDER", &OrderFormList},
         {"ORD2 ", &OrderFormList},
+        {"CN   ", &ScheduleCList},   {"CI   ", &ScheduleCList},   {"CD   ", &ScheduleCList},
+        {"CC   ", &ScheduleCList},   {"CV   ", &ScheduleCList},   {"CO   ", &ScheduleCList},
     };
     for (const ScreenEntry &e : ScreenTable) {
         SCOPED_TRACE(e.name);

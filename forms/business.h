@@ -1,0 +1,80 @@
+// Record access shared by the business and farm forms (Schedules C, F and
+// SE, Forms 4562 and 8829): slots and text positions of the current record,
+// and sums of amounts worked in 64 bits and clamped to the 32-bit slots.
+// Text positions count from 1, as on the screens.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+
+#include "calc/lines.h"
+#include "storage/records.h"
+
+namespace business {
+
+// Every record of these forms has 200 slots and 1,000 characters of text.
+inline bool recordUsable() {
+    return CurrentRecord && CurrentRecord->numbers && CurrentRecord->strings && CurrentRecord->numberCount >= 200 &&
+           CurrentRecord->stringSize >= 1001;
+}
+
+inline int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
+inline char &text(int position) { return CurrentRecord->strings[position - 1]; }
+inline bool checked(int position) { return text(position) == 'Y'; }
+
+// value, then blanks to the width.
+inline void putText(int position, int width, const char *value) {
+    size_t length = strlen(value);
+    for (int i = 0; i < width; i++) text(position + i) = static_cast<size_t>(i) < length ? value[i] : ' ';
+}
+
+// Sums and differences of amounts in 64 bits, stored within 32 bits.
+inline int32_t add(std::initializer_list<int64_t> amounts) {
+    int64_t sum = 0;
+    for (int64_t a : amounts) sum += a;
+    return clampAmount(sum);
+}
+inline int32_t subtract(int64_t a, int64_t b) { return clampAmount(a - b); }
+// |a| within 32 bits (the magnitude of INT32_MIN is held to INT32_MAX).
+inline int32_t magnitude(int32_t a) { return clampAmount(a < 0 ? -int64_t{a} : int64_t{a}); }
+
+// Per-person sums over the instances of a multi-instance form, kept in 64
+// bits; what reaches ReturnTotals (first[k] + person) is clamped. While an
+// instance is on its screen, others holds the sums of every other instance
+// (taken from ReturnTotals less what this one added at its last
+// calculation, which its stored slots still show), so each recalculation
+// publishes others plus the new amounts and nothing drifts. The complete
+// calculation rebuilds others from zero over every instance.
+template <int N>
+struct InstanceSums {
+    const int (&first)[N];
+    int64_t others[N][2] = {};
+    char excluded = 0;  // the selector that others leaves out, 0 for none
+
+    // The complete calculation starts: every sum 0.
+    void clear() {
+        for (auto &o : others) o[0] = o[1] = 0;
+        excluded = 0;
+        publish(-1, nullptr);
+    }
+    // The instance with this selector, person and amounts leaves the sums.
+    void exclude(char selector, int person, const int32_t *amounts) {
+        for (int k = 0; k < N; k++)
+            for (int p = 0; p < 2; p++)
+                others[k][p] = int64_t{ReturnTotals[first[k] + p]} - (p == person ? amounts[k] : 0);
+        excluded = selector;
+    }
+    // ReturnTotals := others, plus amounts for person (-1: none).
+    void publish(int person, const int32_t *amounts) {
+        for (int k = 0; k < N; k++)
+            for (int p = 0; p < 2; p++)
+                ReturnTotals[first[k] + p] = clampAmount(others[k][p] + (p == person ? amounts[k] : 0));
+    }
+    // The complete calculation's instance joins the sums for good.
+    void accumulate(int person, const int32_t *amounts) {
+        for (int k = 0; k < N; k++) others[k][person] += amounts[k];
+        publish(-1, nullptr);
+    }
+};
+
+}  // namespace business
