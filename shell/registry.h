@@ -22,6 +22,7 @@
 #include "forms/schr.h"
 #include "manage/order.h"
 #include "manage/setup.h"
+#include "forms/f8829.h"
 #include "forms/schc.h"
 #include "manage/tpi.h"
 #include "print/exception.h"
@@ -46,6 +47,7 @@ inline constexpr const FormDescriptor *Forms[] = {
     &Form6251,
     &Form8615,
     &ScheduleC,
+    &Form8829,
     &W2Forms,
     &ScheduleE,
     &Form2106,

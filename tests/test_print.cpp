@@ -177,6 +177,8 @@ TEST(PrintLists, ScreensPrintTheListsOfTheirFormsOnceTheFormPrints) {
         {"ORD2 ", &OrderFormList},
         {"CN   ", &ScheduleCList},   {"CI   ", &ScheduleCList},   {"CD   ", &ScheduleCList},
         {"CC   ", &ScheduleCList},   {"CV   ", &ScheduleCList},   {"CO   ", &ScheduleCList},
+        {"8829 ", &Form8829List},    {"8829B", &Form8829List},    {"8829C", &Form8829List},
+        {"8829D", &Form8829List},
     };
     for (const ScreenEntry &e : ScreenTable) {
         SCOPED_TRACE(e.name);

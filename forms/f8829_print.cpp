@@ -1,0 +1,16 @@
+// The printed Form 8829 (print entry 29), one business after another:
+// record "8829A" + the job's letter under the heading of the person whose
+// Schedule C it belongs to (text 1 of the record, copied from it).
+#include "forms/f8829.h"
+#include "print/layout.h"
+#include "print/printcmd.h"
+#include "print/routines.h"
+#include "recio/records.h"
+
+void printForm8829() {
+    char key[7];
+    InstanceKey(key, "8829A", CurrentJob.instance);
+    GetRec(&MainRecord, key);
+    PersonHeading(MainRecord.strings[1]);
+    PrintSection(0);
+}
