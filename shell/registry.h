@@ -24,6 +24,7 @@
 #include "manage/setup.h"
 #include "forms/f8829.h"
 #include "forms/schc.h"
+#include "forms/schf.h"
 #include "manage/tpi.h"
 #include "print/exception.h"
 #include "shell/loop.h"
@@ -47,6 +48,7 @@ inline constexpr const FormDescriptor *Forms[] = {
     &Form6251,
     &Form8615,
     &ScheduleC,
+    &ScheduleF,
     &Form8829,
     &W2Forms,
     &ScheduleE,

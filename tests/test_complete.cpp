@@ -373,7 +373,7 @@ TEST_F(CalcReturn, SpouseAmountsOnAReturnThatIsNotJoint) {
         {"Schedule C of the spouse, single", 1, "C010 A", -1, 13, 5},
         {"Schedule C of the spouse, joint", 2, "C010 A", -1, 0, 5},
         {"Schedule C gross income of the spouse, separate", 3, "C010 A", -1, 13, 10},
-        {"Schedule F of the spouse, head of household", 4, nullptr, 133, 14},
+        {"Schedule F of the spouse, head of household", 4, "F010 A", -1, 14, 2},
         {"Form 2106 of the spouse, single", 1, nullptr, 79, 16},
         {"Form 2106 of the taxpayer only", 1, nullptr, 78, 0},
         {"a spouse's W-2, single", 1, "W010 A", -1, 12},
@@ -392,7 +392,7 @@ TEST_F(CalcReturn, SpouseAmountsOnAReturnThatIsNotJoint) {
         if (c.spouseRecord) {
             GetRec(&MainRecord, c.spouseRecord);
             MainRecord.strings[0] = c.spouseRecord[5];
-            MainRecord.strings[1] = 'S';  // whose W-2 or business (position 2 of "W010", "C010")
+            MainRecord.strings[1] = 'S';  // whose W-2, business or farm (position 2)
             MainRecord.numbers[c.amountSlot] = 100;
             // A W-2's wages (cents) above the earned income credit's limit, so
             // that its reminder does not join the diagnostic looked for.

@@ -178,7 +178,8 @@ TEST(PrintLists, ScreensPrintTheListsOfTheirFormsOnceTheFormPrints) {
         {"CN   ", &ScheduleCList},   {"CI   ", &ScheduleCList},   {"CD   ", &ScheduleCList},
         {"CC   ", &ScheduleCList},   {"CV   ", &ScheduleCList},   {"CO   ", &ScheduleCList},
         {"8829 ", &Form8829List},    {"8829B", &Form8829List},    {"8829C", &Form8829List},
-        {"8829D", &Form8829List},
+        {"8829D", &Form8829List},     {"FN   ", &ScheduleFList},   {"FI   ", &ScheduleFList},
+        {"FE   ", &ScheduleFList},   {"FT   ", &ScheduleFList},   {"FA   ", &ScheduleFList},
     };
     for (const ScreenEntry &e : ScreenTable) {
         SCOPED_TRACE(e.name);
