@@ -25,6 +25,7 @@
 #include "forms/f8829.h"
 #include "forms/schc.h"
 #include "forms/schf.h"
+#include "forms/schse.h"
 #include "manage/tpi.h"
 #include "print/exception.h"
 #include "shell/loop.h"
@@ -49,6 +50,7 @@ inline constexpr const FormDescriptor *Forms[] = {
     &Form8615,
     &ScheduleC,
     &ScheduleF,
+    &ScheduleSE,
     &Form8829,
     &W2Forms,
     &ScheduleE,

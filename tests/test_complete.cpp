@@ -367,13 +367,16 @@ TEST_F(CalcReturn, SpouseAmountsOnAReturnThatIsNotJoint) {
         const char *spouseRecord;  // stored before the run, or null
         int totalsSlot;            // set to 500 before the run, or -1
         int code;                  // expected, 0 for none
-        int amountSlot = 12;       // of the stored record, set to 100
+        // Of the stored record, set to 100. The businesses and the farm
+        // have expenses of 100, a loss: no self-employment tax and no
+        // earned income for the earned income credit's reminder.
+        int amountSlot = 12;
     };
     const Case cases[] = {
-        {"Schedule C of the spouse, single", 1, "C010 A", -1, 13, 5},
-        {"Schedule C of the spouse, joint", 2, "C010 A", -1, 0, 5},
+        {"Schedule C of the spouse, single", 1, "C010 A", -1, 13, 15},
+        {"Schedule C of the spouse, joint", 2, "C010 A", -1, 0, 15},
         {"Schedule C gross income of the spouse, separate", 3, "C010 A", -1, 13, 10},
-        {"Schedule F of the spouse, head of household", 4, "F010 A", -1, 14, 2},
+        {"Schedule F of the spouse, head of household", 4, "F010 A", -1, 14, 20},
         {"Form 2106 of the spouse, single", 1, nullptr, 79, 16},
         {"Form 2106 of the taxpayer only", 1, nullptr, 78, 0},
         {"a spouse's W-2, single", 1, "W010 A", -1, 12},
@@ -431,6 +434,16 @@ TEST_F(CalcReturn, PerPersonRecordsAreWrittenWhenTheirTotalsAskForIt) {
         TearDown();
         SetUp();
         ReturnTotals[c.slot] = 100;
+        if (c.slot == totals::se_tax[person::taxpayer] || c.slot == totals::se_tax[person::spouse]) {
+            // Schedule SE takes the tax from that person's business: a net
+            // profit of 708 is 654 of earnings, 81 + 19 = 100 of tax.
+            ReturnTotals[totals::filing_status] = 2;
+            GetRec(&MainRecord, "C010 A");
+            MainRecord.strings[0] = 'A';
+            MainRecord.strings[1] = c.slot == totals::se_tax[person::taxpayer] ? 'T' : 'S';  // whose business
+            MainRecord.numbers[5] = 708;  // line 1
+            PutRec(&MainRecord, 1);
+        }
         if (c.slot == totals::nondeductible_ira[person::taxpayer] || c.slot == totals::nondeductible_ira[person::spouse]) {
             // The IRA worksheet makes the nondeductible contributions: a joint
             // return, 1,000 contributed with 5,000 of compensation, 100 of it

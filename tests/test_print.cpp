@@ -180,6 +180,7 @@ TEST(PrintLists, ScreensPrintTheListsOfTheirFormsOnceTheFormPrints) {
         {"8829 ", &Form8829List},    {"8829B", &Form8829List},    {"8829C", &Form8829List},
         {"8829D", &Form8829List},     {"FN   ", &ScheduleFList},   {"FI   ", &ScheduleFList},
         {"FE   ", &ScheduleFList},   {"FT   ", &ScheduleFList},   {"FA   ", &ScheduleFList},
+        {"SE   ", &ScheduleSEList},  {"ST   ", &ScheduleSEList},  {"SO   ", &ScheduleSEList},
     };
     for (const ScreenEntry &e : ScreenTable) {
         SCOPED_TRACE(e.name);
