@@ -22,6 +22,7 @@
 #include "forms/schr.h"
 #include "manage/order.h"
 #include "manage/setup.h"
+#include "forms/f4562.h"
 #include "forms/f8829.h"
 #include "forms/schc.h"
 #include "forms/schf.h"
@@ -52,6 +53,7 @@ inline constexpr const FormDescriptor *Forms[] = {
     &ScheduleF,
     &ScheduleSE,
     &Form8829,
+    &Form4562,
     &W2Forms,
     &ScheduleE,
     &Form2106,

@@ -181,6 +181,8 @@ TEST(PrintLists, ScreensPrintTheListsOfTheirFormsOnceTheFormPrints) {
         {"8829D", &Form8829List},     {"FN   ", &ScheduleFList},   {"FI   ", &ScheduleFList},
         {"FE   ", &ScheduleFList},   {"FT   ", &ScheduleFList},   {"FA   ", &ScheduleFList},
         {"SE   ", &ScheduleSEList},  {"ST   ", &ScheduleSEList},  {"SO   ", &ScheduleSEList},
+        {"4562 ", &Form4562List},    {"4562B", &Form4562List},    {"4562C", &Form4562List},
+        {"4562D", &Form4562List},    {"4562E", &Form4562List},    {"4562F", &Form4562List},
     };
     for (const ScreenEntry &e : ScreenTable) {
         SCOPED_TRACE(e.name);

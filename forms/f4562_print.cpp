@@ -1,0 +1,37 @@
+// The printed Form 4562, one instance after another: page 1 (print entry
+// 24: Parts I to IV from record "4562A") and page 2 (entry 25: listed
+// property from "4562B", vehicles and amortization from "4562C"), under the
+// return's own heading. Text positions count from 0; w is the print work
+// area, f the record in MainRecord.
+#include "forms/f4562.h"
+#include "print/layout.h"
+#include "print/printcmd.h"
+#include "print/routines.h"
+#include "recio/records.h"
+
+namespace {
+
+// Reads the instance's record of that name; answers whether it is stored.
+bool readPart(const char *name) {
+    char key[7];
+    InstanceKey(key, name, CurrentJob.instance);
+    return GetRec(&MainRecord, key) != 0;
+}
+
+}  // namespace
+
+void printForm4562Page1() {
+    readPart("4562A");
+    PrintSection(0);
+}
+
+void printForm4562Page2() {
+    if (!readPart("4562A")) return;
+    readPart("4562B");
+    YesNoWord(0, MainRecord.strings[1]);  // 22a
+    YesNoWord(3, MainRecord.strings[2]);  // 22b
+    PrintSection(0);
+    readPart("4562C");
+    for (int i = 1; i <= 23; i++) YesNoWord(3 * i + 3, MainRecord.strings[i]);  // lines 31-38
+    PrintSection(1);
+}
