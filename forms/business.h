@@ -8,9 +8,10 @@
 #include <initializer_list>
 
 #include "calc/lines.h"
+#include "schema.h"
 #include "storage/records.h"
 
-namespace business {
+namespace formrec {
 
 // Every record of these forms has 200 slots and 1,000 characters of text.
 inline bool recordUsable() {
@@ -20,13 +21,17 @@ inline bool recordUsable() {
 
 inline int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
 inline char &text(int position) { return CurrentRecord->strings[position - 1]; }
-inline bool checked(int position) { return text(position) == 'Y'; }
+inline char &text(const TextField &f) { return text(f.position); }  // its first character
+inline bool checked(const TextField &f) { return text(f) == 'Y'; }
 
-// value, then blanks to the width.
-inline void putText(int position, int width, const char *value) {
+// value, then blanks to the field's width.
+inline void putText(const TextField &f, const char *value) {
     size_t length = strlen(value);
-    for (int i = 0; i < width; i++) text(position + i) = static_cast<size_t>(i) < length ? value[i] : ' ';
+    for (int i = 0; i < f.width; i++) text(f.position + i) = static_cast<size_t>(i) < length ? value[i] : ' ';
 }
+// "T" or "S" in a field: 1 for the spouse, without touching the indicator
+// of a spouse on a return that is not joint.
+inline int personIn(const TextField &f) { return text(f) == 'S' || text(f) == 's' ? 1 : 0; }
 
 // Sums and differences of amounts in 64 bits, stored within 32 bits.
 inline int32_t add(std::initializer_list<int64_t> amounts) {
@@ -39,15 +44,15 @@ inline int32_t subtract(int64_t a, int64_t b) { return clampAmount(a - b); }
 inline int32_t magnitude(int32_t a) { return clampAmount(a < 0 ? -int64_t{a} : int64_t{a}); }
 
 // Per-person sums over the instances of a multi-instance form, kept in 64
-// bits; what reaches ReturnTotals (first[k] + person) is clamped. While an
-// instance is on its screen, others holds the sums of every other instance
-// (taken from ReturnTotals less what this one added at its last
-// calculation, which its stored slots still show), so each recalculation
-// publishes others plus the new amounts and nothing drifts. The complete
-// calculation rebuilds others from zero over every instance.
+// bits; what reaches ReturnTotals (the person's element of totals[k]) is
+// clamped. While an instance is on its screen, others holds the sums of
+// every other instance (taken from ReturnTotals less what this one added at
+// its last calculation, which its stored slots still show), so each
+// recalculation publishes others plus the new amounts and nothing drifts.
+// The complete calculation rebuilds others from zero over every instance.
 template <int N>
 struct InstanceSums {
-    const int (&first)[N];
+    const SlotRun (&totals)[N];  // pairs of ReturnTotals
     int64_t others[N][2] = {};
     char excluded = 0;  // the selector that others leaves out, 0 for none
 
@@ -61,14 +66,14 @@ struct InstanceSums {
     void exclude(char selector, int person, const int32_t *amounts) {
         for (int k = 0; k < N; k++)
             for (int p = 0; p < 2; p++)
-                others[k][p] = int64_t{ReturnTotals[first[k] + p]} - (p == person ? amounts[k] : 0);
+                others[k][p] = int64_t{ReturnTotals[totals[k][p]]} - (p == person ? amounts[k] : 0);
         excluded = selector;
     }
     // ReturnTotals := others, plus amounts for person (-1: none).
     void publish(int person, const int32_t *amounts) {
         for (int k = 0; k < N; k++)
             for (int p = 0; p < 2; p++)
-                ReturnTotals[first[k] + p] = clampAmount(others[k][p] + (p == person ? amounts[k] : 0));
+                ReturnTotals[totals[k][p]] = clampAmount(others[k][p] + (p == person ? amounts[k] : 0));
     }
     // The complete calculation's instance joins the sums for good.
     void accumulate(int person, const int32_t *amounts) {
@@ -77,4 +82,4 @@ struct InstanceSums {
     }
 };
 
-}  // namespace business
+}  // namespace formrec

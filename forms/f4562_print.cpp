@@ -8,6 +8,7 @@
 #include "print/printcmd.h"
 #include "print/routines.h"
 #include "recio/records.h"
+#include "schema.h"
 
 namespace {
 
@@ -28,10 +29,12 @@ void printForm4562Page1() {
 void printForm4562Page2() {
     if (!readPart("4562A")) return;
     readPart("4562B");
-    YesNoWord(0, MainRecord.strings[1]);  // 22a
-    YesNoWord(3, MainRecord.strings[2]);  // 22b
+    YesNoWord(0, MainRecord.strings[rec4562B::evidence.index()]);          // 22a
+    YesNoWord(3, MainRecord.strings[rec4562B::evidence_written.index()]);  // 22b
     PrintSection(0);
     readPart("4562C");
-    for (int i = 1; i <= 23; i++) YesNoWord(3 * i + 3, MainRecord.strings[i]);  // lines 31-38
+    // Lines 31-33 of each vehicle and 34-38: text 2-24, words from w[6] on.
+    int first = rec4562C::off_duty_use[0].index(), last = rec4562C::employer_answer[4].index();
+    for (int i = first; i <= last; i++) YesNoWord(3 * i + 3, MainRecord.strings[i]);
     PrintSection(1);
 }

@@ -4,12 +4,7 @@
 // carryovers to 1994. It writes nothing to ReturnTotals: its Schedule C
 // reads line 34.
 //
-// Record "8829A x" (x = A-Z). Slots are listed in f8829.h. Text positions,
-// stored in every return file, must not change:
-//   pos      size  what
-//   1        1     selector letter
-//   2        1     "T" or "S", copied from the Schedule C of the same letter
-//   120-159  40    that Schedule C's business name (the instance list's name)
+// Record "8829A x" (x = A-Z): slots and text fields named in 8829A.sch.
 // Example: 300 of 2,000 square feet: line 3 = 1,500 (15.00 %). A day-care
 // home used 250 days of 12 hours: line 4 = 3,000, line 5 = 365 x 24 = 8,760,
 // line 6 = 3,425 (.3425), line 7 = 15.00 % x .3425 = 514 (5.14 %).
@@ -24,7 +19,8 @@
 #include "manage/instances.h"
 #include "recio/records.h"
 
-using namespace business;
+using namespace formrec;
+using namespace rec8829A;
 
 namespace {
 
@@ -46,88 +42,86 @@ constexpr Form8829Year Year1993 = {
 
 constexpr int32_t Whole = 10000;            // 100.00 % and the ratio 1.0000
 constexpr int32_t DepreciationWhole = 100000;  // 100.000 %
-constexpr int PosWhose = 2, PosName = 120, NameWidth = 40;
-constexpr int ScheduleCLine29 = 55;
 
 // Takes the business name, its owner and line 29 from the Schedule C of the
 // same letter, read into the second record buffer (the screen's own record
 // stays as it is). Without one: blanks and 0.
 void copyFromScheduleC() {
     char key[7] = "C010  ";
-    key[5] = text(1);
+    key[5] = text(selector);
     GetRec(&SecondRecord, key);
-    memcpy(&text(PosName), SecondRecord.strings + PosName - 1, NameWidth);
-    text(PosWhose) = SecondRecord.strings[PosWhose - 1];
-    slot(F8_SCHEDULE_C_29) = SecondRecord.numbers[ScheduleCLine29];
+    memcpy(&text(business_name), SecondRecord.strings + recC010::business_name.index(), business_name.width);
+    text(whose) = SecondRecord.strings[recC010::whose.index()];
+    slot(schedule_c_line29) = SecondRecord.numbers[recC010::line29];
 }
 
-int32_t ofBusinessPart(int32_t amount) { return mulDivRound(amount, slot(F8_LINE7), Whole); }
+int32_t ofBusinessPart(int32_t amount) { return mulDivRound(amount, slot(line7), Whole); }
 
 // 1-7: the business percentage; a day-care facility counts only its hours.
 void businessPercentageLines1To7() {
-    slot(F8_LINE3) = mulDivRound(Whole, slot(F8_LINE1), slot(F8_LINE2));
-    if (slot(F8_CARE_DAYS) == 0) {
-        clearSlots(F8_LINE4, F8_LINE6);
-        slot(F8_LINE7) = slot(F8_LINE3);
+    slot(line3) = mulDivRound(Whole, slot(line1), slot(line2));
+    if (slot(care_days) == 0) {
+        clearSlots(line4, line6);
+        slot(line7) = slot(line3);
         return;
     }
-    if (slot(F8_YEAR_DAYS) <= 0 || slot(F8_YEAR_DAYS) > Year1993.days) slot(F8_YEAR_DAYS) = Year1993.days;
-    slot(F8_LINE4) = clampAmount(int64_t{slot(F8_CARE_DAYS)} * slot(F8_CARE_HOURS));
-    slot(F8_LINE5) = slot(F8_YEAR_DAYS) * Year1993.hoursPerDay;
-    slot(F8_LINE6) = mulDivRound(Whole, slot(F8_LINE4), slot(F8_LINE5));
-    slot(F8_LINE7) = mulDivRound(slot(F8_LINE3), slot(F8_LINE6), Whole);
+    if (slot(year_days) <= 0 || slot(year_days) > Year1993.days) slot(year_days) = Year1993.days;
+    slot(line4) = clampAmount(int64_t{slot(care_days)} * slot(care_hours));
+    slot(line5) = slot(year_days) * Year1993.hoursPerDay;
+    slot(line6) = mulDivRound(Whole, slot(line4), slot(line5));
+    slot(line7) = mulDivRound(slot(line3), slot(line6), Whole);
 }
 
 // 35-40: depreciation of the business part of the building.
 void depreciationLines35To40() {
-    slot(F8_LINE37) = notNegative(subtract(slot(F8_LINE35), slot(F8_LINE36)));
-    slot(F8_LINE38) = ofBusinessPart(slot(F8_LINE37));
-    slot(F8_MONTH) = minAmount(maxAmount(slot(F8_MONTH), 0), Months);
-    if (slot(F8_MONTH) != 0)
-        slot(F8_LINE39) = Year1993.depreciationByMonth[slot(F8_MONTH) - 1];  // replaces an entered percentage
-    else if (slot(F8_LINE39) == 0)
-        slot(F8_LINE39) = Year1993.depreciationWithoutMonth;
-    slot(F8_LINE40) = mulDivRound(slot(F8_LINE38), slot(F8_LINE39), DepreciationWhole);
+    slot(line37) = notNegative(subtract(slot(line35), slot(line36)));
+    slot(line38) = ofBusinessPart(slot(line37));
+    slot(month) = minAmount(maxAmount(slot(month), 0), Months);
+    if (slot(month) != 0)
+        slot(line39) = Year1993.depreciationByMonth[slot(month) - 1];  // replaces an entered percentage
+    else if (slot(line39) == 0)
+        slot(line39) = Year1993.depreciationWithoutMonth;
+    slot(line40) = mulDivRound(slot(line38), slot(line39), DepreciationWhole);
 }
 
 // 8-15: the business income, less the mortgage interest, taxes and casualty
 // losses that are deductible in any case.
 void incomeLimitLines8To15() {
-    slot(F8_LINE8) = add({slot(F8_SCHEDULE_C_29), -int64_t{slot(F8_SUBTRACTED)}, slot(F8_GAIN)});
-    slot(F8_LINE12A) = sumSlots(F8_LINE9A, F8_LINE11A);
-    slot(F8_LINE12B) = sumSlots(F8_LINE9B, F8_LINE11B);
-    slot(F8_LINE13) = ofBusinessPart(slot(F8_LINE12B));
-    slot(F8_LINE14) = add({slot(F8_LINE12A), slot(F8_LINE13)});
-    slot(F8_LINE15) = notNegative(subtract(slot(F8_LINE8), slot(F8_LINE14)));
+    slot(line8) = add({slot(schedule_c_line29), -int64_t{slot(not_from_home)}, slot(home_gain)});
+    slot(line12a) = sumSlots(line9a, line11a);
+    slot(line12b) = sumSlots(line9b, line11b);
+    slot(line13) = ofBusinessPart(slot(line12b));
+    slot(line14) = add({slot(line12a), slot(line13)});
+    slot(line15) = notNegative(subtract(slot(line8), slot(line14)));
 }
 
 // 16-26: operating expenses within the limit.
 void operatingExpensesLines16To26() {
-    slot(F8_LINE21A) = sumSlots(F8_LINE16A, F8_LINE20A);
-    slot(F8_LINE21B) = sumSlots(F8_LINE16B, F8_LINE20B);
-    slot(F8_LINE22) = ofBusinessPart(slot(F8_LINE21B));
-    slot(F8_LINE24) = add({slot(F8_LINE21A), slot(F8_LINE22), slot(F8_LINE23)});
-    slot(F8_LINE25) = minAmount(slot(F8_LINE15), slot(F8_LINE24));
-    slot(F8_LINE26) = subtract(slot(F8_LINE15), slot(F8_LINE25));
+    slot(line21a) = sumSlots(line16a, line20a);
+    slot(line21b) = sumSlots(line16b, line20b);
+    slot(line22) = ofBusinessPart(slot(line21b));
+    slot(line24) = add({slot(line21a), slot(line22), slot(line23)});
+    slot(line25) = minAmount(slot(line15), slot(line24));
+    slot(line26) = subtract(slot(line15), slot(line25));
 }
 
 // 27-34: excess casualty losses and depreciation within what is left, and
 // the deduction for Schedule C line 30.
 void allowableLines27To34() {
-    slot(F8_CASUALTY_PERCENT) = minAmount(maxAmount(slot(F8_CASUALTY_PERCENT), 1), Whole);
-    int32_t excess = notNegative(subtract(slot(F8_CASUALTY), add({slot(F8_LINE9A), slot(F8_LINE9B)})));
-    slot(F8_LINE27) = mulDivRound(excess, slot(F8_CASUALTY_PERCENT), Whole);
-    slot(F8_LINE30) = add({slot(F8_LINE27), slot(F8_LINE40), slot(F8_LINE29)});
-    slot(F8_LINE31) = minAmount(slot(F8_LINE26), slot(F8_LINE30));
-    slot(F8_LINE32) = add({slot(F8_LINE14), slot(F8_LINE25), slot(F8_LINE31)});
-    slot(F8_LINE33) = add({slot(F8_LINE9A), ofBusinessPart(slot(F8_LINE9B))});
-    slot(F8_LINE34) = notNegative(subtract(slot(F8_LINE32), slot(F8_LINE33)));
+    slot(casualty_percent) = minAmount(maxAmount(slot(casualty_percent), 1), Whole);
+    int32_t excess = notNegative(subtract(slot(casualty_losses), add({slot(line9a), slot(line9b)})));
+    slot(line27) = mulDivRound(excess, slot(casualty_percent), Whole);
+    slot(line30) = add({slot(line27), slot(line40), slot(line29)});
+    slot(line31) = minAmount(slot(line26), slot(line30));
+    slot(line32) = add({slot(line14), slot(line25), slot(line31)});
+    slot(line33) = add({slot(line9a), ofBusinessPart(slot(line9b))});
+    slot(line34) = notNegative(subtract(slot(line32), slot(line33)));
 }
 
 // 41-42: what is carried to 1994.
 void carryoversLines41And42() {
-    slot(F8_LINE41) = notNegative(subtract(slot(F8_LINE24), slot(F8_LINE25)));
-    slot(F8_LINE42) = notNegative(subtract(slot(F8_LINE30), slot(F8_LINE31)));
+    slot(line41) = notNegative(subtract(slot(line24), slot(line25)));
+    slot(line42) = notNegative(subtract(slot(line30), slot(line31)));
 }
 
 void calc8829() {
@@ -148,7 +142,7 @@ uint16_t form8829Handler(uint16_t event) {
     case EV_OPEN:
         // The erase question names this form, not the Schedule C it belongs to.
         ErasePrompt = "ERASE ALL OF THIS FORM 8829";
-        setInstanceNameField(PosName, NameWidth);
+        setInstanceNameField(business_name.position, business_name.width);
         return multiInstanceEvent(EV_OPEN, 0);
     case EV_LOADED: {
         uint16_t answer = multiInstanceEvent(EV_LOADED, 0);

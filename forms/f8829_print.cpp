@@ -6,11 +6,12 @@
 #include "print/printcmd.h"
 #include "print/routines.h"
 #include "recio/records.h"
+#include "schema.h"
 
 void printForm8829() {
     char key[7];
     InstanceKey(key, "8829A", CurrentJob.instance);
     GetRec(&MainRecord, key);
-    PersonHeading(MainRecord.strings[1]);
+    PersonHeading(MainRecord.strings[rec8829A::whose.index()]);
     PrintSection(0);
 }

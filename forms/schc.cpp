@@ -1,28 +1,13 @@
 // Schedule C for 1993: the lines of one business, the 20 % cut of meals and
 // entertainment, the loss not at risk, statutory employees, and the sums of
-// every business per person in ReturnTotals 120-129 (Form 1040 line 12,
-// Schedule SE, the dependent's standard deduction).
+// every business per person in the return totals sched_c_* (Form 1040
+// line 12, Schedule SE, the dependent's standard deduction).
 //
-// Record "C010 x" (x = A-Z). Slots are listed in schc.h. Text positions,
-// stored in every return file, must not change:
-//   pos  size  what
-//   1    1     selector letter               2    1   "T" or "S": whose business
-//   3-6  1     "Y": F cash, F accrual, G cost, G lower of cost or market
-//   7-9  1     H, I ("Y"/"N"); J "Y" first Schedule C for this business
-//   15   1     "Y" statutory employee (line 1 from a W-2)
-//   19   1     "Y" 32a all investment at risk  20  1   "Y" 32b some not at risk
-//   25-28 1    43, 44, 45a, 45b ("Y"/"N")
-//   55   4     B business code               59   11  D employer ID number
-//   70   50    A principal business          120  40  C business name (the
-//                                                     instance list's name)
-//   160  40    E address                     260  40  city, state and ZIP
-//   200  8     41 date the vehicle was placed in service
-//   220  20    F(3) other method             240  20  G(3) other method
-//   300 + 40k, 40  line 46 item k+1 (k = 0-9): description; amount slot 70 + k
+// Record "C010 x" (x = A-Z): slots and text fields named in C010.sch.
 // Example: gross receipts 50,000, returns 1,000, inventory 2,000 + purchases
-// 12,000 - closing 4,000 = cost of goods sold 10,000, expenses 20,000: slot 7
-// = 49,000, slot 11 = 39,000, slot 55 = 19,000. Meals 1,000 (slot 47): slot
-// 48 = 200, slot 34 = 800.
+// 12,000 - closing 4,000 = cost of goods sold 10,000, expenses 20,000: line3
+// = 49,000, line7 = 39,000, line29 = 19,000. Meals 1,000 (line24b): line24c
+// = 200, line24d = 800.
 #include "forms/schc.h"
 
 #include "calc/lines.h"
@@ -31,7 +16,8 @@
 #include "manage/instances.h"
 #include "recio/records.h"
 
-using namespace business;
+using namespace formrec;
+using namespace recC010;
 
 namespace {
 
@@ -42,89 +28,86 @@ struct ScheduleCYear {
 };
 constexpr ScheduleCYear Year1993 = {200};  // 20 %: 80 % is deductible in 1993
 
-constexpr int PosWhose = 2, PosStatutory = 15;
-constexpr int PosName = 120, NameWidth = 40;
-
 // The sums of every Schedule C per person: gross income, net profit or
 // loss (Form 1040 line 12), the same two counted for self-employment, and
 // the gross receipts of statutory-employee businesses.
 enum : int { SUM_GROSS, SUM_NET, SUM_SE_GROSS, SUM_SE_NET, SUM_STATUTORY, SUM_COUNT };
-constexpr int SumSlots[SUM_COUNT] = {120, 122, 124, 126, 128};
+constexpr SlotRun SumSlots[SUM_COUNT] = {totals::sched_c_gross, totals::sched_c_net, totals::sched_c_gross_se,
+                                          totals::sched_c_net_se, totals::sched_c_statutory};
 InstanceSums<SUM_COUNT> Sums{SumSlots};
 
-bool statutory() { return checked(PosStatutory); }
-int personOf() { return text(PosWhose) == 'S' || text(PosWhose) == 's' ? 1 : 0; }
+bool statutory() { return checked(statutory_employee); }
 
 // What this business adds to the sums, from its computed slots.
 void contribution(int32_t (&amounts)[SUM_COUNT]) {
-    amounts[SUM_GROSS] = slot(SC_LINE7);
-    amounts[SUM_NET] = slot(SC_NET);
-    amounts[SUM_SE_GROSS] = slot(SC_SE_GROSS);
-    amounts[SUM_SE_NET] = slot(SC_SE_NET);
-    amounts[SUM_STATUTORY] = statutory() ? slot(SC_LINE1) : 0;
+    amounts[SUM_GROSS] = slot(line7);
+    amounts[SUM_NET] = slot(net);
+    amounts[SUM_SE_GROSS] = slot(se_gross);
+    amounts[SUM_SE_NET] = slot(se_net);
+    amounts[SUM_STATUTORY] = statutory() ? slot(line1) : 0;
 }
 
 // This business leaves the sums as its stored slots last added it.
 void excludeThisBusiness() {
     int32_t amounts[SUM_COUNT];
     contribution(amounts);
-    Sums.exclude(text(1), personOf(), amounts);
+    Sums.exclude(text(selector), personIn(whose), amounts);
 }
 
 // Line 30 is line 34 of the Form 8829 with the same letter, read into the
 // second record buffer: the screen's own record stays as it is.
 void readHomeOffice() {
     char key[7] = "8829A ";
-    key[5] = text(1);
+    key[5] = text(selector);
     GetRec(&SecondRecord, key);
-    slot(SC_LINE30) = SecondRecord.numbers ? SecondRecord.numbers[29] : 0;
+    slot(line30) = SecondRecord.numbers[rec8829A::line34];
 }
 
 // 33-40: cost of goods sold, to line 4.
 void costOfGoodsLines33To40() {
-    slot(SC_LINE38) = sumSlots(SC_LINE33, SC_LINE37);
-    slot(SC_LINE40) = subtract(slot(SC_LINE38), slot(SC_LINE39));
-    slot(SC_LINE4) = slot(SC_LINE40);
+    slot(line38) = sumSlots(line33, line37);
+    slot(line40) = subtract(slot(line38), slot(line39));
+    slot(line4) = slot(line40);
 }
 
 // 1-7: income.
 void incomeLines1To7() {
-    slot(SC_LINE3) = subtract(slot(SC_LINE1), slot(SC_LINE2));
-    slot(SC_LINE5) = subtract(slot(SC_LINE3), slot(SC_LINE4));
-    slot(SC_LINE7) = add({slot(SC_LINE5), slot(SC_LINE6)});
+    slot(line3) = subtract(slot(line1), slot(line2));
+    slot(line5) = subtract(slot(line3), slot(line4));
+    slot(line7) = add({slot(line5), slot(line6)});
 }
 
 // 24b-24d: meals and entertainment less the 20 % that is not deductible;
 // the further amount is added without the cut.
 void mealsLines24() {
-    slot(SC_LINE24C) = applyRate(Year1993.mealsCut, slot(SC_LINE24B));
-    slot(SC_LINE24D) = subtract(add({slot(SC_MEALS_FURTHER), slot(SC_LINE24B)}), slot(SC_LINE24C));
+    slot(line24c) = applyRate(Year1993.mealsCut, slot(line24b));
+    slot(line24d) = subtract(add({slot(meals_not_limited), slot(line24b)}), slot(line24c));
 }
 
 // 27-29: other expenses, total expenses, tentative profit.
 void expensesLines27To29() {
-    slot(SC_LINE27) = sumSlots(SC_OTHER_FIRST, SC_OTHER_LAST);
-    slot(SC_LINE28) = sumSlots(SC_LINE8, SC_LINE27);
-    slot(SC_LINE29) = subtract(slot(SC_LINE7), slot(SC_LINE28));
+    slot(line27) = sumSlots(other_amount[0], other_amount.last());
+    slot(line28) = sumSlots(line8, line27);
+    slot(line29) = subtract(slot(line7), slot(line28));
 }
 
 // 31-32: net profit; of a loss only what is at risk reaches the return.
 void netProfitLines31And32() {
-    slot(SC_LINE31) = subtract(slot(SC_LINE29), slot(SC_LINE30));
-    slot(SC_NOT_ALLOWED) = magnitude(slot(SC_NOT_ALLOWED));
-    slot(SC_NET) = slot(SC_LINE31);
-    if (slot(SC_LINE31) < 0) slot(SC_NET) = minAmount(add({slot(SC_LINE31), slot(SC_NOT_ALLOWED)}), 0);
+    slot(line31) = subtract(slot(line29), slot(line30));
+    slot(loss_not_allowed) = magnitude(slot(loss_not_allowed));
+    slot(net) = slot(line31);
+    if (slot(line31) < 0) slot(net) = minAmount(add({slot(line31), slot(loss_not_allowed)}), 0);
 }
 
 // A statutory employee's business is not self-employment.
 void selfEmploymentAmounts() {
-    slot(SC_SE_GROSS) = statutory() ? 0 : slot(SC_LINE7);
-    slot(SC_SE_NET) = statutory() ? 0 : slot(SC_NET);
+    slot(se_gross) = statutory() ? 0 : slot(line7);
+    slot(se_net) = statutory() ? 0 : slot(net);
 }
 
 // Answers whose business it is (0 taxpayer, 1 spouse).
 int calcBusiness() {
-    int p = selectPerson(text(PosWhose));
+    int p = selectPerson(text(whose));
     costOfGoodsLines33To40();
     incomeLines1To7();
     mealsLines24();
@@ -135,7 +118,7 @@ int calcBusiness() {
 }
 
 void recalcAndPublish() {
-    if (Sums.excluded != text(1)) excludeThisBusiness();
+    if (Sums.excluded != text(selector)) excludeThisBusiness();
     int p = calcBusiness();
     int32_t amounts[SUM_COUNT];
     contribution(amounts);
@@ -150,7 +133,7 @@ uint16_t scheduleCHandler(uint16_t event) {
     switch (event) {
     case EV_OPEN:
         ErasePrompt = "ERASE ALL OF THIS SCHEDULE C";
-        setInstanceNameField(PosName, NameWidth);
+        setInstanceNameField(business_name.position, business_name.width);
         return multiInstanceEvent(EV_OPEN, 0);
     case EV_PICK_INSTANCE:
         return multiInstanceEvent(EV_PICK_INSTANCE, 0);
@@ -164,7 +147,7 @@ uint16_t scheduleCHandler(uint16_t event) {
         return 1;
     case EV_MAY_ERASE:
         // The erased business leaves the sums at once.
-        if (Sums.excluded != text(1)) excludeThisBusiness();
+        if (Sums.excluded != text(selector)) excludeThisBusiness();
         Sums.publish(-1, nullptr);
         return 1;
     case EV_CALC_BEGIN:

@@ -11,6 +11,9 @@
 #include "print/printcmd.h"
 #include "print/routines.h"
 #include "recio/records.h"
+#include "schema.h"
+
+using namespace recC010;
 
 namespace {
 
@@ -24,7 +27,7 @@ void readBusiness() {
     char key[7];
     InstanceKey(key, "C010", CurrentJob.instance);
     GetRec(&MainRecord, key);
-    PersonHeading(MainRecord.strings[1]);
+    PersonHeading(MainRecord.strings[whose.index()]);
 }
 
 }  // namespace
@@ -32,31 +35,31 @@ void readBusiness() {
 void printScheduleCPage1() {
     readBusiness();
     const char *f = MainRecord.strings;
-    MarkBox(0, 2);  // F accounting method: cash
-    MarkBox(1, 3);  // accrual
-    WorkText[2] = blankText(f + 219, 20) ? ' ' : 'X';  // other, as described
-    MarkBox(3, 4);  // G inventory: cost
-    MarkBox(4, 5);  // lower of cost or market
-    WorkText[5] = blankText(f + 239, 20) ? ' ' : 'X';  // other
+    MarkBox(0, method_cash.index());  // F accounting method: cash
+    MarkBox(1, method_accrual.index());
+    WorkText[2] = blankText(f + method_other.index(), method_other.width) ? ' ' : 'X';
+    MarkBox(3, inventory_cost.index());  // G closing inventory: cost
+    MarkBox(4, inventory_lower.index());  // lower of cost or market
+    WorkText[5] = blankText(f + inventory_other.index(), inventory_other.width) ? ' ' : 'X';
     WorkText[6] = blankText(WorkText + 3, 3) ? 'X' : ' ';  // does not apply
-    YesNoWord(7, f[6]);   // H
-    YesNoWord(10, f[7]);  // I
-    MarkBox(13, 8);   // J first Schedule C for this business
-    MarkBox(14, 14);  // statutory employee
-    MarkBox(15, 18);  // 32a all investment at risk
-    MarkBox(16, 19);  // 32b some investment not at risk
+    YesNoWord(7, f[inventory_change.index()]);         // H
+    YesNoWord(10, f[material_participation.index()]);  // I
+    MarkBox(13, first_schedule_c.index());  // J
+    MarkBox(14, statutory_employee.index());
+    MarkBox(15, all_at_risk.index());       // 32a
+    MarkBox(16, some_not_at_risk.index());  // 32b
     // Line 24b shows every meal and entertainment amount; 24c is 20 % of the
     // part that the limit reaches.
     int32_t *F = MainRecord.numbers;
-    F[SC_LINE24B] = clampAmount(int64_t{F[SC_LINE24B]} + F[SC_MEALS_FURTHER]);
+    F[line24b] = clampAmount(int64_t{F[line24b]} + F[meals_not_limited]);
     PrintSection(0);
 }
 
 void printScheduleCPage2() {
     readBusiness();
-    MarkPair(0, 24);  // 43 another vehicle: yes, no
-    MarkPair(2, 25);  // 44 available off duty
-    MarkPair(4, 26);  // 45a evidence
-    MarkPair(6, 27);  // 45b written evidence
+    MarkPair(0, another_vehicle.index());  // 43: yes, no
+    MarkPair(2, off_duty_use.index());     // 44
+    MarkPair(4, evidence.index());         // 45a
+    MarkPair(6, evidence_written.index()); // 45b
     PrintSection(0);
 }

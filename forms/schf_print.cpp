@@ -9,6 +9,9 @@
 #include "print/printcmd.h"
 #include "print/routines.h"
 #include "recio/records.h"
+#include "schema.h"
+
+using namespace recF010;
 
 namespace {
 
@@ -16,22 +19,22 @@ void readFarm() {
     char key[7];
     InstanceKey(key, "F010", CurrentJob.instance);
     GetRec(&MainRecord, key);
-    PersonHeading(MainRecord.strings[1]);
+    PersonHeading(MainRecord.strings[whose.index()]);
 }
 
-bool accrual() { return MainRecord.strings[3] == 'Y'; }
+bool accrual() { return MainRecord.strings[method_accrual.index()] == 'Y'; }
 
 }  // namespace
 
 void printScheduleFPage1() {
     readFarm();
     const char *f = MainRecord.strings;
-    MarkBox(0, 2);       // C cash
-    MarkBox(1, 3);       // accrual
-    YesNoWord(2, f[4]);  // E material participation
-    MarkBox(5, 10);      // 8c election to defer
-    MarkBox(6, 12);      // 37a all investment at risk
-    MarkBox(7, 13);      // 37b some not at risk
+    MarkBox(0, method_cash.index());  // C
+    MarkBox(1, method_accrual.index());
+    YesNoWord(2, f[material_participation.index()]);  // E
+    MarkBox(5, crop_insurance_deferred.index());      // 8c
+    MarkBox(6, all_at_risk.index());                  // 37a
+    MarkBox(7, some_not_at_risk.index());             // 37b
     PrintSection(0);
     if (accrual()) PrintSection(1);
     PrintSection(2);

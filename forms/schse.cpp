@@ -1,20 +1,14 @@
 // Schedule SE for 1993, Section B: the self-employment tax of one person
-// from the net profits of that person's Schedules C and F (ReturnTotals 126
-// and 132 + p), the wages already taxed (W-2 and Form 4137), church employee
-// income and the optional methods; the tax and its half go to
-// ReturnTotals 74 + p and 146 + p for Form 1040 lines 47 and 25.
+// from the net profits of that person's Schedules C and F (the return
+// totals sched_c_net_se and sched_f_net), the wages already taxed (W-2 and
+// Form 4137), church employee income and the optional methods; the tax and
+// its half go to the totals se_tax and half_se_tax for Form 1040 lines 47
+// and 25.
 //
-// Record "S010 x" (x = "T" taxpayer, "S" spouse). Slots are listed in
-// schse.h. Text positions, stored in every return file, must not change:
-//   pos  size  what
-//   1    1     the person: "T" or "S"
-//   2    1     "Y" farm optional method elected
-//   3    1     "Y" nonfarm optional method elected
-//   5    1     "Y" A: minister with Form 4361 (not used by the calculation)
-//   6    3     "YES" or "NO ": the farm optional method may be used
-//   9    3     "YES" or "NO ": the nonfarm optional method may be used
-// Example: net nonfarm profit 10,000 and no wages: slot 33 = 9,235, slot 64
-// = 1,145 (12.4 % is 1,145.14), slot 68 = 268 (2.9 % is 267.815), slot 70 =
+// Record "S010 x" (x = "T" taxpayer, "S" spouse): slots and text fields
+// named in S010.sch.
+// Example: net nonfarm profit 10,000 and no wages: line4a = 9,235, line10
+// = 1,145 (12.4 % is 1,145.14), line14 = 268 (2.9 % is 267.815), line15 =
 // 1,413; one half, 706.5, is 707.
 #include "forms/schse.h"
 
@@ -24,7 +18,8 @@
 #include "forms/business.h"
 #include "manage/instances.h"
 
-using namespace business;
+using namespace formrec;
+using namespace recS010;
 
 namespace {
 
@@ -45,9 +40,6 @@ struct ScheduleSEYear {
 };
 constexpr ScheduleSEYear Year1993 = {9235, 400, 100, 57600, 124, 135000, 29, 1600, 2400, 1733, 72189};
 
-constexpr int PosPerson = 1, PosFarmElected = 2, PosNonfarmElected = 3;
-constexpr int PosFarmAllowed = 6, PosNonfarmAllowed = 9;
-
 const ScheduleSEYear &year() { return Year1993; }
 
 int32_t rt(int i) { return ReturnTotals[i]; }
@@ -59,37 +51,37 @@ int32_t twoThirds(int32_t gross) { return notNegative(mulDivRound(20, gross, 30)
 // Lines 1 and 2 before the optional methods, and the gross incomes those
 // methods test.
 void profitsAndGrossIncomes(int p) {
-    slot(SE_FARM_SCHEDULES) = rt(132 + p);
-    slot(SE_NONFARM_SCHEDULES) = rt(126 + p);
-    slot(SE_LINE1) = add({slot(SE_FARM_SCHEDULES), slot(SE_FARM_OTHER)});
-    slot(SE_LINE2) = add({slot(SE_NONFARM_SCHEDULES), slot(SE_NONFARM_OTHER)});
-    ReturnTotals[72 + p] = add({slot(SE_LINE1), slot(SE_LINE2)});  // for the IRA worksheet
-    slot(SE_GROSS_FARM_SCHEDULES) = rt(130 + p);
-    slot(SE_GROSS_FARM) = add({slot(SE_GROSS_FARM_SCHEDULES), slot(SE_GROSS_FARM_OTHER)});
-    slot(SE_GROSS_NONFARM_SCHEDULES) = rt(124 + p);
-    slot(SE_GROSS_NONFARM) = add({slot(SE_GROSS_NONFARM_SCHEDULES), slot(SE_GROSS_NONFARM_OTHER)});
+    slot(farm_schedules) = rt(totals::sched_f_net[p]);
+    slot(nonfarm_schedules) = rt(totals::sched_c_net_se[p]);
+    slot(line1) = add({slot(farm_schedules), slot(farm_other)});
+    slot(line2) = add({slot(nonfarm_schedules), slot(nonfarm_other)});
+    ReturnTotals[totals::se_earnings_before_optional[p]] = add({slot(line1), slot(line2)});  // for the IRA worksheet
+    slot(gross_farm_schedules) = rt(totals::sched_f_gross[p]);
+    slot(gross_farm) = add({slot(gross_farm_schedules), slot(gross_farm_other)});
+    slot(gross_nonfarm_schedules) = rt(totals::sched_c_gross_se[p]);
+    slot(gross_nonfarm) = add({slot(gross_nonfarm_schedules), slot(gross_nonfarm_other)});
 }
 
 // 16-19: the optional methods replace line 1 or line 2 by an amount of
 // the gross income when they may be used and are elected.
 void optionalMethodsLines16To19() {
     const ScheduleSEYear &y = year();
-    int32_t netFarm = notNegative(slot(SE_LINE1)), netNonfarm = notNegative(slot(SE_LINE2));
-    bool farmAllowed = slot(SE_GROSS_FARM) <= y.farmGrossLimit || netFarm < y.optionalNetBelow;
+    int32_t netFarm = notNegative(slot(line1)), netNonfarm = notNegative(slot(line2));
+    bool farmAllowed = slot(gross_farm) <= y.farmGrossLimit || netFarm < y.optionalNetBelow;
     bool nonfarmAllowed = netNonfarm < y.optionalNetBelow &&
-                          netNonfarm < mulDivRound(y.nonfarmShareOfGross, slot(SE_GROSS_NONFARM), 100000);
-    putText(PosFarmAllowed, 3, farmAllowed ? "YES" : "NO ");
-    putText(PosNonfarmAllowed, 3, nonfarmAllowed ? "YES" : "NO ");
-    clearSlots(SE_LINE16, SE_LINE19);
-    slot(SE_LINE16) = y.optionalMaximum;
-    if (farmAllowed && checked(PosFarmElected)) {
-        slot(SE_LINE17) = minAmount(y.optionalMaximum, twoThirds(slot(SE_GROSS_FARM)));
-        slot(SE_LINE1) = 0;
+                          netNonfarm < mulDivRound(y.nonfarmShareOfGross, slot(gross_nonfarm), 100000);
+    putText(farm_allowed, farmAllowed ? "YES" : "NO ");
+    putText(nonfarm_allowed, nonfarmAllowed ? "YES" : "NO ");
+    clearSlots(line16, line19);
+    slot(line16) = y.optionalMaximum;
+    if (farmAllowed && checked(farm_elected)) {
+        slot(line17) = minAmount(y.optionalMaximum, twoThirds(slot(gross_farm)));
+        slot(line1) = 0;
     }
-    if (nonfarmAllowed && checked(PosNonfarmElected)) {
-        slot(SE_LINE18) = subtract(slot(SE_LINE16), slot(SE_LINE17));
-        slot(SE_LINE19) = minAmount(slot(SE_LINE18), twoThirds(slot(SE_GROSS_NONFARM)));
-        slot(SE_LINE2) = 0;
+    if (nonfarmAllowed && checked(nonfarm_elected)) {
+        slot(line18) = subtract(slot(line16), slot(line17));
+        slot(line19) = minAmount(slot(line18), twoThirds(slot(gross_nonfarm)));
+        slot(line2) = 0;
     }
 }
 
@@ -97,56 +89,56 @@ void optionalMethodsLines16To19() {
 // employee income below 100 of earnings is not counted.
 void netEarningsLines3To6(int p) {
     const ScheduleSEYear &y = year();
-    slot(SE_LINE3) = add({slot(SE_LINE1), slot(SE_LINE2)});
-    slot(SE_LINE4A) = slot(SE_LINE3) > 0 ? mulDivRound(y.netEarningsShare, slot(SE_LINE3), 10000) : slot(SE_LINE3);
-    slot(SE_LINE4B) = add({slot(SE_LINE17), slot(SE_LINE19)});
-    slot(SE_LINE4C) = add({slot(SE_LINE4A), slot(SE_LINE4B)});
-    if (slot(SE_LINE4C) < y.leastNetEarnings) slot(SE_LINE4C) = 0;
-    slot(SE_LINE5A) = rt(4 + p);
-    slot(SE_LINE5B) = mulDivRound(y.netEarningsShare, slot(SE_LINE5A), 10000);
-    if (slot(SE_LINE5B) < y.leastChurchEarnings) slot(SE_LINE5B) = 0;
-    slot(SE_LINE6) = add({slot(SE_LINE4C), slot(SE_LINE5B)});
+    slot(line3) = add({slot(line1), slot(line2)});
+    slot(line4a) = slot(line3) > 0 ? mulDivRound(y.netEarningsShare, slot(line3), 10000) : slot(line3);
+    slot(line4b) = add({slot(line17), slot(line19)});
+    slot(line4c) = add({slot(line4a), slot(line4b)});
+    if (slot(line4c) < y.leastNetEarnings) slot(line4c) = 0;
+    slot(line5a) = rt(totals::church_income[p]);
+    slot(line5b) = mulDivRound(y.netEarningsShare, slot(line5a), 10000);
+    if (slot(line5b) < y.leastChurchEarnings) slot(line5b) = 0;
+    slot(line6) = add({slot(line4c), slot(line5b)});
 }
 
 // 7-10: social security part, up to the base less the wages and tips
 // already taxed.
 void socialSecurityLines7To10(int p) {
     const ScheduleSEYear &y = year();
-    slot(SE_LINE7) = y.socialSecurityBase;
-    slot(SE_SS_WAGES) = rt(134 + p);
-    slot(SE_LINE8A) = add({slot(SE_SS_WAGES), slot(SE_RAILROAD)});
-    slot(SE_LINE8B) = rt(150 + p);
-    slot(SE_LINE8C) = add({slot(SE_LINE8A), slot(SE_LINE8B)});
-    slot(SE_LINE9) = notNegative(subtract(slot(SE_LINE7), slot(SE_LINE8C)));
-    slot(SE_LINE10) = applyRate(y.socialSecurityRate, minAmount(slot(SE_LINE6), slot(SE_LINE9)));
+    slot(line7) = y.socialSecurityBase;
+    slot(ss_wages) = rt(totals::ss_wages[p]);
+    slot(line8a) = add({slot(ss_wages), slot(railroad)});
+    slot(line8b) = rt(totals::tips_for_ss[p]);
+    slot(line8c) = add({slot(line8a), slot(line8b)});
+    slot(line9) = notNegative(subtract(slot(line7), slot(line8c)));
+    slot(line10) = applyRate(y.socialSecurityRate, minAmount(slot(line6), slot(line9)));
 }
 
 // 11-14: Medicare part, up to its base less the Medicare wages.
 void medicareLines11To14(int p) {
     const ScheduleSEYear &y = year();
-    slot(SE_LINE11) = y.medicareBase;
-    slot(SE_MEDICARE_WAGES) = rt(138 + p);
-    slot(SE_RAILROAD_AGAIN) = slot(SE_RAILROAD);
-    slot(SE_LINE12A) = add({slot(SE_MEDICARE_WAGES), slot(SE_RAILROAD_AGAIN)});
-    slot(SE_LINE12B) = rt(154 + p);
-    slot(SE_LINE12C) = add({slot(SE_LINE12A), slot(SE_LINE12B)});
-    slot(SE_LINE13) = notNegative(subtract(slot(SE_LINE11), slot(SE_LINE12C)));
-    slot(SE_LINE14) = applyRate(y.medicareRate, minAmount(slot(SE_LINE6), slot(SE_LINE13)));
+    slot(line11) = y.medicareBase;
+    slot(medicare_wages) = rt(totals::medicare_wages[p]);
+    slot(railroad_medicare) = slot(railroad);
+    slot(line12a) = add({slot(medicare_wages), slot(railroad_medicare)});
+    slot(line12b) = rt(totals::tips_for_medicare[p]);
+    slot(line12c) = add({slot(line12a), slot(line12b)});
+    slot(line13) = notNegative(subtract(slot(line11), slot(line12c)));
+    slot(line14) = applyRate(y.medicareRate, minAmount(slot(line6), slot(line13)));
 }
 
 // 15: the tax, to Form 1040 line 47, and one half of it for line 25.
 void taxLine15(int p) {
-    slot(SE_LINE15) = add({slot(SE_LINE10), slot(SE_LINE14)});
-    ReturnTotals[74 + p] = slot(SE_LINE15);
-    ReturnTotals[146 + p] = applyRate(500, slot(SE_LINE15));
+    slot(line15) = add({slot(line10), slot(line14)});
+    ReturnTotals[totals::se_tax[p]] = slot(line15);
+    ReturnTotals[totals::half_se_tax[p]] = applyRate(500, slot(line15));
     // A person with a tax keeps the schedule even if nothing was typed on it.
-    if (slot(SE_LINE15) != 0 && !CurrentRecord->exists) CurrentRecord->modified = 1;
+    if (slot(line15) != 0 && !CurrentRecord->exists) CurrentRecord->modified = 1;
     // The earned income credit and Form 2441 count the earnings before the 92.35 % step.
-    ReturnTotals[142 + p] = ReturnTotals[144 + p] = add({slot(SE_LINE3), slot(SE_LINE4B)});
+    ReturnTotals[totals::se_earnings[p]] = ReturnTotals[totals::se_earnings_2441[p]] = add({slot(line3), slot(line4b)});
 }
 
 void calcScheduleSE() {
-    int p = selectPerson(text(PosPerson));
+    int p = selectPerson(text(selector));
     profitsAndGrossIncomes(p);
     optionalMethodsLines16To19();
     netEarningsLines3To6(p);

@@ -8,14 +8,17 @@
 #include "print/printcmd.h"
 #include "print/routines.h"
 #include "recio/records.h"
+#include "schema.h"
+
+using namespace recS010;
 
 void printScheduleSE() {
     char key[7];
     InstanceKey(key, "S010", CurrentJob.instance);
     GetRec(&MainRecord, key);
-    PersonHeading(MainRecord.strings[0]);
+    PersonHeading(MainRecord.strings[selector.index()]);
     int32_t *F = MainRecord.numbers;
-    F[SE_NONFARM_OTHER] = clampAmount(int64_t{F[SE_NONFARM_OTHER]} + F[25]);
-    MarkBox(0, 4);  // A: minister with Form 4361
+    F[nonfarm_other] = clampAmount(int64_t{F[nonfarm_other]} + F[nonfarm_more]);
+    MarkBox(0, minister.index());  // A: minister with Form 4361
     PrintSection(0);
 }

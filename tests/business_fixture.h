@@ -40,7 +40,7 @@ class BusinessSession : public Session {
     }
 
     using Slots = std::initializer_list<std::pair<int, int32_t>>;
-    using Texts = std::initializer_list<std::pair<int, const char *>>;  // text position (from 1), value
+    using Texts = std::initializer_list<std::pair<TextField, const char *>>;  // a field of the schema, value
 
     // One instance edited as on its screen: key is the 6-character record
     // key; the values are typed after the record was loaded and shown.
@@ -53,7 +53,7 @@ class BusinessSession : public Session {
         handler(EV_LOADED);
         handler(EV_RECALC);
         for (auto [s, v] : slots) MainRecord.numbers[s] = v;
-        for (auto [p, t] : texts) memcpy(MainRecord.strings + p - 1, t, strlen(t));
+        for (auto [f, t] : texts) memcpy(MainRecord.strings + f.index(), t, strlen(t));
         MainRecord.modified = 1;
         handler(EV_RECALC);
         PutRec(&MainRecord, 0);
@@ -65,9 +65,9 @@ class BusinessSession : public Session {
         GetRec(&PrintRecord, key);
         return PrintRecord.numbers[slot];
     }
-    static std::string storedText(const char *key, int position, int width) {
+    static std::string storedText(const char *key, TextField f) {
         GetRec(&PrintRecord, key);
-        return std::string(PrintRecord.strings + position - 1, static_cast<size_t>(width));
+        return std::string(PrintRecord.strings + f.index(), static_cast<size_t>(f.width));
     }
     static bool isStored(const char *key) { return GetRec(&PrintRecord, key) != 0; }
     static bool raised(int code) {

@@ -370,13 +370,13 @@ TEST_F(CalcReturn, SpouseAmountsOnAReturnThatIsNotJoint) {
         // Of the stored record, set to 100. The businesses and the farm
         // have expenses of 100, a loss: no self-employment tax and no
         // earned income for the earned income credit's reminder.
-        int amountSlot = 12;
+        int amountSlot = recW010::wages;
     };
     const Case cases[] = {
-        {"Schedule C of the spouse, single", 1, "C010 A", -1, 13, 15},
-        {"Schedule C of the spouse, joint", 2, "C010 A", -1, 0, 15},
-        {"Schedule C gross income of the spouse, separate", 3, "C010 A", -1, 13, 10},
-        {"Schedule F of the spouse, head of household", 4, "F010 A", -1, 14, 20},
+        {"Schedule C of the spouse, single", 1, "C010 A", -1, 13, recC010::line8},
+        {"Schedule C of the spouse, joint", 2, "C010 A", -1, 0, recC010::line8},
+        {"Schedule C gross income of the spouse, separate", 3, "C010 A", -1, 13, recC010::line6},
+        {"Schedule F of the spouse, head of household", 4, "F010 A", -1, 14, recF010::line12},
         {"Form 2106 of the spouse, single", 1, nullptr, 79, 16},
         {"Form 2106 of the taxpayer only", 1, nullptr, 78, 0},
         {"a spouse's W-2, single", 1, "W010 A", -1, 12},
@@ -439,9 +439,9 @@ TEST_F(CalcReturn, PerPersonRecordsAreWrittenWhenTheirTotalsAskForIt) {
             // profit of 708 is 654 of earnings, 81 + 19 = 100 of tax.
             ReturnTotals[totals::filing_status] = 2;
             GetRec(&MainRecord, "C010 A");
-            MainRecord.strings[0] = 'A';
-            MainRecord.strings[1] = c.slot == totals::se_tax[person::taxpayer] ? 'T' : 'S';  // whose business
-            MainRecord.numbers[5] = 708;  // line 1
+            MainRecord.strings[recC010::selector.index()] = 'A';
+            MainRecord.strings[recC010::whose.index()] = c.slot == totals::se_tax[person::taxpayer] ? 'T' : 'S';
+            MainRecord.numbers[recC010::line1] = 708;
             PutRec(&MainRecord, 1);
         }
         if (c.slot == totals::nondeductible_ira[person::taxpayer] || c.slot == totals::nondeductible_ira[person::spouse]) {

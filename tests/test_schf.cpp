@@ -6,9 +6,12 @@
 #include <cstdint>
 
 #include "forms/schf.h"
+#include "schema.h"
 #include "tests/business_fixture.h"
 
 namespace {
+
+namespace sf = recF010;
 
 class ScheduleFTest : public BusinessSession {
   protected:
@@ -29,37 +32,37 @@ TEST_F(ScheduleFTest, LinesOfOneFarm) {
     const Case cases[] = {
         // 5,000 - 3,000 = 2,000; with 10,000 of products raised, 12,000.
         {"cash: resale and products raised",
-         {{SF_LINE1, 5000}, {SF_LINE2, 3000}, {SF_LINE4, 10000}},
+         {{sf::line1, 5000}, {sf::line2, 3000}, {sf::line4, 10000}},
          {},
-         {{SF_LINE3, 2000}, {SF_CASH_GROSS, 12000}, {SF_LINE11, 12000}, {SF_NET, 12000}}},
+         {{sf::line3, 2000}, {sf::cash_gross, 12000}, {sf::line11, 12000}, {sf::net, 12000}}},
         // Only the taxable amounts of 5b-8b count; the totals do not.
         {"cash: taxable parts only",
-         {{SF_LINE5A, 900}, {SF_LINE5B, 300}, {SF_LINE8A, 2000}, {SF_LINE8B, 2000}, {SF_LINE9, 100}, {SF_LINE10, 50}},
+         {{sf::line5a, 900}, {sf::line5b, 300}, {sf::line8a, 2000}, {sf::line8b, 2000}, {sf::line9, 100}, {sf::line10, 50}},
          {},
-         {{SF_LINE11, 2450}}},
+         {{sf::line11, 2450}}},
         // Part III: 20,000 + 1,000 = 45; inventory 4,000 + 6,000 - 5,000
         // sold for 5,000: 21,000 - 5,000 = 16,000, whatever Part I holds.
         {"accrual: line 11 is line 51",
-         {{SF_LINE4, 9999}, {SF_LINE38, 20000}, {SF_LINE39B, 1000}, {SF_LINE46, 4000}, {SF_LINE47, 6000}, {SF_LINE49, 5000}},
-         {{4, "Y"}},
-         {{SF_LINE45, 21000}, {SF_LINE48, 10000}, {SF_LINE50, 5000}, {SF_LINE51, 16000}, {SF_CASH_GROSS, 9999},
-          {SF_LINE11, 16000}}},
+         {{sf::line4, 9999}, {sf::line38, 20000}, {sf::line39b, 1000}, {sf::line46, 4000}, {sf::line47, 6000}, {sf::line49, 5000}},
+         {{sf::method_accrual, "Y"}},
+         {{sf::line45, 21000}, {sf::line48, 10000}, {sf::line50, 5000}, {sf::line51, 16000}, {sf::cash_gross, 9999},
+          {sf::line11, 16000}}},
         {"accrual box blank: the cash method",
-         {{SF_LINE4, 9999}, {SF_LINE38, 20000}},
+         {{sf::line4, 9999}, {sf::line38, 20000}},
          {},
-         {{SF_LINE51, 20000}, {SF_LINE11, 9999}}},
+         {{sf::line51, 20000}, {sf::line11, 9999}}},
         // Expenses 12 to 34f and the attached list: 1,000 + 2,000 + 300 + 200.
         {"expenses",
-         {{SF_LINE4, 10000}, {SF_LINE12, 1000}, {SF_LINE33, 2000}, {SF_LINE34F, 300}, {SF_ATTACHED, 200}},
+         {{sf::line4, 10000}, {sf::line12, 1000}, {sf::line33, 2000}, {sf::line34f, 300}, {sf::other_attached, 200}},
          {},
-         {{SF_LINE35, 3500}, {SF_LINE36, 6500}, {SF_NET, 6500}}},
+         {{sf::line35, 3500}, {sf::line36, 6500}, {sf::net, 6500}}},
         // Loss 4,000 of which 1,000 not allowed: -3,000 to the return.
         {"loss 4,000, 1,000 not allowed",
-         {{SF_LINE12, 4000}, {SF_NOT_ALLOWED, 1000}},
-         {{14, "Y"}},
-         {{SF_LINE36, -4000}, {SF_NET, -3000}}},
-        {"loss 4,000, 5,000 not allowed: nothing", {{SF_LINE12, 4000}, {SF_NOT_ALLOWED, -5000}}, {},
-         {{SF_NOT_ALLOWED, 5000}, {SF_NET, 0}}},
+         {{sf::line12, 4000}, {sf::loss_not_allowed, 1000}},
+         {{sf::some_not_at_risk, "Y"}},
+         {{sf::line36, -4000}, {sf::net, -3000}}},
+        {"loss 4,000, 5,000 not allowed: nothing", {{sf::line12, 4000}, {sf::loss_not_allowed, -5000}}, {},
+         {{sf::loss_not_allowed, 5000}, {sf::net, 0}}},
     };
     char letter = 'A';
     for (const Case &c : cases) {
@@ -72,31 +75,31 @@ TEST_F(ScheduleFTest, LinesOfOneFarm) {
 }
 
 TEST_F(ScheduleFTest, SumsPerPersonMoveWithTheFarm) {
-    farm("F010 A", {{SF_LINE4, 30000}, {SF_LINE12, 10000}}, {{2, "T"}});
-    farm("F010 B", {{SF_LINE4, 8000}, {SF_LINE12 + 6, 9000}}, {{2, "S"}});  // feed 9,000
-    EXPECT_EQ(ReturnTotals[130], 30000);
-    EXPECT_EQ(ReturnTotals[131], 8000);
-    EXPECT_EQ(ReturnTotals[132], 20000);
-    EXPECT_EQ(ReturnTotals[133], -1000);
+    farm("F010 A", {{sf::line4, 30000}, {sf::line12, 10000}}, {{sf::whose, "T"}});
+    farm("F010 B", {{sf::line4, 8000}, {sf::line18, 9000}}, {{sf::whose, "S"}});  // feed 9,000
+    EXPECT_EQ(ReturnTotals[totals::sched_f_gross[person::taxpayer]], 30000);
+    EXPECT_EQ(ReturnTotals[totals::sched_f_gross[person::spouse]], 8000);
+    EXPECT_EQ(ReturnTotals[totals::sched_f_net[person::taxpayer]], 20000);
+    EXPECT_EQ(ReturnTotals[totals::sched_f_net[person::spouse]], -1000);
     // Farm A becomes the spouse's: 130 and 132 empty, 131 and 133 take it.
-    farm("F010 A", {}, {{2, "S"}});
-    EXPECT_EQ(ReturnTotals[130], 0);
-    EXPECT_EQ(ReturnTotals[131], 38000);
-    EXPECT_EQ(ReturnTotals[132], 0);
-    EXPECT_EQ(ReturnTotals[133], 19000);
+    farm("F010 A", {}, {{sf::whose, "S"}});
+    EXPECT_EQ(ReturnTotals[totals::sched_f_gross[person::taxpayer]], 0);
+    EXPECT_EQ(ReturnTotals[totals::sched_f_gross[person::spouse]], 38000);
+    EXPECT_EQ(ReturnTotals[totals::sched_f_net[person::taxpayer]], 0);
+    EXPECT_EQ(ReturnTotals[totals::sched_f_net[person::spouse]], 19000);
     // The complete calculation rebuilds the same sums, and Form 1040 line 19.
     for (int i = 130; i <= 133; i++) ReturnTotals[i] = 5;
     completeCalculation();
-    EXPECT_EQ(ReturnTotals[130], 0);
-    EXPECT_EQ(ReturnTotals[131], 38000);
-    EXPECT_EQ(ReturnTotals[132], 0);
-    EXPECT_EQ(ReturnTotals[133], 19000);
-    EXPECT_EQ(stored("1040A ", 11), 19000);
+    EXPECT_EQ(ReturnTotals[totals::sched_f_gross[person::taxpayer]], 0);
+    EXPECT_EQ(ReturnTotals[totals::sched_f_gross[person::spouse]], 38000);
+    EXPECT_EQ(ReturnTotals[totals::sched_f_net[person::taxpayer]], 0);
+    EXPECT_EQ(ReturnTotals[totals::sched_f_net[person::spouse]], 19000);
+    EXPECT_EQ(stored("1040A ", rec1040A::line19), 19000);
 }
 
 TEST_F(ScheduleFTest, AnErasedFarmLeavesTheSums) {
-    farm("F010 A", {{SF_LINE4, 3000}});
-    farm("F010 C", {{SF_LINE4, 500}});
+    farm("F010 A", {{sf::line4, 3000}});
+    farm("F010 C", {{sf::line4, 500}});
     memcpy(ScreenKey, "F010 C", 7);
     GetRec(&MainRecord, "F010 C");
     setCurrentRecord(&MainRecord);
@@ -105,8 +108,8 @@ TEST_F(ScheduleFTest, AnErasedFarmLeavesTheSums) {
     EraRec(&MainRecord);
     scheduleFHandler(EV_LOADED);
     scheduleFHandler(EV_RECALC);
-    EXPECT_EQ(ReturnTotals[130], 3000);
-    EXPECT_EQ(ReturnTotals[132], 3000);
+    EXPECT_EQ(ReturnTotals[totals::sched_f_gross[person::taxpayer]], 3000);
+    EXPECT_EQ(ReturnTotals[totals::sched_f_net[person::taxpayer]], 3000);
 }
 
 }  // namespace

@@ -24,6 +24,14 @@
 
 namespace {
 
+namespace sc = recC010;
+namespace sf = recF010;
+namespace se = recS010;
+namespace h = rec8829A;
+namespace a = rec4562A;
+namespace b = rec4562B;
+namespace c = rec4562C;
+
 class BusinessReturn : public Session {
   protected:
     void TearDown() override {
@@ -128,7 +136,7 @@ void BusinessReturn::typeSoleProprietor() {
     BusinessReturn::entries({"BANK FEES", "150", "DUES", "250"});
     headlessCheck([] {
         EXPECT_EQ(BusinessReturn::name(), "CO   ");
-        EXPECT_EQ(MainRecord.numbers[SC_LINE29], 29300);
+        EXPECT_EQ(MainRecord.numbers[sc::line29], 29300);
     });
     BusinessReturn::menu('R', 'J');  // Form 8829, same letter
     BusinessReturn::entries({"A", "200", "2000"});
@@ -157,18 +165,18 @@ TEST_F(BusinessReturn, ASoleProprietorWithoutWagesPaysSelfEmploymentTaxAndDeduct
         EXPECT_EQ(amountAt(20, 69), "847");    // 64
     });
     run();
-    EXPECT_EQ(stored("8829AA", F8_LINE8), 29300);
-    EXPECT_EQ(stored("8829AA", F8_LINE34), 1681);
-    EXPECT_EQ(stored("C010 A", SC_LINE7), 40500);
-    EXPECT_EQ(stored("C010 A", SC_LINE28), 11200);
-    EXPECT_EQ(stored("C010 A", SC_LINE30), 1681);
-    EXPECT_EQ(stored("C010 A", SC_LINE31), 27619);
-    EXPECT_EQ(stored("4562AA", FD_LINE12), 2000);
-    EXPECT_EQ(stored("4562AA", FD_LINE20), 3000);
-    EXPECT_EQ(stored("S010 T", SE_LINE4A), 25506);
-    EXPECT_EQ(stored("S010 T", SE_LINE10), 3163);
-    EXPECT_EQ(stored("S010 T", SE_LINE14), 740);
-    EXPECT_EQ(stored("S010 T", SE_LINE15), 3903);
+    EXPECT_EQ(stored("8829AA", h::line8), 29300);
+    EXPECT_EQ(stored("8829AA", h::line34), 1681);
+    EXPECT_EQ(stored("C010 A", sc::line7), 40500);
+    EXPECT_EQ(stored("C010 A", sc::line28), 11200);
+    EXPECT_EQ(stored("C010 A", sc::line30), 1681);
+    EXPECT_EQ(stored("C010 A", sc::line31), 27619);
+    EXPECT_EQ(stored("4562AA", a::line12), 2000);
+    EXPECT_EQ(stored("4562AA", a::line20), 3000);
+    EXPECT_EQ(stored("S010 T", se::line4a), 25506);
+    EXPECT_EQ(stored("S010 T", se::line10), 3163);
+    EXPECT_EQ(stored("S010 T", se::line14), 740);
+    EXPECT_EQ(stored("S010 T", se::line15), 3903);
     EXPECT_EQ(stored("1040A ", rec1040A::line12), 27619);
     EXPECT_EQ(stored("1040A ", rec1040A::line23), 27619);
     EXPECT_EQ(stored("1040A ", rec1040A::line25), 1952);
@@ -205,14 +213,14 @@ TEST_F(BusinessReturn, AWageEarnersW2WagesLeaveLessOfTheSocialSecurityBase) {
     headlessKeys({K_PGDN});  // ST
     headlessCheck([] {
         EXPECT_EQ(name(), "ST   ");
-        EXPECT_EQ(MainRecord.numbers[SE_SS_WAGES], 50000);
-        EXPECT_EQ(MainRecord.numbers[SE_LINE9], 7600);
-        EXPECT_EQ(MainRecord.numbers[SE_LINE15], 1263);
+        EXPECT_EQ(MainRecord.numbers[se::ss_wages], 50000);
+        EXPECT_EQ(MainRecord.numbers[se::line9], 7600);
+        EXPECT_EQ(MainRecord.numbers[se::line15], 1263);
     });
     run();
-    EXPECT_EQ(stored("S010 T", SE_LINE4A), 11082);
-    EXPECT_EQ(stored("S010 T", SE_LINE10), 942);
-    EXPECT_EQ(stored("S010 T", SE_LINE14), 321);
+    EXPECT_EQ(stored("S010 T", se::line4a), 11082);
+    EXPECT_EQ(stored("S010 T", se::line10), 942);
+    EXPECT_EQ(stored("S010 T", se::line14), 321);
     EXPECT_EQ(stored("1040A ", rec1040A::line7), 50000);
     EXPECT_EQ(stored("1040A ", rec1040A::line12), 12000);
     EXPECT_EQ(stored("1040A ", rec1040A::line25), 632);
@@ -248,14 +256,14 @@ TEST_F(BusinessReturn, ACoupleWithABusinessEachPaysTwoSelfEmploymentTaxes) {
     estimatedPayments("10000");
     completeCalculation();
     run();
-    EXPECT_EQ(ReturnTotals[122], 35000);
-    EXPECT_EQ(ReturnTotals[123], 7500);
-    EXPECT_EQ(stored("S010 T", SE_LINE4A), 32323);
-    EXPECT_EQ(stored("S010 T", SE_LINE15), 4945);
-    EXPECT_EQ(stored("S010 S", SE_LINE4A), 6926);
-    EXPECT_EQ(stored("S010 S", SE_LINE10), 859);
-    EXPECT_EQ(stored("S010 S", SE_LINE14), 201);
-    EXPECT_EQ(stored("S010 S", SE_LINE15), 1060);
+    EXPECT_EQ(ReturnTotals[totals::sched_c_net[person::taxpayer]], 35000);
+    EXPECT_EQ(ReturnTotals[totals::sched_c_net[person::spouse]], 7500);
+    EXPECT_EQ(stored("S010 T", se::line4a), 32323);
+    EXPECT_EQ(stored("S010 T", se::line15), 4945);
+    EXPECT_EQ(stored("S010 S", se::line4a), 6926);
+    EXPECT_EQ(stored("S010 S", se::line10), 859);
+    EXPECT_EQ(stored("S010 S", se::line14), 201);
+    EXPECT_EQ(stored("S010 S", se::line15), 1060);
     EXPECT_EQ(stored("1040A ", rec1040A::line12), 42500);
     EXPECT_EQ(stored("1040A ", rec1040A::line25), 3003);
     EXPECT_EQ(stored("1040A ", rec1040A::line31), 39497);
@@ -296,9 +304,9 @@ void BusinessReturn::typeFarmer() {
     BusinessReturn::entries({"50000", "", "", "2000", "2000", "", "", "", "", "1000", "", "10000", "6000", "12000"});
     headlessCheck([] {
         EXPECT_EQ(BusinessReturn::name(), "FA   ");
-        EXPECT_EQ(MainRecord.numbers[SF_LINE51], 49000);
-        EXPECT_EQ(MainRecord.numbers[SF_LINE11], 49000);
-        EXPECT_EQ(MainRecord.numbers[SF_NET], 16001);
+        EXPECT_EQ(MainRecord.numbers[sf::line51], 49000);
+        EXPECT_EQ(MainRecord.numbers[sf::line11], 49000);
+        EXPECT_EQ(MainRecord.numbers[sf::net], 16001);
     });
     BusinessReturn::menu('R', 'F');
     BusinessReturn::entries({"A", "FIELD FARM", "4000", "TRACTOR PARTS", "4000", "4000", "", "", "", "", "25000"});
@@ -317,16 +325,16 @@ TEST_F(BusinessReturn, AFarmerOnTheAccrualMethodWithDepreciation) {
     menu('1', 'I');
     headlessCheck([] { EXPECT_EQ(amountAt(18, 69), "16,001"); });  // 19
     run();
-    EXPECT_EQ(stored("4562AA", FD_LINE7), 0);
-    EXPECT_EQ(stored("4562AA", FD_LINE12), 4000);
-    EXPECT_EQ(stored("4562AA", FD_LINE19), 3600);
-    EXPECT_EQ(stored("4562AA", FD_LINE20), 9099);
-    EXPECT_EQ(stored("4562CA", FV_TOTAL), 20000);
-    EXPECT_EQ(stored("F010 A", SF_LINE35), 32999);
-    EXPECT_EQ(stored("S010 T", SE_LINE1), 16001);
-    EXPECT_EQ(stored("S010 T", SE_LINE4A), 14777);
-    EXPECT_EQ(stored("S010 T", SE_LINE15), 2261);
-    EXPECT_EQ(ReturnTotals[146], 1131);
+    EXPECT_EQ(stored("4562AA", a::line7), 0);
+    EXPECT_EQ(stored("4562AA", a::line12), 4000);
+    EXPECT_EQ(stored("4562AA", a::line19), 3600);
+    EXPECT_EQ(stored("4562AA", a::line20), 9099);
+    EXPECT_EQ(stored("4562CA", c::total_miles[0]), 20000);
+    EXPECT_EQ(stored("F010 A", sf::line35), 32999);
+    EXPECT_EQ(stored("S010 T", se::line1), 16001);
+    EXPECT_EQ(stored("S010 T", se::line4a), 14777);
+    EXPECT_EQ(stored("S010 T", se::line15), 2261);
+    EXPECT_EQ(ReturnTotals[totals::half_se_tax[person::taxpayer]], 1131);
     EXPECT_EQ(stored("1040A ", rec1040A::line19), 16001);
     EXPECT_EQ(stored("1040A ", rec1040A::line25), 1131);
     EXPECT_EQ(stored("1040A ", rec1040A::line31), 14870);
