@@ -628,6 +628,18 @@ SourceFile readSource(const std::string &path) {
     return s;
 }
 
+// Every form is written: no screen source is left as a placeholder, and
+// every row with fields has its form registered.
+TEST(ScreenSources, NoScreenIsAPlaceholder) {
+    for (int i = 0; i < ScreenCount; i++) {
+        SCOPED_TRACE(ScreenRowDefs[i].name);
+        EXPECT_FALSE(ScreenImages[i].placeholder);
+        if (ScreenRowDefs[i].fieldCount > 0) {
+            EXPECT_NE(registered(ScreenRowDefs[i].handler), nullptr);
+        }
+    }
+}
+
 TEST_F(Renderer, EveryCompiledImageDrawsItsSource) {
     for (int i = 0; i < ScreenCount; i++) {
         const ScreenEntry &e = ScreenTable[i];
