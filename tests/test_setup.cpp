@@ -6,6 +6,7 @@
 // written only when the screen is left).
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 
 #include <cstring>
 #include <string>
@@ -43,8 +44,8 @@ OptionsRecord storedOptions() {
 
 // A file's modification time is set far in the past, so any write shows.
 void ageFile(const char *name) {
-    struct timespec times[2] = {{946684800, 0}, {946684800, 0}};  // 2000-01-01
-    ASSERT_EQ(utimensat(AT_FDCWD, name, times, 0), 0);
+    struct timeval times[2] = {{946684800, 0}, {946684800, 0}};  // 2000-01-01
+    ASSERT_EQ(utimes(name, times), 0);
 }
 bool writtenSinceAged(const char *name) {
     struct stat st;
