@@ -1,7 +1,8 @@
-// The complete calculation: each form's record loaded in a fixed order, its
-// handler (the one bound to the form's rows in the screen table) run, the
-// record written back, Form 1040 recalculated between the groups that feed
-// it; diagnostics shown from screen row 3 and kept in record "CALC".
+// The complete calculation: the visits of CalcVisits in order, each form's
+// record loaded, its handler (the one bound to the form's rows in the
+// screen table) run and the record written back, Form 1040 waiting in the
+// second buffer and recalculated between the groups that feed it;
+// diagnostics shown from screen row 3 and kept in record "CALC".
 //
 // Record "CALC " (selector blank, data/schemas/CALC.sch) holds the n codes of
 // the last calculation in recCALC::codes[0 .. n-1], in the order raised, and
@@ -16,18 +17,65 @@
 #include <initializer_list>
 
 #include "calc/lines.h"
-#include "display/display.h"
 #include "core/hooks.h"
 #include "core/screentable.h"
-#include "core/state.h"
-#include "recio/records.h"
-
-CalcDiagnosticList CalcDiagnostics;
-bool W2SpouseNonJoint;
-bool CalcTaxCurrent;
 
 namespace {
 
+using enum CalcStep;
+using enum CalcWhen;
+
+// The order of the calculation: the forms whose results feed the W-2 and
+// Schedule SE passes; Form 1040 page 1 waiting while the W-2 pass (Form 4137
+// inside it), Schedule SE, Form 2441, Schedules B and D, the sale of a home
+// and the pensions feed it, and recalculated between the worksheets that
+// use it; then page 2 after each group of forms that feeds it; last the
+// client invoice.
+constexpr CalcVisit Visits[] = {
+    {Instances, "8829A", SH_8829},
+    {Instances, "C010", SH_SCHED_C},
+    {Instances, "F010", SH_SCHED_F},
+    {Hold, "1040A", SH_1040_FRONT},
+    {ClearTotals, "", SH_W2, Always, Never, &totals::unreported_tips},
+    {Begin, "W010", SH_W2},
+    {EachInstance, "W010", SH_W2},
+    {BothPersons, "4137A", SH_4137, Always, Never, nullptr, diag::spouse_form4137_not_joint},
+    {End, "W010", SH_W2},
+    {Single, "W012", SH_W2_SUMMARY},
+    {Diagnose, "", SH_W2, W2SpouseNonJoint, Never, nullptr, diag::spouse_w2_not_joint},
+    {BothPersons, "S010", SH_SCHED_SE, Always, PairTotal, &totals::se_tax, diag::spouse_sched_se_not_joint},
+    {Single, "2441A", SH_2441},
+    {Single, "B020", SH_SCHED_B_DIV},
+    {Single, "B030", SH_SCHED_B_3},
+    {Single, "2119A", SH_2119, FilingStatusChanged},
+    {Single, "D010", SH_SCHED_D_SHORT},
+    {Single, "D020", SH_SCHED_D_LONG},
+    {Single, "D030", SH_SCHED_D_SUM},
+    {Single, "W040", SH_PENSION, Always, IraDistributions},
+    {RecalcHeld, "1040A", SH_1040_FRONT},
+    {Single, "W050", SH_SOCIAL_SEC},
+    {RecalcHeld, "1040A", SH_1040_FRONT},
+    {Single, "W060", SH_IRA},
+    {BothPersons, "8606A", SH_8606, Always, PairTotal, &totals::nondeductible_ira, diag::spouse_form8606_not_joint},
+    {RecalcHeld, "1040A", SH_1040_FRONT},
+    {WriteHeld, "1040A", SH_1040_FRONT},
+    {Hold, "1040B", SH_1040_BACK},
+    {RecalcHeld, "1040B", SH_1040_BACK},
+    {Single, "A010", SH_SCHED_A},
+    {RecalcHeld, "1040B", SH_1040_BACK},
+    {Single, "D060", SH_SCHED_D_WS},
+    {Single, "8615A", SH_8615},
+    {RecalcHeld, "1040B", SH_1040_BACK},
+    {TaxCurrent, "", SH_1040_BACK},
+    {Single, "6251A", SH_6251},
+    {Single, "2441A", SH_2441},
+    {Single, "R010", SH_SCHED_R},
+    {Single, "W030", SH_EIC},
+    {RecalcHeld, "1040B", SH_1040_BACK},
+    {RecalcHeld, "1040B", SH_1040_BACK},
+    {WriteHeld, "1040B", SH_1040_BACK},
+    {Single, "W080", SH_INVOICE, Always, Always},
+};
 
 // Every per-person record keeps its selector ("T" or "S") at text position 1.
 constexpr int SelectorIndex = 0;
@@ -37,76 +85,134 @@ static_assert(FirstDiagnosticRow - 1 + MaxDiagnostics == LastDiagnosticRow, "twe
 
 void recordKey(char *key, const char *name, char selector) { snprintf(key, 7, "%-5.5s%c", name, selector); }
 
-void snapshot(RecordBuffer *r) {
-    if (!r->savedNumbers || !r->savedStrings) return;
-    memcpy(r->savedNumbers, r->numbers, sizeof(int32_t) * r->numberCount);
-    memcpy(r->savedStrings, r->strings, r->stringSize);
+void snapshot(RecordBuffer &b) {
+    if (!b.savedNumbers || !b.savedStrings) return;
+    memcpy(b.savedNumbers, b.numbers, sizeof(int32_t) * b.numberCount);
+    memcpy(b.savedStrings, b.strings, b.stringSize);
 }
 
-bool differsFromSnapshot(const RecordBuffer *r) {
-    if (!r->savedNumbers || !r->savedStrings) return false;
-    return memcmp(r->savedNumbers, r->numbers, sizeof(int32_t) * r->numberCount) != 0 ||
-           memcmp(r->savedStrings, r->strings, r->stringSize) != 0;
+bool differsFromSnapshot(const RecordBuffer &b) {
+    if (!b.savedNumbers || !b.savedStrings) return false;
+    return memcmp(b.savedNumbers, b.numbers, sizeof(int32_t) * b.numberCount) != 0 ||
+           memcmp(b.savedStrings, b.strings, b.stringSize) != 0;
 }
 
-// Reads name + selector into MainRecord with its snapshot and makes it current.
-void loadMain(const char *name, char selector) {
+// Reads name + selector into buffer with its snapshot.
+void load(TaxReturn &r, RecordBuffer &buffer, const char *name, char selector) {
     char key[7];
     recordKey(key, name, selector);
-    GetRec(&MainRecord, key);
-    snapshot(&MainRecord);
-    setCurrentRecord(&MainRecord);
+    r.get(buffer, key);
+    snapshot(buffer);
+}
+
+// Reads name + selector into main and makes it current.
+void loadMain(TaxReturn &r, const char *name, char selector) {
+    load(r, *r.main, name, selector);
+    r.use(*r.main);
 }
 
 // EV_CALC_INSTANCE for every stored instance of name, in key order.
-void calcInstances(const char *name, HandlerFn handler) {
+void calcInstances(TaxReturn &r, const char *name, HandlerFn handler) {
     char selectors[32];
-    listSelectors(selectors, name);
+    r.selectors(selectors, name);
     for (const char *s = selectors; *s; s++) {
-        loadMain(name, *s);
-        handler(EV_CALC_INSTANCE);
+        loadMain(r, name, *s);
+        handler(r, EV_CALC_INSTANCE);
     }
 }
 
-void recalcCurrentAndWrite(HandlerFn handler, int force) {
-    handler(EV_RECALC);
-    if (MainRecord.exists && differsFromSnapshot(&MainRecord)) MainRecord.modified = 1;
-    PutRec(&MainRecord, force);
+void recalcCurrentAndWrite(TaxReturn &r, HandlerFn handler, int force) {
+    handler(r, EV_RECALC);
+    RecordBuffer &main = *r.main;
+    if (main.exists && differsFromSnapshot(main)) main.modified = 1;
+    r.put(main, force);
 }
 
-// The per-person pass of a form: after each person the diagnostic when a
-// spouse's copy is there on a return that is not joint. A person's record is
-// written even when it is not stored yet while its total of the pair force
-// is not 0.
-void calcBothPersons(const char *name, HandlerFn handler, const SlotRun *force, int diagnostic) {
-    for (int person = 0; person < 2; person++) {
-        int forced = force ? (ReturnTotals[(*force)[person]] != 0) : 0;
-        calcPerson(name, person, handler, forced);
-        if (SpouseNonJoint && (MainRecord.exists || MainRecord.modified)) addDiagnostic(diagnostic);
+bool anyTotal(const TaxReturn &r, std::initializer_list<SlotRun> pairs) {
+    for (const SlotRun &pair : pairs)
+        for (int p = 0; p < pair.count; p++)
+            if (r.total(pair[p]) != 0) return true;
+    return false;
+}
+
+struct Run {
+    TaxReturn &r;
+    bool statusChanged;
+};
+
+bool holds(const Run &run, const CalcVisit &v, CalcWhen when, int person) {
+    switch (when) {
+    case Always: return true;
+    case Never: return false;
+    case FilingStatusChanged: return run.statusChanged;
+    case IraDistributions: return anyTotal(run.r, {totals::ira_distributions, totals::ira_distributions_taxable});
+    case PairTotal: return v.pair && run.r.total((*v.pair)[person]) != 0;
+    case W2SpouseNonJoint: return run.r.calc.w2SpouseNonJoint;
+    }
+    return false;
+}
+
+void visit(Run &run, const CalcVisit &v) {
+    TaxReturn &r = run.r;
+    if (!holds(run, v, v.when, 0)) return;
+    HandlerFn handler = formHandler(v.form);
+    switch (v.step) {
+    case Instances: calcEach(r, v.record, handler); break;
+    case Begin: handler(r, EV_CALC_BEGIN); break;
+    case EachInstance: calcInstances(r, v.record, handler); break;
+    case End: handler(r, EV_CALC_END); break;
+    case Single: calcOne(r, v.record, handler, holds(run, v, v.force, 0) ? 1 : 0); break;
+    case BothPersons:
+        // After each person the diagnostic when a spouse's copy is there on
+        // a return that is not joint.
+        for (int person = 0; person < 2; person++) {
+            calcPerson(r, v.record, person, handler, holds(run, v, v.force, person) ? 1 : 0);
+            if (r.filing.spouseNonJoint && (r.main->exists || r.main->modified)) addDiagnostic(r, v.diagnostic);
+        }
+        break;
+    case Hold: load(r, *r.second, v.record, ' '); break;
+    case RecalcHeld:
+        r.use(*r.second);
+        handler(r, EV_RECALC);
+        break;
+    case WriteHeld: r.put(*r.second, 1); break;
+    case ClearTotals:
+        for (int p = 0; p < v.pair->count; p++) r.total((*v.pair)[p]) = 0;
+        break;
+    case TaxCurrent: r.calc.taxCurrent = true; break;
+    case Diagnose: addDiagnostic(r, v.diagnostic); break;
     }
 }
 
-// Form 1040 page 1 or 2 on the second record buffer.
-void recalcSecond(HandlerFn handler) {
-    setCurrentRecord(&SecondRecord);
-    handler(EV_RECALC);
+// Spouse amounts on a return that is not joint.
+void spouseAmountsNotJoint(TaxReturn &r) {
+    if (r.filing.joint) return;
+    auto spouse = [&r](const SlotRun &pair) { return r.total(pair[person::spouse]) != 0; };
+    if (spouse(totals::sched_c_gross) || spouse(totals::sched_c_net)) addDiagnostic(r, diag::spouse_sched_c_not_joint);
+    if (spouse(totals::sched_f_gross) || spouse(totals::sched_f_net)) addDiagnostic(r, diag::spouse_sched_f_not_joint);
+    if (spouse(totals::reimbursements) || spouse(totals::performing_artist) || spouse(totals::unreimbursed_expenses))
+        addDiagnostic(r, diag::spouse_form2106_not_joint);
 }
 
-void loadSecond(const char *name) {
-    char key[7];
-    recordKey(key, name, ' ');
-    GetRec(&SecondRecord, key);
-    snapshot(&SecondRecord);
+// The codes into record "CALC".
+void storeDiagnostics(TaxReturn &r) {
+    loadMain(r, "CALC", ' ');
+    RecordLines calc(*r.main);
+    calc.clear(0, r.main->numberCount - 1);
+    for (int i = 0; i < r.calc.count; i++) calc[recCALC::codes[i]] = r.calc.codes[i];
+    r.put(*r.main, 1);
 }
 
 }  // namespace
+
+const std::span<const CalcVisit> CalcVisits{Visits};
 
 const char *diagnosticMessage(int code) {
     return code >= 0 && code < diag::CodeCount ? diag::Messages[code] : nullptr;
 }
 
-void addDiagnostic(int code) {
-    CalcDiagnosticList &d = CalcDiagnostics;
+void addDiagnostic(TaxReturn &r, int code) {
+    CalcState &d = r.calc;
     if (!d.collecting) return;
     const char *message = diagnosticMessage(code);
     if (!message) return;  // not a code of this program: nothing to list or print
@@ -117,145 +223,65 @@ void addDiagnostic(int code) {
         d.codes[d.count++] = static_cast<int16_t>(code);
         row = d.count + FirstDiagnosticRow - 1;
     }
-    selectNormal();
-    putPadded(0, row, message, 80);
+    if (r.showDiagnostic) r.showDiagnostic(row, message);
 }
 
-void calcEach(const char *name, HandlerFn handler) {
-    handler(EV_CALC_BEGIN);
-    calcInstances(name, handler);
-    handler(EV_CALC_END);
+void calcEach(TaxReturn &r, const char *name, HandlerFn handler) {
+    handler(r, EV_CALC_BEGIN);
+    calcInstances(r, name, handler);
+    handler(r, EV_CALC_END);
 }
 
-void calcOne(const char *name, HandlerFn handler, int force) {
-    loadMain(name, ' ');
-    recalcCurrentAndWrite(handler, force);
+void calcOne(TaxReturn &r, const char *name, HandlerFn handler, int force) {
+    loadMain(r, name, ' ');
+    recalcCurrentAndWrite(r, handler, force);
 }
 
-void calcPerson(const char *name, int person, HandlerFn handler, int force) {
+void calcPerson(TaxReturn &r, const char *name, int person, HandlerFn handler, int force) {
     char selector = person ? 'S' : 'T';
-    loadMain(name, selector);
-    MainRecord.strings[SelectorIndex] = selector;
+    loadMain(r, name, selector);
+    r.main->strings[SelectorIndex] = selector;
     // The handler finds its person by the selector; the spouse indicator is
     // then set whether or not the form is built yet.
-    selectPerson(selector);
-    recalcCurrentAndWrite(handler, force);
+    selectPerson(r, selector);
+    recalcCurrentAndWrite(r, handler, force);
 }
 
-int completeCalculation() {
-    if (!ReturnOpen) return 0;
-    CalcDiagnosticList &d = CalcDiagnostics;
+int completeCalculation(TaxReturn &r) {
+    if (!r.isOpen()) return 0;
+    CalcState &d = r.calc;
     // The whole calculation is one change of the file: a crash leaves the
     // return as it was before it or as it is after it.
-    beginTransaction();
+    r.store->begin();
 
-    // 1. Filing status of this calculation; collecting on.
-    int filingStatus = ReturnTotals[totals::filing_status];
-    setFilingStatus(filingStatus);
-    ReturnStatus[status::calc_filing_status] =
+    // The filing status of this calculation; collecting on.
+    int filingStatus = r.total(totals::filing_status);
+    setFilingStatus(r, filingStatus);
+    r.status(status::calc_filing_status) =
         (filingStatus >= 1 && filingStatus <= 5) ? static_cast<char>('0' + filingStatus) : ' ';
     d.collecting = true;
-    CalcTaxCurrent = false;
+    d.taxCurrent = false;
     d.count = 0;
-    bool statusChanged = ReturnStatus[status::calc_filing_status] != ReturnStatus[status::previous_calc_filing_status];
+    Run run{r, r.status(status::calc_filing_status) != r.status(status::previous_calc_filing_status)};
 
-    // 2. The forms whose results feed the W-2 and Schedule SE passes.
-    calcEach("8829A", formHandler(SH_8829));
-    calcEach("C010", formHandler(SH_SCHED_C));
-    calcEach("F010", formHandler(SH_SCHED_F));
+    for (const CalcVisit &v : CalcVisits) visit(run, v);
 
-    // 3. Form 1040 page 1 waits in the second buffer.
-    loadSecond("1040A");
+    // The calculation is current; the header keeps the marks.
+    r.use(*r.main);
+    r.status(status::calculation_outstanding) = ' ';
+    r.status(status::calculated_once) = '1';
+    r.status(status::previous_calc_filing_status) = r.status(status::calc_filing_status);
+    r.store->saveHeader(*r.header);
 
-    // 4. W-2 pass, with Form 4137 before the totals per person are formed.
-    HandlerFn w2 = formHandler(SH_W2);
-    for (int p = 0; p < totals::unreported_tips.count; p++) ReturnTotals[totals::unreported_tips[p]] = 0;
-    w2(EV_CALC_BEGIN);
-    calcInstances("W010", w2);
-    calcBothPersons("4137A", formHandler(SH_4137), nullptr, diag::spouse_form4137_not_joint);
-    w2(EV_CALC_END);
-    calcOne("W012", formHandler(SH_W2_SUMMARY), 0);
-    if (W2SpouseNonJoint) addDiagnostic(diag::spouse_w2_not_joint);
+    spouseAmountsNotJoint(r);
 
-    // 5. Schedule SE per person, stored whenever it has a tax.
-    calcBothPersons("S010", formHandler(SH_SCHED_SE), &totals::se_tax, diag::spouse_sched_se_not_joint);
-
-    // 6.-9.
-    HandlerFn form2441 = formHandler(SH_2441);
-    calcOne("2441A", form2441, 0);
-    calcOne("B020", formHandler(SH_SCHED_B_DIV), 0);
-    calcOne("B030", formHandler(SH_SCHED_B_3), 0);
-    if (statusChanged) calcOne("2119A", formHandler(SH_2119), 0);
-    calcOne("D010", formHandler(SH_SCHED_D_SHORT), 0);
-    calcOne("D020", formHandler(SH_SCHED_D_LONG), 0);
-    calcOne("D030", formHandler(SH_SCHED_D_SUM), 0);
-    bool iraDistributions = false;
-    for (const SlotRun &pair : {totals::ira_distributions, totals::ira_distributions_taxable})
-        for (int p = 0; p < pair.count; p++)
-            if (ReturnTotals[pair[p]] != 0) iraDistributions = true;
-    calcOne("W040", formHandler(SH_PENSION), iraDistributions ? 1 : 0);
-
-    // 10.-14. Form 1040 page 1 between the worksheets that use it.
-    HandlerFn page1 = formHandler(SH_1040_FRONT);
-    recalcSecond(page1);
-    calcOne("W050", formHandler(SH_SOCIAL_SEC), 0);
-    recalcSecond(page1);
-    calcOne("W060", formHandler(SH_IRA), 0);
-    calcBothPersons("8606A", formHandler(SH_8606), &totals::nondeductible_ira, diag::spouse_form8606_not_joint);
-    recalcSecond(page1);
-    PutRec(&SecondRecord, 1);
-
-    // 15.-19. Form 1040 page 2 after each group of forms that feeds it.
-    HandlerFn page2 = formHandler(SH_1040_BACK);
-    loadSecond("1040B");
-    recalcSecond(page2);
-    calcOne("A010", formHandler(SH_SCHED_A), 0);
-    recalcSecond(page2);
-    calcOne("D060", formHandler(SH_SCHED_D_WS), 0);
-    calcOne("8615A", formHandler(SH_8615), 0);
-    recalcSecond(page2);
-    CalcTaxCurrent = true;
-    calcOne("6251A", formHandler(SH_6251), 0);
-    calcOne("2441A", form2441, 0);
-    calcOne("R010", formHandler(SH_SCHED_R), 0);
-    calcOne("W030", formHandler(SH_EIC), 0);
-    recalcSecond(page2);
-    recalcSecond(page2);
-    PutRec(&SecondRecord, 1);
-
-    // 20. Client invoice.
-    calcOne("W080", formHandler(SH_INVOICE), 1);
-
-    // 21.-22. The calculation is current; the header keeps the marks.
-    setCurrentRecord(&MainRecord);
-    ReturnStatus[status::calculation_outstanding] = ' ';
-    ReturnStatus[status::calculated_once] = '1';
-    ReturnStatus[status::previous_calc_filing_status] = ReturnStatus[status::calc_filing_status];
-    if (saveHeaderIfChanged)
-        saveHeaderIfChanged();
-    else if (HeaderRecord.fetched)
-        PutRec(&HeaderRecord, 1);
-
-    // 23. Spouse amounts on a return that is not joint.
-    if (!Joint) {
-        auto spouse = [](const SlotRun &pair) { return ReturnTotals[pair[person::spouse]] != 0; };
-        if (spouse(totals::sched_c_gross) || spouse(totals::sched_c_net)) addDiagnostic(diag::spouse_sched_c_not_joint);
-        if (spouse(totals::sched_f_gross) || spouse(totals::sched_f_net)) addDiagnostic(diag::spouse_sched_f_not_joint);
-        if (spouse(totals::reimbursements) || spouse(totals::performing_artist) || spouse(totals::unreimbursed_expenses))
-            addDiagnostic(diag::spouse_form2106_not_joint);
-    }
-
-    // 24. Collecting off; the codes into record "CALC".
     d.collecting = false;
-    CalcTaxCurrent = false;
-    loadMain("CALC", ' ');
-    clearSlots(0, MainRecord.numberCount - 1);
-    for (int i = 0; i < d.count; i++) MainRecord.numbers[recCALC::codes[i]] = d.codes[i];
-    PutRec(&MainRecord, 1);
-    commitTransaction();
+    d.taxCurrent = false;
+    storeDiagnostics(r);
+    r.store->commit();
     return d.count;
 }
 
 void completeBind() {
-    runCompleteCalculation = [] { completeCalculation(); };
+    runCompleteCalculation = [] { completeCalculation(ShellReturn); };
 }

@@ -1,63 +1,93 @@
-// The complete calculation: every form of the return recalculated in one
-// fixed dependency order, the diagnostics collected on the way (shown on the
-// CALC screen from row 3, kept in record "CALC"), and the status characters
-// status characters (calculation_outstanding, the filing status of the last
-// two calculations, calculated_once) that tell printing whether the
-// calculation is current.
+// The complete calculation: every form of a return recalculated in one
+// fixed dependency order (the visits of CalcVisits), the diagnostics
+// collected on the way (shown on the CALC screen from row 3 when the return
+// is the shell's, kept in record "CALC"), and the status characters
+// (calculation_outstanding, the filing status of the last two calculations,
+// calculated_once) that tell printing whether the calculation is current.
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "core/protocol.h"
+#include "core/screentable.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 
-// Diagnostics of one complete calculation: codes of data/schemas/DIAG.sch
-// (diag::) in the order raised, none twice, at most as many as record "CALC"
-// keeps (20).
-constexpr int MaxDiagnostics = recCALC::codes.count;
-struct CalcDiagnosticList {
-    int16_t codes[MaxDiagnostics];
-    int count;        // codes held
-    bool collecting;  // on only while the complete calculation runs
+// One step of the calculation's order.
+enum class CalcStep : uint8_t {
+    Instances,     // EV_CALC_BEGIN, EV_CALC_INSTANCE for each stored instance (into main), EV_CALC_END
+    Begin,         // EV_CALC_BEGIN alone (a pass that others join before it ends)
+    EachInstance,  // EV_CALC_INSTANCE for each stored instance
+    End,           // EV_CALC_END alone
+    Single,        // the record (selector blank) into main, EV_RECALC, written back
+    BothPersons,   // as Single for "T" then "S", the selector at text position 1
+    Hold,          // the record into the second buffer, where it waits (a Form 1040 page)
+    RecalcHeld,    // EV_RECALC on the record waiting in the second buffer
+    WriteHeld,     // the waiting record written
+    ClearTotals,   // the return totals of a pair set to 0
+    TaxCurrent,    // from here on Form 1040 page 2 holds this calculation's tax
+    Diagnose,      // the diagnostic when its condition holds
 };
-extern CalcDiagnosticList CalcDiagnostics;
 
-// Set by the W-2 pass of the complete calculation when it met a spouse's
-// W-2 ("S") on a return that is not joint; the calculation then lists
-// diagnostic diag::spouse_w2_not_joint after the W-2 totals.
-extern bool W2SpouseNonJoint;
+// When a step runs, or when its record is written even if not stored yet.
+enum class CalcWhen : uint8_t {
+    Always,
+    Never,
+    FilingStatusChanged,  // the filing status differs from the last calculation's
+    IraDistributions,     // a return total of IRA distributions is not 0
+    PairTotal,            // the person's total of the step's pair is not 0
+    W2SpouseNonJoint,     // the W-2 pass met a spouse's W-2 on a return that is not joint
+};
 
-// On from the point of the complete calculation where Form 1040 page 2
-// holds this calculation's tax (before Form 6251 and the credit forms);
-// off before it and outside the calculation. A form that runs twice judges
-// by the tax only on its second run.
-extern bool CalcTaxCurrent;
+struct CalcVisit {
+    CalcStep step;
+    const char *record;       // record name, "" for none
+    ScreenHandlerId form;     // the handler bound to the form's rows
+    CalcWhen when = CalcWhen::Always;   // the step runs
+    CalcWhen force = CalcWhen::Never;   // Single, BothPersons: written even when not stored
+    const SlotRun *pair = nullptr;      // PairTotal, ClearTotals
+    int16_t diagnostic = -1;  // BothPersons: raised after a spouse's copy on a return that is not joint; Diagnose
+};
+
+// The order of the complete calculation.
+extern const std::span<const CalcVisit> CalcVisits;
+
+// The diagnostics of the shell's return's last calculation.
+inline CalcState &CalcDiagnostics = ShellReturn.calc;
 
 // Callable by any handler. Ignored unless the complete calculation is
-// running; a code already listed is ignored. A new code is listed while
-// fewer than 20 are held and its message written at column 0 of screen row
-// (codes held + 2): the first on row 3. A new code past 20 is not kept and
-// its message goes to row 22.
-void addDiagnostic(int code);
+// running on r; a code already listed is ignored. A new code is listed
+// while fewer than 20 are held and its message shown at column 0 of screen
+// row (codes held + 2): the first on row 3. A new code past 20 is not kept
+// and its message goes to row 22.
+void addDiagnostic(TaxReturn &r, int code);
+inline void addDiagnostic(int code) { addDiagnostic(ShellReturn, code); }
 
 // The message of a diagnostic code, or null for a code that is never raised.
 const char *diagnosticMessage(int code);
 
-// Runs the complete calculation on the open return and answers the number
-// of diagnostic codes collected (0-20). completeBind() makes it the shell's
-// runCompleteCalculation hook.
-int completeCalculation();
+// Runs the complete calculation on r (the shell's return unless another is
+// given) and answers the number of diagnostic codes collected (0-20).
+// completeBind() makes it the shell's runCompleteCalculation hook.
+int completeCalculation(TaxReturn &r);
+inline int completeCalculation() { return completeCalculation(ShellReturn); }
 
-// The passes of the calculation, each with the handler of the form.
+// Steps of the calculation on their own (tests).
 // calcEach: EV_CALC_BEGIN, EV_CALC_INSTANCE for every stored selector of
-// name (read into MainRecord), EV_CALC_END.
-void calcEach(const char *name, HandlerFn handler);
-// calcOne: the single record name (selector blank) read into MainRecord,
-// EV_RECALC, written back with PutRec(force) (marked modified when stored
-// and changed by the handler).
-void calcOne(const char *name, HandlerFn handler, int force);
+// name (read into main), EV_CALC_END.
+void calcEach(TaxReturn &r, const char *name, HandlerFn handler);
+// calcOne: the single record name (selector blank) read into main,
+// EV_RECALC, written back with force (marked modified when stored and
+// changed by the handler).
+void calcOne(TaxReturn &r, const char *name, HandlerFn handler, int force);
 // calcPerson: as calcOne for selector "T" (person 0) or "S" (person 1), the
 // selector stored in text position 1 before the handler runs.
-void calcPerson(const char *name, int person, HandlerFn handler, int force);
+void calcPerson(TaxReturn &r, const char *name, int person, HandlerFn handler, int force);
 
 // Binds runCompleteCalculation at start-up.
 void completeBind();
+
+// The shell's calculation state through the names the forms used before each
+// was handed its return; gone once every form takes its own.
+inline bool &W2SpouseNonJoint = ShellReturn.calc.w2SpouseNonJoint;
+inline bool &CalcTaxCurrent = ShellReturn.calc.taxCurrent;

@@ -8,10 +8,14 @@
 #pragma once
 #include <cstdint>
 
+#include <initializer_list>
+
+#include "recio/taxreturn.h"
 #include "schema.h"
 
-// ReturnTotals[i] is numeric slot rec0010::return_totals[i] of the return
-// header record.
+// The totals and status characters of the shell's return (ShellReturn):
+// ReturnTotals[i] is numeric slot rec0010::return_totals[i] of its header
+// record. Forms reach their own return's through TaxReturn::total and status.
 constexpr int ReturnTotalsCount = rec0010::return_totals.count;
 constexpr int ReturnTotalsFirstSlot = rec0010::return_totals.first;
 struct ReturnTotalsView {
@@ -34,22 +38,88 @@ constexpr uint32_t PresenceScheduleDShortTerm = 0x10, PresenceScheduleDLongTerm 
 // Form 6251 (bit 24) and Form 8615 (bit 25) stored or modified.
 constexpr uint32_t PresenceForm6251 = 1u << 24, PresenceForm8615 = 1u << 25;
 
-// Filing-status values of the program, set whenever the taxpayer
-// information is calculated.
-extern int StatusIndex;        // filing status - 1, 0-4 (0 for a status out of range)
-extern bool Joint;             // status 2
-extern bool Separate;          // status 3
-extern bool SpouseNonJoint;    // set by selectPerson
-void setFilingStatus(int status);  // a status outside 1-5 counts as 1 for tables
-
-int32_t sumSlots(int first, int last);   // of the current record; 64-bit sum clamped to 32 bits
-void clearSlots(int first, int last);
 int32_t minAmount(int32_t a, int32_t b);
 int32_t maxAmount(int32_t a, int32_t b);
 int32_t notNegative(int32_t a);
 int32_t applyRate(int32_t rate, int32_t amount);
 int32_t clampAmount(int64_t value);      // to the 32-bit signed range
-void putAmountText(int position, int width, int32_t amount);
-int selectPerson(char selector);
-void setPresenceBits(int flagSlot, uint32_t bits);
-bool hasScheduleActivity();
+
+// Sums and differences of amounts in 64 bits, kept within 32 bits.
+inline int32_t add(std::initializer_list<int64_t> amounts) {
+    int64_t sum = 0;
+    for (int64_t a : amounts) sum += a;
+    return clampAmount(sum);
+}
+inline int32_t subtract(int64_t a, int64_t b) { return clampAmount(a - b); }
+inline int32_t smallest(std::initializer_list<int32_t> amounts) {
+    int32_t m = *amounts.begin();
+    for (int32_t a : amounts) m = minAmount(m, a);
+    return m;
+}
+// |a| within 32 bits (the magnitude of INT32_MIN is held to INT32_MAX).
+inline int32_t magnitude(int32_t a) { return clampAmount(a < 0 ? -int64_t{a} : int64_t{a}); }
+
+// A form's record by the names of its schema: numeric slots, text fields
+// (positions from 1), sums over slots. A slot or position outside the
+// record is never written (reads give 0 or a blank).
+class RecordLines {
+  public:
+    explicit RecordLines(RecordBuffer &buffer) : b_(&buffer) {}
+    RecordBuffer &buffer() const { return *b_; }
+
+    // A record of the full size (200 slots, 1,000 characters and the NUL):
+    // form handlers leave anything smaller alone.
+    bool usable() const;
+
+    int32_t &operator[](int slot) const;
+    int32_t &slot(int i) const { return (*this)[i]; }
+    // 64-bit sum of slots first..last clamped to 32 bits; clear sets them to 0.
+    int32_t sum(int first, int last) const;
+    int32_t sum(const SlotRun &run) const { return sum(run.first, run.last()); }
+    void clear(int first, int last) const;
+
+    char &at(int position) const;                              // text position from 1
+    char &text(const TextField &f) const { return at(f.position); }  // its first character
+    bool yes(const TextField &f) const { return text(f) == 'Y'; }
+    bool no(const TextField &f) const { return text(f) == 'N'; }
+    void setYesNo(const TextField &f, bool y) const { text(f) = y ? 'Y' : 'N'; }
+    // The first width characters of a field (all of it unless fewer are given) are blanks.
+    bool blank(const TextField &f, int width = 0) const;
+    // value, then blanks to the field's width.
+    void putText(const TextField &f, const char *value) const;
+    // "T" or "S" in a field: 1 for the spouse.
+    int personIn(const TextField &f) const { return text(f) == 'S' || text(f) == 's' ? 1 : 0; }
+    // amount formatted " ###,###." (negative " ###,###.)") right-aligned in
+    // the width characters from position, nothing when it is 0.
+    void putAmount(int position, int width, int32_t amount) const;
+
+  private:
+    RecordBuffer *b_;
+};
+
+// The taxpayer's and the spouse's totals of a pair, together.
+inline int64_t both(const TaxReturn &r, const SlotRun &pair) {
+    return int64_t{r.total(pair[person::taxpayer])} + r.total(pair[person::spouse]);
+}
+
+// The bits of total flagSlot set when the return's current record is stored
+// or modified, cleared when not.
+void setPresenceBits(TaxReturn &r, int flagSlot, uint32_t bits);
+bool hasScheduleActivity(const TaxReturn &r);
+
+// ---------------------------------------------------------------------------
+// The shell's return through the names the forms used before each was handed
+// its return; gone once every form takes its own.
+inline int &StatusIndex = ShellReturn.filing.statusIndex;
+inline bool &Joint = ShellReturn.filing.joint;
+inline bool &Separate = ShellReturn.filing.separate;
+inline bool &SpouseNonJoint = ShellReturn.filing.spouseNonJoint;
+inline void setFilingStatus(int status) { setFilingStatus(ShellReturn, status); }
+inline int selectPerson(char selector) { return selectPerson(ShellReturn, selector); }
+inline int32_t sumSlots(int first, int last) { return RecordLines(ShellReturn.record()).sum(first, last); }
+inline void clearSlots(int first, int last) { RecordLines(ShellReturn.record()).clear(first, last); }
+inline void putAmountText(int position, int width, int32_t amount) {
+    RecordLines(ShellReturn.record()).putAmount(position, width, amount);
+}
+inline void setPresenceBits(int flagSlot, uint32_t bits) { setPresenceBits(ShellReturn, flagSlot, bits); }
+inline bool hasScheduleActivity() { return hasScheduleActivity(ShellReturn); }

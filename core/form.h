@@ -44,7 +44,7 @@ struct FormHandler {
 struct FormPage {
     uint8_t entry;
     const char *layout;
-    void (*routine)();
+    void (*routine)(TaxReturn &r);
 };
 
 struct FormDescriptor {

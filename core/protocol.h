@@ -33,8 +33,10 @@ enum : uint16_t {
     OPEN_LEAVES_RETURN = 3, // F2=SEARCH saves the screen and leaves this return
 };
 
-// A screen handler: one event in, one 16-bit answer out.
-using HandlerFn = uint16_t (*)(uint16_t event);
+// A screen handler: the return it works on and one event in, one 16-bit
+// answer out.
+struct TaxReturn;
+using HandlerFn = uint16_t (*)(TaxReturn &r, uint16_t event);
 
 // Context owned by the shell (the field editor's part is in screens/fields.h).
 extern char ScreenKey[7];          // record name (5) + selector letter + NUL

@@ -9,7 +9,7 @@
 
 ScreenEntry ScreenTable[ScreenCount];
 
-uint16_t handlerNone(uint16_t) { return 1; }
+uint16_t handlerNone(TaxReturn &, uint16_t) { return 1; }
 
 HandlerFn formHandler(ScreenHandlerId id) {
     for (int i = 0; i < ScreenCount; i++)

@@ -234,7 +234,7 @@ extern const ScreenImageData ScreenImages[ScreenCount];
 
 // handlerNone answers 1 to every event; it stands for the handler of every
 // row whose form is not registered.
-uint16_t handlerNone(uint16_t event);
+uint16_t handlerNone(TaxReturn &r, uint16_t event);
 
 // The handler of a group of rows: the one bound to the first row of the
 // table with that handler id, handlerNone while none is bound.

@@ -33,15 +33,6 @@ inline void putText(const TextField &f, const char *value) {
 // of a spouse on a return that is not joint.
 inline int personIn(const TextField &f) { return text(f) == 'S' || text(f) == 's' ? 1 : 0; }
 
-// Sums and differences of amounts in 64 bits, stored within 32 bits.
-inline int32_t add(std::initializer_list<int64_t> amounts) {
-    int64_t sum = 0;
-    for (int64_t a : amounts) sum += a;
-    return clampAmount(sum);
-}
-inline int32_t subtract(int64_t a, int64_t b) { return clampAmount(a - b); }
-// |a| within 32 bits (the magnitude of INT32_MIN is held to INT32_MAX).
-inline int32_t magnitude(int32_t a) { return clampAmount(a < 0 ? -int64_t{a} : int64_t{a}); }
 
 // Per-person sums over the instances of a multi-instance form, kept in 64
 // bits; what reaches ReturnTotals (the person's element of totals[k]) is

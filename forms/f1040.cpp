@@ -133,12 +133,6 @@ bool blank(TextField f) {
 }
 
 // Sums and differences of amounts in 64 bits, stored within 32 bits.
-int32_t add(std::initializer_list<int64_t> amounts) {
-    int64_t sum = 0;
-    for (int64_t a : amounts) sum += a;
-    return clampAmount(sum);
-}
-int32_t subtract(int64_t a, int64_t b) { return clampAmount(a - b); }
 int32_t rt(int i) { return ReturnTotals[i]; }
 // The taxpayer's and the spouse's total of a pair, together, for add().
 int64_t both(const SlotRun &pair) { return int64_t{rt(pair[person::taxpayer])} + rt(pair[person::spouse]); }
@@ -503,7 +497,7 @@ int32_t exemptionAmount() {
 
 // ----------------------------------------------------------------- handlers
 
-uint16_t f1040FrontHandler(uint16_t event) {
+uint16_t f1040FrontHandler(TaxReturn &r, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         ErasePrompt = "ERASE FRONT PAGE OF 1040";
@@ -516,7 +510,7 @@ uint16_t f1040FrontHandler(uint16_t event) {
     }
 }
 
-uint16_t f1040BackHandler(uint16_t event) {
+uint16_t f1040BackHandler(TaxReturn &r, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         ErasePrompt = "ERASE BACK PAGE OF 1040";

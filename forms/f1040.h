@@ -26,12 +26,12 @@ int32_t taxFromTable(int32_t income, int status);
 // threshold of the filing status.
 int32_t exemptionAmount();
 
-uint16_t f1040FrontHandler(uint16_t event);  // record "1040A", screens E, I, A
-uint16_t f1040BackHandler(uint16_t event);   // record "1040B", screens T, C, O, P
+uint16_t f1040FrontHandler(TaxReturn &r, uint16_t event);  // record "1040A", screens E, I, A
+uint16_t f1040BackHandler(TaxReturn &r, uint16_t event);   // record "1040B", screens T, C, O, P
 
 // The printed pages (forms/f1040_print.cpp).
-void printForm1040Page1();  // entry 2, record "1040A"
-void printForm1040Page2();  // entry 3, record "1040B" and the preparer
+void printForm1040Page1(TaxReturn &r);  // entry 2, record "1040A"
+void printForm1040Page2(TaxReturn &r);  // entry 3, record "1040B" and the preparer
 
 inline constexpr FormRecord Form1040Records[] = {{"1040A", Selector::Single}, {"1040B", Selector::Single}};
 inline constexpr FormHandler Form1040Handlers[] = {

@@ -27,7 +27,7 @@ bool blank(const char *s, int n) {
 
 }  // namespace
 
-void printForm1040Page1() {
+void printForm1040Page1(TaxReturn &r) {
     using namespace rec1040A;
     GetRec(&MainRecord, "1040A ");
     const char *a = HeaderRecord.strings;
@@ -53,7 +53,7 @@ void printForm1040Page1() {
     PrintSection(0);
 }
 
-void printForm1040Page2() {
+void printForm1040Page2(TaxReturn &r) {
     fill(30, 99, DotFill);
     using namespace rec1040B;
     GetRec(&MainRecord, "1040B ");

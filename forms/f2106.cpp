@@ -40,12 +40,6 @@ bool recordUsable() {
 
 int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
 char text(TextField f) { return CurrentRecord->strings[f.index()]; }
-int32_t add(std::initializer_list<int64_t> amounts) {
-    int64_t sum = 0;
-    for (int64_t a : amounts) sum += a;
-    return clampAmount(sum);
-}
-int32_t subtract(int64_t a, int64_t b) { return clampAmount(a - b); }
 // amount x percent (hundredths), rounded.
 int32_t percentOf(int32_t amount, int32_t percent) { return mulDivRound(amount, percent, WholePercent); }
 
@@ -133,7 +127,7 @@ void recalc() {
 
 }  // namespace
 
-uint16_t f2106Handler(uint16_t event) {
+uint16_t f2106Handler(TaxReturn &r, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         ErasePrompt = "ERASE ALL OF THIS FORM 2106";

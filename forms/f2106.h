@@ -17,11 +17,11 @@
 // of the runs of two. They are stored in every return file and are the
 // print variables of the form: they must not change.
 
-uint16_t f2106Handler(uint16_t event);
+uint16_t f2106Handler(TaxReturn &r, uint16_t event);
 
 // The printed pages (forms/f2106_print.cpp).
-void printForm2106Page1();  // entry 17
-void printForm2106Page2();  // entry 18
+void printForm2106Page1(TaxReturn &r);  // entry 17
+void printForm2106Page2(TaxReturn &r);  // entry 18
 
 inline constexpr FormRecord Form2106Records[] = {{"2106A", Selector::Person}};
 inline constexpr FormHandler Form2106Handlers[] = {{SH_2106, f2106Handler}};

@@ -22,14 +22,14 @@ bool readPerson() {
 
 }  // namespace
 
-void printForm2106Page1() {
+void printForm2106Page1(TaxReturn &r) {
     if (!readPerson()) return;
     MarkBox(0, performing_artist.index());
     MarkBox(1, impairment.index());
     PrintSection(0);
 }
 
-void printForm2106Page2() {
+void printForm2106Page2(TaxReturn &r) {
     if (!readPerson()) return;
     const char *f = MainRecord.strings;
     YesNoWord(0, f[other_vehicle.index()]);

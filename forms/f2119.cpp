@@ -36,12 +36,6 @@ bool recordUsable() {
 int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
 char &text(TextField f) { return CurrentRecord->strings[f.index()]; }
 bool yes(TextField f) { return text(f) == 'Y'; }
-int32_t add(std::initializer_list<int64_t> amounts) {
-    int64_t sum = 0;
-    for (int64_t a : amounts) sum += a;
-    return clampAmount(sum);
-}
-int32_t subtract(int64_t a, int64_t b) { return clampAmount(a - b); }
 
 // The exclusion is taken when the ownership and use test of line 11 is met
 // (the printed form sends a "No" there past Part II).
@@ -85,7 +79,7 @@ void recalc() {
 
 }  // namespace
 
-uint16_t f2119Handler(uint16_t event) {
+uint16_t f2119Handler(TaxReturn &r, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         ErasePrompt = "ERASE ALL OF FORM 2119";

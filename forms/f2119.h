@@ -15,9 +15,9 @@
 // return file and are the print variables of the form: they must not
 // change.
 
-uint16_t f2119Handler(uint16_t event);
+uint16_t f2119Handler(TaxReturn &r, uint16_t event);
 
-void printForm2119();  // entry 19 (forms/f2119_print.cpp)
+void printForm2119(TaxReturn &r);  // entry 19 (forms/f2119_print.cpp)
 
 inline constexpr FormRecord Form2119Records[] = {{"2119A", Selector::Single}};
 inline constexpr FormHandler Form2119Handlers[] = {{SH_2119, f2119Handler}};

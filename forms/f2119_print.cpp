@@ -6,7 +6,7 @@
 #include "recio/records.h"
 #include "schema.h"
 
-void printForm2119() {
+void printForm2119(TaxReturn &r) {
     using namespace rec2119A;
     if (!GetRec(&MainRecord, "2119A")) return;
     MarkPair(0, new_home.index());

@@ -177,7 +177,7 @@ int32_t creditPercent(int32_t adjustedGrossIncome) {
     return y.percentTop + (y.percentFrom - 1) / y.percentStep - (v - 1) / y.percentStep;
 }
 
-uint16_t f2441Handler(uint16_t event) {
+uint16_t f2441Handler(TaxReturn &r, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         ErasePrompt = "ERASE ALL OF FORM 2441";

@@ -18,10 +18,10 @@
 // income of 0 or less.
 int32_t creditPercent(int32_t adjustedGrossIncome);
 
-uint16_t f2441Handler(uint16_t event);  // record "2441A", screens 2441 to 2441E
+uint16_t f2441Handler(TaxReturn &r, uint16_t event);  // record "2441A", screens 2441 to 2441E
 
-void printForm2441Page1();  // print entries 20 and 21 (forms/f2441_print.cpp)
-void printForm2441Page2();
+void printForm2441Page1(TaxReturn &r);  // print entries 20 and 21 (forms/f2441_print.cpp)
+void printForm2441Page2(TaxReturn &r);
 
 inline constexpr FormRecord Form2441Records[] = {{"2441A", Selector::Single}};
 inline constexpr FormHandler Form2441Handlers[] = {{SH_2441, f2441Handler}};

@@ -10,7 +10,7 @@
 #include "recio/records.h"
 #include "schema.h"
 
-void printForm2441Page1() {
+void printForm2441Page1(TaxReturn &r) {
     if (!GetRec(&MainRecord, "2441A ")) return;
     memset(WorkText + 19, DotFill, 17);
     int32_t prior = MainRecord.numbers[rec2441A::credit_prior];
@@ -18,6 +18,6 @@ void printForm2441Page1() {
     PrintSection(0);
 }
 
-void printForm2441Page2() {
+void printForm2441Page2(TaxReturn &r) {
     if (GetRec(&MainRecord, "2441A ")) PrintSection(0);
 }

@@ -36,11 +36,6 @@ bool recordUsable() {
 
 int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
 char text(TextField f) { return CurrentRecord->strings[f.index()]; }
-int32_t add(std::initializer_list<int64_t> amounts) {
-    int64_t sum = 0;
-    for (int64_t a : amounts) sum += a;
-    return clampAmount(sum);
-}
 
 void recalc() {
     // Part I: distance test.
@@ -63,7 +58,7 @@ void recalc() {
 
 }  // namespace
 
-uint16_t f3903Handler(uint16_t event) {
+uint16_t f3903Handler(TaxReturn &r, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         ErasePrompt = "ERASE ALL OF FORM 3903";

@@ -15,9 +15,9 @@
 // return file and are the print variables of the form: they must not
 // change.
 
-uint16_t f3903Handler(uint16_t event);
+uint16_t f3903Handler(TaxReturn &r, uint16_t event);
 
-void printForm3903();  // entry 22 (forms/f3903_print.cpp)
+void printForm3903(TaxReturn &r);  // entry 22 (forms/f3903_print.cpp)
 
 inline constexpr FormRecord Form3903Records[] = {{"3903A", Selector::Single}};
 inline constexpr FormHandler Form3903Handlers[] = {{SH_3903, f3903Handler}};

@@ -6,7 +6,7 @@
 #include "recio/records.h"
 #include "schema.h"
 
-void printForm3903() {
+void printForm3903(TaxReturn &r) {
     using namespace rec3903A;
     if (!GetRec(&MainRecord, "3903A")) return;
     MarkPair(0, old_home_kind.index());

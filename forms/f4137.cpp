@@ -39,12 +39,6 @@ bool recordUsable() {
 }
 
 int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
-int32_t add(std::initializer_list<int64_t> amounts) {
-    int64_t sum = 0;
-    for (int64_t a : amounts) sum += a;
-    return clampAmount(sum);
-}
-int32_t subtract(int64_t a, int64_t b) { return clampAmount(a - b); }
 
 void recalc() {
     int p = selectPerson(CurrentRecord->strings[selector.index()]);
@@ -76,7 +70,7 @@ void recalc() {
 
 }  // namespace
 
-uint16_t f4137Handler(uint16_t event) {
+uint16_t f4137Handler(TaxReturn &r, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         setInstanceNameField(0, 0);

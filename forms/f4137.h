@@ -16,9 +16,9 @@
 // return file and are the print variables of the form: they must not
 // change.
 
-uint16_t f4137Handler(uint16_t event);
+uint16_t f4137Handler(TaxReturn &r, uint16_t event);
 
-void printForm4137();  // entry 23 (forms/f4137_print.cpp)
+void printForm4137(TaxReturn &r);  // entry 23 (forms/f4137_print.cpp)
 
 inline constexpr FormRecord Form4137Records[] = {{"4137A", Selector::Person}};
 inline constexpr FormHandler Form4137Handlers[] = {{SH_4137, f4137Handler}};

@@ -8,7 +8,7 @@
 #include "recio/records.h"
 #include "schema.h"
 
-void printForm4137() {
+void printForm4137(TaxReturn &r) {
     using namespace rec4137A;
     char key[7];
     InstanceKey(key, "4137A", CurrentJob.instance);

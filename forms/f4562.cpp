@@ -93,7 +93,7 @@ void calcVehiclesAndAmortization() {
 
 }  // namespace
 
-uint16_t form4562FrontHandler(uint16_t event) {
+uint16_t form4562FrontHandler(TaxReturn &r, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         ErasePrompt = "ERASE FRONT OF THIS FORM 4562";
@@ -107,7 +107,7 @@ uint16_t form4562FrontHandler(uint16_t event) {
     }
 }
 
-uint16_t form4562ListedHandler(uint16_t event) {
+uint16_t form4562ListedHandler(TaxReturn &r, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         setInstanceNameField(0, 0);
@@ -127,7 +127,7 @@ uint16_t form4562ListedHandler(uint16_t event) {
     }
 }
 
-uint16_t form4562VehicleHandler(uint16_t event) {
+uint16_t form4562VehicleHandler(TaxReturn &r, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         // The record has no name of its own: the list shows the letters.

@@ -17,13 +17,13 @@
 // rec4562B and rec4562C of schema.h). They are stored in every return file
 // and are the print variables of the form: they must not change.
 
-uint16_t form4562FrontHandler(uint16_t event);    // record "4562A", screens 4562, 4562B, 4562C
-uint16_t form4562ListedHandler(uint16_t event);   // record "4562B", screen 4562D
-uint16_t form4562VehicleHandler(uint16_t event);  // record "4562C", screens 4562E, 4562F
+uint16_t form4562FrontHandler(TaxReturn &r, uint16_t event);    // record "4562A", screens 4562, 4562B, 4562C
+uint16_t form4562ListedHandler(TaxReturn &r, uint16_t event);   // record "4562B", screen 4562D
+uint16_t form4562VehicleHandler(TaxReturn &r, uint16_t event);  // record "4562C", screens 4562E, 4562F
 
 // The printed pages (forms/f4562_print.cpp).
-void printForm4562Page1();  // entry 24
-void printForm4562Page2();  // entry 25
+void printForm4562Page1(TaxReturn &r);  // entry 24
+void printForm4562Page2(TaxReturn &r);  // entry 25
 
 inline constexpr FormRecord Form4562Records[] = {
     {"4562A", Selector::Multi}, {"4562B", Selector::Multi}, {"4562C", Selector::Multi}};

@@ -21,12 +21,12 @@ bool readPart(const char *name) {
 
 }  // namespace
 
-void printForm4562Page1() {
+void printForm4562Page1(TaxReturn &r) {
     readPart("4562A");
     PrintSection(0);
 }
 
-void printForm4562Page2() {
+void printForm4562Page2(TaxReturn &r) {
     if (!readPart("4562A")) return;
     readPart("4562B");
     YesNoWord(0, MainRecord.strings[rec4562B::evidence.index()]);          // 22a

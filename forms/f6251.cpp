@@ -79,11 +79,6 @@ bool recordUsable() {
 }
 int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
 int32_t rt(int i) { return ReturnTotals[i]; }
-int32_t add(std::initializer_list<int64_t> amounts) {
-    int64_t sum = 0;
-    for (int64_t a : amounts) sum += a;
-    return clampAmount(sum);
-}
 bool storedOrModified() { return CurrentRecord->exists || CurrentRecord->modified; }
 bool presenceHas(uint32_t bits) { return (static_cast<uint32_t>(rt(totals::presence_bits)) & bits) != 0; }
 
@@ -225,7 +220,7 @@ int32_t amtRate(int32_t amount, int status) {
     return add({applyRate(Year1993.highRate, add({amount, -int64_t{breakpoint}})), Year1993.taxAtBreakpoint[index]});
 }
 
-uint16_t form6251Handler(uint16_t event) {
+uint16_t form6251Handler(TaxReturn &r, uint16_t event) {
     if (event == EV_OPEN) ErasePrompt = "ERASE ALL OF FORM 6251";
     if (event == EV_RECALC && recordUsable()) recalc();
     return 1;

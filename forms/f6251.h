@@ -21,10 +21,10 @@ int32_t amtExemption(int32_t income, int status);
 // separately), 28 % of the rest.
 int32_t amtRate(int32_t amount, int status);
 
-uint16_t form6251Handler(uint16_t event);  // record "6251A", screens 6251 to 6251C
+uint16_t form6251Handler(TaxReturn &r, uint16_t event);  // record "6251A", screens 6251 to 6251C
 
 // Form 6251, print entry 26 (forms/f6251_print.cpp).
-void printForm6251();
+void printForm6251(TaxReturn &r);
 
 inline constexpr FormRecord Form6251Records[] = {{"6251A", Selector::Single}};
 inline constexpr FormHandler Form6251Handlers[] = {{SH_6251, form6251Handler}};

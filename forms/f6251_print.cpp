@@ -7,7 +7,7 @@
 #include "print/printcmd.h"
 #include "recio/records.h"
 
-void printForm6251() {
+void printForm6251(TaxReturn &r) {
     if (!GetRec(&MainRecord, "6251A ")) return;
     PrintSection(0);
 }

@@ -66,7 +66,7 @@ void recalc8606() {
 
 }  // namespace
 
-uint16_t f8606Handler(uint16_t event) {
+uint16_t f8606Handler(TaxReturn &r, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         ErasePrompt = "ERASE ALL OF FORM 8606";

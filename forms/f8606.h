@@ -11,9 +11,9 @@
 // The slots of record "8606A" are named in data/schemas/8606A.sch
 // (rec8606A of schema.h), by the lines of the 1993 form.
 
-uint16_t f8606Handler(uint16_t event);  // record "8606A" + T or S, screen 8606
+uint16_t f8606Handler(TaxReturn &r, uint16_t event);  // record "8606A" + T or S, screen 8606
 
-void printForm8606();  // print entry 27, per person (forms/f8606_print.cpp)
+void printForm8606(TaxReturn &r);  // print entry 27, per person (forms/f8606_print.cpp)
 
 inline constexpr FormRecord Form8606Records[] = {{"8606A", Selector::Person}};
 inline constexpr FormHandler Form8606Handlers[] = {{SH_8606, f8606Handler}};

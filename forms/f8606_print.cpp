@@ -9,7 +9,7 @@
 #include "recio/records.h"
 #include "schema.h"
 
-void printForm8606() {
+void printForm8606(TaxReturn &r) {
     char key[7];
     InstanceKey(key, "8606A", CurrentJob.instance);
     GetRec(&MainRecord, key);

@@ -55,11 +55,6 @@ bool recordUsable() {
 int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
 char &text(TextField f) { return CurrentRecord->strings[f.index()]; }
 int32_t rt(int i) { return ReturnTotals[i]; }
-int32_t add(std::initializer_list<int64_t> amounts) {
-    int64_t sum = 0;
-    for (int64_t a : amounts) sum += a;
-    return clampAmount(sum);
-}
 bool storedOrModified() { return CurrentRecord->exists || CurrentRecord->modified; }
 
 // The capital gain tax worksheet runs on a block laid out like record
@@ -163,7 +158,7 @@ TaxFigured taxWithWorksheet(int status, int32_t taxable, int32_t gain) {
     return figured;
 }
 
-uint16_t form8615Handler(uint16_t event) {
+uint16_t form8615Handler(TaxReturn &r, uint16_t event) {
     if (event == EV_OPEN) ErasePrompt = "ERASE ALL OF FORM 8615";
     if (event == EV_CHECK_FIELD) checkField();
     if (event == EV_RECALC && recordUsable()) recalc();

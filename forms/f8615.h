@@ -26,10 +26,10 @@ TaxFigured taxWithWorksheet(int status, int32_t taxable, int32_t gain);
 // The one field the handler checks: the parent's filing status.
 constexpr int Form8615CheckParentStatus = 1;
 
-uint16_t form8615Handler(uint16_t event);  // record "8615A", screens 8615 to 8615C
+uint16_t form8615Handler(TaxReturn &r, uint16_t event);  // record "8615A", screens 8615 to 8615C
 
 // Form 8615, print entry 28 (forms/f8615_print.cpp).
-void printForm8615();
+void printForm8615(TaxReturn &r);
 
 inline constexpr FormRecord Form8615Records[] = {{"8615A", Selector::Single}};
 inline constexpr FormHandler Form8615Handlers[] = {{SH_8615, form8615Handler}};

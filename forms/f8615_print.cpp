@@ -13,7 +13,7 @@ namespace {
 constexpr int StatusBoxes = 0, WorksheetBox = 5;
 }
 
-void printForm8615() {
+void printForm8615(TaxReturn &r) {
     if (!GetRec(&MainRecord, "8615A ")) return;
     int status = static_cast<int16_t>(MainRecord.numbers[rec8615A::parent_status] & 0xFFFF);
     if (status >= 1 && status <= 5) WorkText[StatusBoxes + status - 1] = 'X';

@@ -135,7 +135,7 @@ void calc8829() {
 
 }  // namespace
 
-uint16_t form8829Handler(uint16_t event) {
+uint16_t form8829Handler(TaxReturn &r, uint16_t event) {
     bool onRecord = event == EV_LOADED || event == EV_RECALC || event == EV_CALC_INSTANCE;
     if (onRecord && !recordUsable()) return multiInstanceEvent(event, 0);
     switch (event) {

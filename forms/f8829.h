@@ -15,10 +15,10 @@
 // depreciation percentage three (3,175 is 3.175 %). They are stored in every
 // return file and printed by the layout: they must not change.
 
-uint16_t form8829Handler(uint16_t event);  // record "8829A", screens 8829 to 8829D
+uint16_t form8829Handler(TaxReturn &r, uint16_t event);  // record "8829A", screens 8829 to 8829D
 
 // The printed form (forms/f8829_print.cpp).
-void printForm8829();  // entry 29
+void printForm8829(TaxReturn &r);  // entry 29
 
 inline constexpr FormRecord Form8829Records[] = {{"8829A", Selector::Multi}};
 inline constexpr FormHandler Form8829Handlers[] = {{SH_8829, form8829Handler}};

@@ -8,7 +8,7 @@
 #include "recio/records.h"
 #include "schema.h"
 
-void printForm8829() {
+void printForm8829(TaxReturn &r) {
     char key[7];
     InstanceKey(key, "8829A", CurrentJob.instance);
     GetRec(&MainRecord, key);

@@ -18,10 +18,10 @@
 // puts the reduction into ReturnTotals[totals::sched_a_reduction].
 int32_t itemizedLimit();
 
-uint16_t scheduleAHandler(uint16_t event);  // record "A010", screens AM to AW
+uint16_t scheduleAHandler(TaxReturn &r, uint16_t event);  // record "A010", screens AM to AW
 
 // Schedule A, print entry 4 (forms/scha_print.cpp).
-void printScheduleA();
+void printScheduleA(TaxReturn &r);
 
 inline constexpr FormRecord ScheduleARecords[] = {{"A010 ", Selector::Single}};
 inline constexpr FormHandler ScheduleAHandlers[] = {{SH_SCHED_A, scheduleAHandler}};

@@ -9,7 +9,7 @@
 #include "recio/records.h"
 #include "schema.h"
 
-void printScheduleA() {
+void printScheduleA(TaxReturn &r) {
     if (!GetRec(&MainRecord, "A010  ")) return;
     PrintSection(0);
     if (MainRecord.numbers[recA010::impairment_expenses] != 0) PrintSection(1);

@@ -44,11 +44,6 @@ bool recordUsable() {
 
 int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
 char text(TextField f) { return CurrentRecord->strings[f.index()]; }
-int32_t add(std::initializer_list<int64_t> amounts) {
-    int64_t sum = 0;
-    for (int64_t a : amounts) sum += a;
-    return clampAmount(sum);
-}
 
 // ------------------------------------------------------------------ Part I
 
@@ -114,7 +109,7 @@ void foreignAccountsLines11And12() {
 
 }  // namespace
 
-uint16_t scheduleBInterestHandler(uint16_t event) {
+uint16_t scheduleBInterestHandler(TaxReturn &r, uint16_t event) {
     if (event == EV_RECALC && recordUsable()) {
         interest::interestLines1And2();
         interest::taxableInterestLines3And4();
@@ -122,7 +117,7 @@ uint16_t scheduleBInterestHandler(uint16_t event) {
     return 1;
 }
 
-uint16_t scheduleBDividendHandler(uint16_t event) {
+uint16_t scheduleBDividendHandler(TaxReturn &r, uint16_t event) {
     if (event == EV_RECALC && recordUsable()) {
         dividends::dividendLines5And6();
         dividends::distributionLines7To10();
@@ -130,7 +125,7 @@ uint16_t scheduleBDividendHandler(uint16_t event) {
     return 1;
 }
 
-uint16_t scheduleBPart3Handler(uint16_t event) {
+uint16_t scheduleBPart3Handler(TaxReturn &r, uint16_t event) {
     if (event == EV_RECALC && recordUsable()) foreign::foreignAccountsLines11And12();
     return 1;
 }

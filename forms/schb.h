@@ -15,12 +15,12 @@
 // recB030 of schema.h). They are stored in every return file and are the
 // print variables of the form: they must not change.
 
-uint16_t scheduleBInterestHandler(uint16_t event);  // record "B010", screen BI
-uint16_t scheduleBDividendHandler(uint16_t event);  // record "B020", screen BD
-uint16_t scheduleBPart3Handler(uint16_t event);     // record "B030", screen BF
+uint16_t scheduleBInterestHandler(TaxReturn &r, uint16_t event);  // record "B010", screen BI
+uint16_t scheduleBDividendHandler(TaxReturn &r, uint16_t event);  // record "B020", screen BD
+uint16_t scheduleBPart3Handler(TaxReturn &r, uint16_t event);     // record "B030", screen BF
 
 // Schedule B, print entry 5 (forms/schb_print.cpp).
-void printScheduleB();
+void printScheduleB(TaxReturn &r);
 
 inline constexpr FormRecord ScheduleBRecords[] = {
     {"B010 ", Selector::Single}, {"B020 ", Selector::Single}, {"B030 ", Selector::Single}};

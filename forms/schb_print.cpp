@@ -10,7 +10,7 @@
 #include "recio/records.h"
 #include "schema.h"
 
-void printScheduleB() {
+void printScheduleB(TaxReturn &r) {
     bool partII = GetRec(&MainRecord, "B020  ") || GetRec(&MainRecord, "B030  ");
     if (!GetRec(&MainRecord, "B010  ") && !partII) return;
     PrintSection(0);

@@ -127,7 +127,7 @@ void recalcAndPublish() {
 
 }  // namespace
 
-uint16_t scheduleCHandler(uint16_t event) {
+uint16_t scheduleCHandler(TaxReturn &r, uint16_t event) {
     bool onRecord = event == EV_LOADED || event == EV_RECALC || event == EV_MAY_ERASE || event == EV_CALC_INSTANCE;
     if (onRecord && !recordUsable()) return 1;
     switch (event) {

@@ -14,11 +14,11 @@
 // data/schemas/C010.sch (recC010 of schema.h). They are stored in every
 // return file and are the print variables of the form: they must not change.
 
-uint16_t scheduleCHandler(uint16_t event);  // record "C010", screens CN to CO
+uint16_t scheduleCHandler(TaxReturn &r, uint16_t event);  // record "C010", screens CN to CO
 
 // The printed pages (forms/schc_print.cpp).
-void printScheduleCPage1();  // entry 6
-void printScheduleCPage2();  // entry 7
+void printScheduleCPage1(TaxReturn &r);  // entry 6
+void printScheduleCPage2(TaxReturn &r);  // entry 7
 
 inline constexpr FormRecord ScheduleCRecords[] = {{"C010 ", Selector::Multi}};
 inline constexpr FormHandler ScheduleCHandlers[] = {{SH_SCHED_C, scheduleCHandler}};

@@ -32,7 +32,7 @@ void readBusiness() {
 
 }  // namespace
 
-void printScheduleCPage1() {
+void printScheduleCPage1(TaxReturn &r) {
     readBusiness();
     const char *f = MainRecord.strings;
     MarkBox(0, method_cash.index());  // F accounting method: cash
@@ -55,7 +55,7 @@ void printScheduleCPage1() {
     PrintSection(0);
 }
 
-void printScheduleCPage2() {
+void printScheduleCPage2(TaxReturn &r) {
     readBusiness();
     MarkPair(0, another_vehicle.index());  // 43: yes, no
     MarkPair(2, off_duty_use.index());     // 44

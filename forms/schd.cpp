@@ -100,11 +100,6 @@ int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
 char &text(int position) { return CurrentRecord->strings[position - 1]; }
 char &text(TextField f) { return text(f.position); }
 int32_t rt(int i) { return ReturnTotals[i]; }
-int32_t add(std::initializer_list<int64_t> amounts) {
-    int64_t sum = 0;
-    for (int64_t a : amounts) sum += a;
-    return clampAmount(sum);
-}
 bool stored() { return CurrentRecord->exists != 0; }
 bool storedOrModified() { return CurrentRecord->exists || CurrentRecord->modified; }
 bool presenceHas(uint32_t bits) { return (static_cast<uint32_t>(rt(totals::presence_bits)) & bits) != 0; }
@@ -259,25 +254,25 @@ void capitalGainWorksheet(int32_t taxable, int32_t gain, int status) {
     slot(line13) = minAmount(slot(line11), slot(line12));
 }
 
-uint16_t scheduleDShortHandler(uint16_t event) {
+uint16_t scheduleDShortHandler(TaxReturn &r, uint16_t event) {
     if (event == EV_OPEN) ErasePrompt = "ERASE SHORT-TERM PART OF SCHEDULE D";
     if (event == EV_RECALC && recordUsable()) recalcShortTerm();
     return 1;
 }
 
-uint16_t scheduleDLongHandler(uint16_t event) {
+uint16_t scheduleDLongHandler(TaxReturn &r, uint16_t event) {
     if (event == EV_OPEN) ErasePrompt = "ERASE LONG-TERM PART OF SCHEDULE D";
     if (event == EV_RECALC && recordUsable()) recalcLongTerm();
     return 1;
 }
 
-uint16_t scheduleDSummaryHandler(uint16_t event) {
+uint16_t scheduleDSummaryHandler(TaxReturn &r, uint16_t event) {
     if (event == EV_OPEN) ErasePrompt = "ERASE SCHEDULE D SUMMARY";
     if (event == EV_RECALC && recordUsable()) summaryLines18And19();
     return 1;
 }
 
-uint16_t scheduleDWorksheetHandler(uint16_t event) {
+uint16_t scheduleDWorksheetHandler(TaxReturn &r, uint16_t event) {
     if (event == EV_OPEN) ErasePrompt = "ERASE SCHEDULE D TAX WORKSHEET";
     if (event == EV_RECALC && recordUsable()) recalcWorksheet();
     return 1;

@@ -23,14 +23,14 @@
 // filing status 1-5 (another status counts as single).
 void capitalGainWorksheet(int32_t taxable, int32_t gain, int status);
 
-uint16_t scheduleDShortHandler(uint16_t event);      // record "D010", screens DS, DS2
-uint16_t scheduleDLongHandler(uint16_t event);       // record "D020", screens DL, DL2
-uint16_t scheduleDSummaryHandler(uint16_t event);    // record "D030", screen DSUM
-uint16_t scheduleDWorksheetHandler(uint16_t event);  // record "D060", screen DW
+uint16_t scheduleDShortHandler(TaxReturn &r, uint16_t event);      // record "D010", screens DS, DS2
+uint16_t scheduleDLongHandler(TaxReturn &r, uint16_t event);       // record "D020", screens DL, DL2
+uint16_t scheduleDSummaryHandler(TaxReturn &r, uint16_t event);    // record "D030", screen DSUM
+uint16_t scheduleDWorksheetHandler(TaxReturn &r, uint16_t event);  // record "D060", screen DW
 
 // Schedule D pages 1 and 2, print entries 8 and 9 (forms/schd_print.cpp).
-void printScheduleDPage1();
-void printScheduleDPage2();
+void printScheduleDPage1(TaxReturn &r);
+void printScheduleDPage2(TaxReturn &r);
 
 inline constexpr FormRecord ScheduleDRecords[] = {
     {"D010 ", Selector::Single}, {"D020 ", Selector::Single}, {"D030 ", Selector::Single}, {"D060 ", Selector::Single}};

@@ -21,7 +21,7 @@ bool usesContinuation() { return MainRecord.strings[recD010::continuation_used.i
 
 }  // namespace
 
-void printScheduleDPage1() {
+void printScheduleDPage1(TaxReturn &r) {
     NeedPage2 = false;
     bool longPart = GetRec(&MainRecord, "D020  ") != 0;
     if (usesContinuation()) NeedPage2 = true;
@@ -37,7 +37,7 @@ void printScheduleDPage1() {
     PrintSection(4);
 }
 
-void printScheduleDPage2() {
+void printScheduleDPage2(TaxReturn &r) {
     if (!NeedPage2) return;
     NeedPage2 = false;
     GetRec(&MainRecord, "D010  ");

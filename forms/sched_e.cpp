@@ -40,13 +40,7 @@ bool recordUsable() {
 int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
 char *text(TextField f) { return CurrentRecord->strings + f.index(); }
 
-int32_t add(std::initializer_list<int64_t> amounts) {
-    int64_t sum = 0;
-    for (int64_t a : amounts) sum += a;
-    return clampAmount(sum);
-}
 int32_t negated(int64_t a) { return clampAmount(-a); }
-int32_t magnitude(int32_t a) { return clampAmount(a < 0 ? -int64_t{a} : int64_t{a}); }
 int32_t rt(int i) { return ReturnTotals[i]; }
 
 // Line 40 from the five parts, and this record's presence bit.
@@ -226,7 +220,7 @@ const char *const KindMessage = "MUST BE \"P\", \"S\" or BLANK";
 
 // ----------------------------------------------------------------- handlers
 
-uint16_t schedEPropertyHandler(uint16_t event) {
+uint16_t schedEPropertyHandler(TaxReturn &r, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         setInstanceNameField(recE010::kind.position, recE010::kind.width);
@@ -250,12 +244,12 @@ uint16_t schedEPropertyHandler(uint16_t event) {
     }
 }
 
-uint16_t schedETotalsHandler(uint16_t event) {
+uint16_t schedETotalsHandler(TaxReturn &r, uint16_t event) {
     if (event == EV_RECALC && recordUsable()) recalcTotals();
     return 1;
 }
 
-uint16_t schedEPartnershipHandler(uint16_t event) {
+uint16_t schedEPartnershipHandler(TaxReturn &r, uint16_t event) {
     switch (event) {
     case EV_RECALC:
         if (recordUsable()) recalcPartnerships();
@@ -274,13 +268,13 @@ uint16_t schedEPartnershipHandler(uint16_t event) {
     }
 }
 
-uint16_t schedEEstateHandler(uint16_t event) {
+uint16_t schedEEstateHandler(TaxReturn &r, uint16_t event) {
     if (event == EV_RECALC && recordUsable()) recalcEstates();
     if (event == EV_SAVED) forgetWhenNotStored(ScheduleEBitE040);
     return 1;
 }
 
-uint16_t schedESummaryHandler(uint16_t event) {
+uint16_t schedESummaryHandler(TaxReturn &r, uint16_t event) {
     if (event == EV_RECALC && recordUsable()) recalcSummary();
     if (event == EV_SAVED) forgetWhenNotStored(ScheduleEBitE050);
     return 1;

@@ -28,15 +28,15 @@ constexpr int ScheduleEPropertyLetters = totals::sched_e_property.count;
 constexpr uint32_t ScheduleEBitE020 = 1u << 27, ScheduleEBitE030 = 1u << 28, ScheduleEBitE040 = 1u << 29,
                    ScheduleEBitE050 = 1u << 30;
 
-uint16_t schedEPropertyHandler(uint16_t event);  // "E010", screen ER
-uint16_t schedETotalsHandler(uint16_t event);    // "E020", screen ET
-uint16_t schedEPartnershipHandler(uint16_t event); // "E030", screen EP
-uint16_t schedEEstateHandler(uint16_t event);    // "E040", screen EE
-uint16_t schedESummaryHandler(uint16_t event);   // "E050", screen ES
+uint16_t schedEPropertyHandler(TaxReturn &r, uint16_t event);  // "E010", screen ER
+uint16_t schedETotalsHandler(TaxReturn &r, uint16_t event);    // "E020", screen ET
+uint16_t schedEPartnershipHandler(TaxReturn &r, uint16_t event); // "E030", screen EP
+uint16_t schedEEstateHandler(TaxReturn &r, uint16_t event);    // "E040", screen EE
+uint16_t schedESummaryHandler(TaxReturn &r, uint16_t event);   // "E050", screen ES
 
 // The printed pages (forms/sched_e_print.cpp).
-void printScheduleEPage1();  // entry 10, one sheet per group of three properties
-void printScheduleEPage2();  // entry 11
+void printScheduleEPage1(TaxReturn &r);  // entry 10, one sheet per group of three properties
+void printScheduleEPage2(TaxReturn &r);  // entry 11
 
 inline constexpr FormRecord ScheduleERecords[] = {
     {"E010 ", Selector::Groups}, {"E020 ", Selector::Single}, {"E030 ", Selector::Single},

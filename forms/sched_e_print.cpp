@@ -64,7 +64,7 @@ bool blankText(const char *t, int width) {
 
 }  // namespace
 
-void printScheduleEPage1() {
+void printScheduleEPage1(TaxReturn &r) {
     char letter = CurrentJob.instance;
     if (letter < 'A' || letter > 'Z') return;
     int b = (letter - 'A') / 3 * 3;
@@ -104,7 +104,7 @@ void printScheduleEPage1() {
     if (p == i) {
         GetRec(&MainRecord, "E020");
         setCurrentRecord(&MainRecord);
-        schedETotalsHandler(EV_RECALC);
+        schedETotalsHandler(r, EV_RECALC);
         PrintSection(3);
     }
     PrintSection(4);
@@ -115,7 +115,7 @@ void printScheduleEPage1() {
     if (p == 1) PrintSection(6);
 }
 
-void printScheduleEPage2() {
+void printScheduleEPage2(TaxReturn &r) {
     if (!(presenceWord() & PageTwoParts)) return;
     int rank;
     int i = sheets(-1, &rank);
@@ -139,7 +139,7 @@ void printScheduleEPage2() {
     PrintSection(3);
     GetRec(&MainRecord, "E050");
     setCurrentRecord(&MainRecord);
-    schedESummaryHandler(EV_RECALC);
+    schedESummaryHandler(r, EV_RECALC);
     PrintSection(4);
     if (i == 0) PrintSection(5);
 }

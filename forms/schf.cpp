@@ -73,7 +73,7 @@ int calcFarm() {
 
 }  // namespace
 
-uint16_t scheduleFHandler(uint16_t event) {
+uint16_t scheduleFHandler(TaxReturn &r, uint16_t event) {
     bool onRecord = event == EV_LOADED || event == EV_RECALC || event == EV_MAY_ERASE || event == EV_CALC_INSTANCE;
     if (onRecord && !recordUsable()) return 1;
     int32_t amounts[SUM_COUNT];

@@ -13,11 +13,11 @@
 // data/schemas/F010.sch (recF010 of schema.h). They are stored in every
 // return file and are the print variables of the form: they must not change.
 
-uint16_t scheduleFHandler(uint16_t event);  // record "F010", screens FN to FA
+uint16_t scheduleFHandler(TaxReturn &r, uint16_t event);  // record "F010", screens FN to FA
 
 // The printed pages (forms/schf_print.cpp).
-void printScheduleFPage1();  // entry 12
-void printScheduleFPage2();  // entry 13
+void printScheduleFPage1(TaxReturn &r);  // entry 12
+void printScheduleFPage2(TaxReturn &r);  // entry 13
 
 inline constexpr FormRecord ScheduleFRecords[] = {{"F010 ", Selector::Multi}};
 inline constexpr FormHandler ScheduleFHandlers[] = {{SH_SCHED_F, scheduleFHandler}};

@@ -26,7 +26,7 @@ bool accrual() { return MainRecord.strings[method_accrual.index()] == 'Y'; }
 
 }  // namespace
 
-void printScheduleFPage1() {
+void printScheduleFPage1(TaxReturn &r) {
     readFarm();
     const char *f = MainRecord.strings;
     MarkBox(0, method_cash.index());  // C
@@ -40,7 +40,7 @@ void printScheduleFPage1() {
     PrintSection(2);
 }
 
-void printScheduleFPage2() {
+void printScheduleFPage2(TaxReturn &r) {
     readFarm();
     if (accrual()) PrintSection(0);
 }

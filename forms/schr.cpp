@@ -140,7 +140,7 @@ void recalcScheduleR() {
 
 }  // namespace
 
-uint16_t scheduleRHandler(uint16_t event) {
+uint16_t scheduleRHandler(TaxReturn &r, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         ErasePrompt = "ERASE ALL OF SCHEDULE R";

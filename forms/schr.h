@@ -12,10 +12,10 @@
 // data/schemas/R010.sch (recR010 of schema.h), by the lines of the 1993
 // schedule.
 
-uint16_t scheduleRHandler(uint16_t event);  // record "R010", screens RQ, RC, RW
+uint16_t scheduleRHandler(TaxReturn &r, uint16_t event);  // record "R010", screens RQ, RC, RW
 
-void printScheduleRPage1();  // print entries 14 and 15 (forms/schr_print.cpp)
-void printScheduleRPage2();
+void printScheduleRPage1(TaxReturn &r);  // print entries 14 and 15 (forms/schr_print.cpp)
+void printScheduleRPage2(TaxReturn &r);
 
 inline constexpr FormRecord ScheduleRRecords[] = {{"R010 ", Selector::Single}};
 inline constexpr FormHandler ScheduleRHandlers[] = {{SH_SCHED_R, scheduleRHandler}};

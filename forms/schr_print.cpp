@@ -10,7 +10,7 @@
 #include "recio/records.h"
 #include "schema.h"
 
-void printScheduleRPage1() {
+void printScheduleRPage1(TaxReturn &r) {
     if (!GetRec(&MainRecord, "R010  ")) return;
     int32_t box = MainRecord.numbers[recR010::box];
     if (box >= 1 && box <= 9) WorkText[box - 1] = 'X';
@@ -19,6 +19,6 @@ void printScheduleRPage1() {
     PrintSection(0);
 }
 
-void printScheduleRPage2() {
+void printScheduleRPage2(TaxReturn &r) {
     if (GetRec(&MainRecord, "R010  ")) PrintSection(0);
 }

@@ -149,7 +149,7 @@ void calcScheduleSE() {
 
 }  // namespace
 
-uint16_t scheduleSEHandler(uint16_t event) {
+uint16_t scheduleSEHandler(TaxReturn &r, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         ErasePrompt = "ERASE ALL OF THIS SCHEDULE SE";

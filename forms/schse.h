@@ -15,10 +15,10 @@
 // data/schemas/S010.sch (recS010 of schema.h). They are stored in every
 // return file and are the print variables of the form: they must not change.
 
-uint16_t scheduleSEHandler(uint16_t event);  // record "S010", screens SE, ST, SO
+uint16_t scheduleSEHandler(TaxReturn &r, uint16_t event);  // record "S010", screens SE, ST, SO
 
 // The printed schedule (forms/schse_print.cpp).
-void printScheduleSE();  // entry 16
+void printScheduleSE(TaxReturn &r);  // entry 16
 
 inline constexpr FormRecord ScheduleSERecords[] = {{"S010 ", Selector::Person}};
 inline constexpr FormHandler ScheduleSEHandlers[] = {{SH_SCHED_SE, scheduleSEHandler}};

@@ -12,7 +12,7 @@
 
 using namespace recS010;
 
-void printScheduleSE() {
+void printScheduleSE(TaxReturn &r) {
     char key[7];
     InstanceKey(key, "S010", CurrentJob.instance);
     GetRec(&MainRecord, key);

@@ -92,7 +92,7 @@ void forgetOrderCard() {
     memset(OrderCardExpiry, ' ', sizeof OrderCardExpiry);
 }
 
-uint16_t orderHandler(uint16_t event) {
+uint16_t orderHandler(TaxReturn &, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         // The order blank's own file takes the place of the return.

@@ -30,8 +30,8 @@ extern char OrderCardNumber[recO010::card_number.width];
 extern char OrderCardExpiry[recO010::card_expiry.width];
 void forgetOrderCard();
 
-uint16_t orderHandler(uint16_t event);  // screens ORDER and ORD2
-void printOrderForm();                  // print entry 1
+uint16_t orderHandler(TaxReturn &, uint16_t event);  // screens ORDER and ORD2
+void printOrderForm(TaxReturn &r);                  // print entry 1
 
 inline constexpr FormRecord OrderRecords[] = {{"O010 ", Selector::Single}};
 inline constexpr FormHandler OrderHandlers[] = {{SH_ORDER, orderHandler}};

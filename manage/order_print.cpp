@@ -44,7 +44,7 @@ bool orderFileOpen() {
 
 }  // namespace
 
-void printOrderForm() {
+void printOrderForm(TaxReturn &r) {
     namespace o = recO010;
     // Only the order blank's own file holds the order; without it the form
     // prints blank, to be filled in by hand.

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/hooks.h"
+#include "recio/taxreturn.h"
 #include "core/screentable.h"
 #include "core/state.h"
 #include "display/box.h"
@@ -117,7 +118,7 @@ void setError(const char *message) { snprintf(ErrorText, sizeof ErrorText, "%s",
 void drawSetupFields(HandlerFn events) {
     for (int n = 1; n <= FieldCount; n++) {
         decodeField(n);
-        if (events(EV_SETUP_SHOW) != 0) {
+        if (events(ShellReturn, EV_SETUP_SHOW) != 0) {
             decodeField(n);
             drawField(1);
         }
@@ -177,7 +178,7 @@ void runSetupScreen(HandlerFn events, bool printerList) {
         pointFields(MainRecord.numbers, MainRecord.numberCount, MainRecord.strings, MainRecord.stringSize - 1);
         FieldHandler = events;
         SkipLeading = 0;
-        events(EV_OPEN);
+        events(ShellReturn, EV_OPEN);
         drawSetupScreen(events);
         // The subject index may name the field after which the cursor starts.
         CursorField = SubjectIndexField;
@@ -186,7 +187,7 @@ void runSetupScreen(HandlerFn events, bool printerList) {
         bool changed = false;
         auto save = [&] {
             if (!changed) return;
-            events(EV_SHOULD_SAVE);
+            events(ShellReturn, EV_SHOULD_SAVE);
             writeOptions();
             changed = false;
         };
@@ -200,7 +201,7 @@ void runSetupScreen(HandlerFn events, bool printerList) {
             if (editing) {
                 decodeField(CursorField);
                 LastInputLength = 0;
-                if (events(EV_SETUP_EDIT) != 0) editField(ScreenTerminators);
+                if (events(ShellReturn, EV_SETUP_EDIT) != 0) editField(ScreenTerminators);
                 key = LastKey;
                 if (LastInputLength > 0) {
                     changed = true;
@@ -216,11 +217,11 @@ void runSetupScreen(HandlerFn events, bool printerList) {
                 if (chosen < 0) continue;
                 // What was typed on the screen is kept: the fields are stored
                 // before the chosen type's codes, class and name are copied.
-                if (changed) events(EV_SHOULD_SAVE);
+                if (changed) events(ShellReturn, EV_SHOULD_SAVE);
                 copyPrinterType(Options, chosen);
                 changed = true;
                 clearRecord(&MainRecord);
-                events(EV_OPEN);
+                events(ShellReturn, EV_OPEN);
                 drawSetupScreen(events);
                 continue;
             }
@@ -370,7 +371,7 @@ uint16_t colorEdit() {
 
 }  // namespace
 
-uint16_t printerSetupEvent(uint16_t event) {
+uint16_t printerSetupEvent(TaxReturn &, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         printerOpen();
@@ -386,7 +387,7 @@ uint16_t printerSetupEvent(uint16_t event) {
     }
 }
 
-uint16_t colorSetupEvent(uint16_t event) {
+uint16_t colorSetupEvent(TaxReturn &, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         *text(ColorMethodPosition) = Options.screenMethod;
@@ -407,14 +408,14 @@ uint16_t colorSetupEvent(uint16_t event) {
     }
 }
 
-uint16_t printerSetupHandler(uint16_t event) {
-    if (event != EV_OPEN) return printerSetupEvent(event);
+uint16_t printerSetupHandler(TaxReturn &r, uint16_t event) {
+    if (event != EV_OPEN) return printerSetupEvent(r, event);
     runSetupScreen(printerSetupEvent, memcmp(currentRow().name, "PRSU ", 5) == 0);
     return 1;
 }
 
-uint16_t colorSetupHandler(uint16_t event) {
-    if (event != EV_OPEN) return colorSetupEvent(event);
+uint16_t colorSetupHandler(TaxReturn &r, uint16_t event) {
+    if (event != EV_OPEN) return colorSetupEvent(r, event);
     runSetupScreen(colorSetupEvent, false);
     return 1;
 }
@@ -536,7 +537,7 @@ void runPreparerSetup() {
     }
 }
 
-uint16_t preparerSetupHandler(uint16_t event) {
+uint16_t preparerSetupHandler(TaxReturn &, uint16_t event) {
     if (event == EV_OPEN) runPreparerSetup();
     return 1;
 }

@@ -53,14 +53,14 @@ inline constexpr char CustomPrinterName[] = "Custom Printer Setup";
 // screen until the user moves on; inside its loop it answers the events of
 // the setup screens (EV_OPEN loads the fields, EV_CHECK_FIELD, EV_SETUP_SHOW
 // and EV_SETUP_EDIT, EV_SHOULD_SAVE stores the fields into the options).
-uint16_t colorSetupHandler(uint16_t event);
-uint16_t printerSetupHandler(uint16_t event);
-uint16_t preparerSetupHandler(uint16_t event);
+uint16_t colorSetupHandler(TaxReturn &, uint16_t event);
+uint16_t printerSetupHandler(TaxReturn &, uint16_t event);
+uint16_t preparerSetupHandler(TaxReturn &, uint16_t event);
 
 // The events of the screens as their loops send them (for tests that drive
 // a handler without its loop).
-uint16_t colorSetupEvent(uint16_t event);
-uint16_t printerSetupEvent(uint16_t event);
+uint16_t colorSetupEvent(TaxReturn &, uint16_t event);
+uint16_t printerSetupEvent(TaxReturn &, uint16_t event);
 
 // The loop shared by PRSU, PRSU2 and COLOR, with the screen's event
 // handler; printerList: F2 opens the printer list (PRSU). Returns when the

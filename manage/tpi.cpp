@@ -145,7 +145,7 @@ uint16_t mayErase() {
 
 }  // namespace
 
-uint16_t tpiHandler(uint16_t event) {
+uint16_t tpiHandler(TaxReturn &, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         return openScreen();

@@ -28,7 +28,7 @@ constexpr int TpiPreparerNameOffset = 5;
 constexpr int TpiPreparerNameWidth = 25;  // preparer text positions 115-139
 constexpr int TpiPreparerNamePosition = 115;
 
-uint16_t tpiHandler(uint16_t event);
+uint16_t tpiHandler(TaxReturn &, uint16_t event);
 
 // The screen prints the return's Form 1040 (F4).
 inline constexpr FormRecord TaxpayerInfoRecords[] = {{"0010 ", Selector::Single}};

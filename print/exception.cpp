@@ -16,7 +16,7 @@ void fill(int from, int count, char c) { memset(WorkText + from, c, static_cast<
 
 }  // namespace
 
-void printExceptionReport() {
+void printExceptionReport(TaxReturn &r) {
     GetRec(&MainRecord, "CALC  ");
     const int32_t *F = MainRecord.numbers;
     // A calculation stores at most MaxDiagnostics codes; a code this program

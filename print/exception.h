@@ -5,7 +5,7 @@
 #include "core/form.h"
 #include "print/printlists.h"
 
-void printExceptionReport();  // entry 39, record "CALC"
+void printExceptionReport(TaxReturn &r);  // entry 39, record "CALC"
 
 inline constexpr FormRecord ExceptionRecords[] = {{"CALC ", Selector::Single}};
 // The CALC screen itself is the shell's (a calculation screen); its row

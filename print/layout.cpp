@@ -10,6 +10,7 @@
 #include "display/box.h"
 #include "display/number.h"
 #include "print/dest.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 #include "storage/prefs.h"
 #include "storage/records.h"
@@ -50,15 +51,17 @@ struct Binding {
     const int32_t *(*numbers)(); // the numbers, null when the letter has none
 };
 
+const TaxReturn *PrintingReturn = &ShellReturn;
+
 static const Binding Bindings[] = {
-    {'a', [] { return static_cast<const char *>(HeaderRecord.strings); },
-     [] { return static_cast<const int32_t *>(HeaderRecord.numbers); }},
-    {'f', [] { return static_cast<const char *>(MainRecord.strings); },
-     [] { return static_cast<const int32_t *>(MainRecord.numbers); }},
-    {'g', [] { return static_cast<const char *>(SecondRecord.strings); },
-     [] { return static_cast<const int32_t *>(SecondRecord.numbers); }},
-    {'h', [] { return static_cast<const char *>(PrintRecord.strings); },
-     [] { return static_cast<const int32_t *>(PrintRecord.numbers); }},
+    {'a', [] { return static_cast<const char *>(PrintingReturn->header->strings); },
+     [] { return static_cast<const int32_t *>(PrintingReturn->header->numbers); }},
+    {'f', [] { return static_cast<const char *>(PrintingReturn->main->strings); },
+     [] { return static_cast<const int32_t *>(PrintingReturn->main->numbers); }},
+    {'g', [] { return static_cast<const char *>(PrintingReturn->second->strings); },
+     [] { return static_cast<const int32_t *>(PrintingReturn->second->numbers); }},
+    {'h', [] { return static_cast<const char *>(PrintingReturn->third->strings); },
+     [] { return static_cast<const int32_t *>(PrintingReturn->third->numbers); }},
     {'d', [] { return static_cast<const char *>(Preparer.text); }, nullptr},
     {'n', [] { return static_cast<const char *>(PageHeading); }, nullptr},
     {'w', [] { return static_cast<const char *>(WorkText); },
@@ -76,10 +79,11 @@ void resetPrintVariables() {
     memset(WorkText, ' ', sizeof WorkText);
     memset(WorkNumbers, 0, sizeof WorkNumbers);
     memset(PageHeading, ' ', sizeof PageHeading);
-    if (HeaderRecord.strings) {
+    const RecordBuffer *header = PrintingReturn->header;
+    if (header && header->strings) {
         const TextField ssn = rec0010::ssn[person::taxpayer], name = rec0010::name_line;
-        memcpy(PageHeading + 10, HeaderRecord.strings + ssn.index(), ssn.width);
-        memcpy(PageHeading + 21, HeaderRecord.strings + name.index(), name.width);
+        memcpy(PageHeading + 10, header->strings + ssn.index(), ssn.width);
+        memcpy(PageHeading + 21, header->strings + name.index(), name.width);
     }
 }
 

@@ -68,10 +68,10 @@ static_assert(OperandBias + OperandMax == '~', "operands stay printable");
 //
 // | letter | area                                                    | text | numbers |
 // |--------|---------------------------------------------------------|------|---------|
-// | a / A  | the return header record "0010" (HeaderRecord)          |  512 |   310   |
-// | f / F  | MainRecord, into which routines read the form's record  | 1000 |   200   |
-// | g / G  | SecondRecord (second property of a Schedule E page)     | 1000 |   200   |
-// | h / H  | PrintRecord (third property of a Schedule E page)       | 1000 |   200   |
+// | a / A  | the return header record "0010"                          |  512 |   310   |
+// | f / F  | main, into which routines read the form's record        | 1000 |   200   |
+// | g / G  | second (second property of a Schedule E page)           | 1000 |   200   |
+// | h / H  | third (third property of a Schedule E page)             | 1000 |   200   |
 // | d      | the text of the preparer record (Preparer.text)         |  175 |    -    |
 // | n      | PageHeading: 10-20 social security number, 21-75 name   |   76 |    -    |
 // | w / W  | the print work areas WorkText and WorkNumbers           |  200 |   128   |
@@ -93,6 +93,11 @@ constexpr const VariableArea *variableArea(char letter) {
         if (v.letter == lower) return (letter >= 'A' && letter <= 'Z' && v.numberCount == 0) ? nullptr : &v;
     return nullptr;
 }
+
+// The return being printed: a, f, g and h are its header and its main,
+// second and third buffers (the print command's own while it runs).
+struct TaxReturn;
+extern const TaxReturn *PrintingReturn;
 
 constexpr int WorkTextSize = 200, WorkNumberCount = 128, PageHeadingSize = 76;
 

@@ -21,12 +21,13 @@
 #include "core/screentable.h"
 #include "core/state.h"
 #include "recio/records.h"
+#include "recio/taxreturn.h"
 #include "storage/prefs.h"
 
 InstanceSelector InstanceSelectors[InstanceSelectorCount];
 PrintEntry PrintEntries[PrintEntryCount + 1];
 
-void bindPrintEntries(void (*const routines[PrintEntryCount + 1])()) {
+void bindPrintEntries(void (*const routines[PrintEntryCount + 1])(TaxReturn &)) {
     for (int i = 0; i < InstanceSelectorCount; i++) {
         InstanceSelector &s = InstanceSelectors[i];
         memcpy(s.recordName, InstanceSelectorDefs[i].recordName, sizeof s.recordName);
@@ -263,7 +264,12 @@ bool printJob(const PrintJob &job) {
     EntryPrinted = false;
     FirstLineOfJob = true;
     setCurrentRecord(&MainRecord);
-    if (e.printRoutine) e.printRoutine();
+    if (e.printRoutine) {
+        TaxReturn job = ShellReturn.withBuffers(MainRecord, SecondRecord, PrintRecord);
+        PrintingReturn = &job;
+        e.printRoutine(job);
+        PrintingReturn = &ShellReturn;
+    }
     if (!EntryPrinted) return !StopRequested;
     if (StopRequested) {
         takeStop();

@@ -58,7 +58,7 @@ enum : uint8_t {
     PE_FOLLOWER = 0x04,  // set while the job list is built: printed with the entry before it
 };
 struct PrintEntry {
-    void (*printRoutine)();      // fills the print variables, calls PrintSection; null prints nothing
+    void (*printRoutine)(TaxReturn &r);  // fills the print variables, calls PrintSection; null prints nothing
     const LayoutData *layout;    // the page's layout (Layouts[n])
     InstanceSelector *selector;  // null for a form a return holds once
     uint8_t flags;
@@ -197,7 +197,7 @@ uint16_t print1040Command(const MenuItem &item);
 
 // Builds InstanceSelectors and PrintEntries from their fixed tables, with
 // routines[n] the print routine of entry n (null: the entry prints nothing).
-void bindPrintEntries(void (*const routines[PrintEntryCount + 1])());
+void bindPrintEntries(void (*const routines[PrintEntryCount + 1])(TaxReturn &));
 
 // At start-up: the shell's PrintForms hook and the three menu commands.
 void printBind();

@@ -1,5 +1,6 @@
 // The operations the print routines share. Text positions count from 0; w
-// and W are the print work areas, f and F the record in MainRecord.
+// and W are the print work areas, f and F the main record of the return
+// being printed.
 #include "print/routines.h"
 
 #include <cstdio>
@@ -10,17 +11,18 @@
 #include "print/printcmd.h"
 #include "recio/records.h"
 #include "recio/prefs.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 
 // ---------------------------------------------------------------- shared operations
 
 void MarkBox(int k, int j, const char *text) {
-    char c = (text ? text : MainRecord.strings)[j];
+    char c = (text ? text : PrintingReturn->main->strings)[j];
     WorkText[k] = c == 'Y' ? 'X' : ' ';
 }
 
 void MarkPair(int k, int j, const char *text) {
-    char c = (text ? text : MainRecord.strings)[j];
+    char c = (text ? text : PrintingReturn->main->strings)[j];
     WorkText[k] = c == 'Y' ? 'X' : ' ';
     WorkText[k + 1] = c == 'N' ? 'X' : ' ';
 }
@@ -33,7 +35,7 @@ void InstanceKey(char key[7], const char *name, char letter) {
 
 void PersonHeading(char c) {
     memset(PageHeading + 21, ' ', 55);
-    const char *a = HeaderRecord.strings;
+    const char *a = PrintingReturn->header->strings;
     int who = c == 'S' ? person::spouse : person::taxpayer;
     TextField ssn = rec0010::ssn[who], name = rec0010::signed_name[who];
     memcpy(PageHeading + 10, a + ssn.index(), ssn.width);

@@ -1,11 +1,11 @@
 // The operations the print routines share. Each routine (beside its form)
-// reads the records of its page (into MainRecord unless noted), fills the
+// reads the records of its page (into its return's main buffer unless noted), fills the
 // print work areas and prints sections of the page's layout.
 // Text positions count from 0 (position p of a record is index p - 1).
 #pragma once
 #include <cstdint>
 
-// w[k] := 'X' when text[j] is 'Y', else a blank; text is f (MainRecord)
+// w[k] := 'X' when text[j] is 'Y', else a blank; text is f (the main record)
 // unless another text area is given.
 void MarkBox(int k, int j, const char *text = nullptr);
 // w[k] := 'X' when text[j] is 'Y', w[k + 1] := 'X' when it is 'N', else blanks.

@@ -13,6 +13,7 @@
 #include "display/number.h"
 #include "display/text.h"
 #include "core/protocol.h"
+#include "recio/taxreturn.h"
 
 const FieldDesc *FieldTable;
 int16_t FieldCount;
@@ -29,7 +30,7 @@ int32_t *FieldSlots;
 int FieldSlotCount;
 char *FieldTextArea;
 int FieldTextSize;
-uint16_t (*FieldHandler)(uint16_t event);
+HandlerFn FieldHandler;
 
 const uint16_t ScreenTerminators[24] = {
     K_F1,       K_F2,        K_F3,       K_F4,     K_F5,      K_PGUP,        K_F6,
@@ -121,7 +122,7 @@ bool stopsAt(int n) {
     return d.input && usable(d);
 }
 
-uint16_t callHandler(uint16_t event) { return FieldHandler ? FieldHandler(event) : 1; }
+uint16_t callHandler(uint16_t event) { return FieldHandler ? FieldHandler(ShellReturn, event) : 1; }
 
 // Handlers may decode other fields while they answer; the editor's field is
 // put back afterwards.

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/protocol.h"
+
 // Stored descriptor: word 0 = column (bits 0-6), row (7-11), special (12-15);
 // word 1 = offset (bits 0-9), upper (10), type (11-15); byte 4 = width
 // (bits 0-6), input (7). Words are little-endian. This layout must not change.
@@ -59,7 +61,7 @@ extern int FieldSlotCount;
 extern char *FieldTextArea;
 extern int FieldTextSize;
 // The handler that receives EV_CHECK_FIELD and EV_SHOW_FIELD for special fields.
-extern uint16_t (*FieldHandler)(uint16_t event);
+extern HandlerFn FieldHandler;  // called with the shell's return
 
 // Highest field count a screen can have (byte 0 of the image header).
 constexpr int MaxFields = 255;

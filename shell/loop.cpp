@@ -225,7 +225,7 @@ void infoScreenLoop(uint16_t mask) {
     }
 }
 
-uint16_t infoScreenHandler(uint16_t) {
+uint16_t infoScreenHandler(TaxReturn &, uint16_t) {
     infoScreenLoop(0);
     return 1;
 }
@@ -241,7 +241,7 @@ static void exitRoutine(bool fromMenu) {
     infoScreenLoop(0);
 }
 
-uint16_t exitScreenHandler(uint16_t) {
+uint16_t exitScreenHandler(TaxReturn &, uint16_t) {
     exitRoutine(false);
     return 1;
 }
@@ -321,7 +321,7 @@ uint16_t editCurrentField() {
                     memcpy(CurrentRecord->savedStrings + p, CurrentRecord->strings + p, static_cast<size_t>(w));
             }
         }
-        CurrentHandler(EV_RECALC);
+        CurrentHandler(ShellReturn, EV_RECALC);
         if (onMain) redrawChangedFields();
     }
     return key;
@@ -330,7 +330,7 @@ uint16_t editCurrentField() {
 bool leaveScreen() {
     int16_t field = CursorField;
     ErrorText[0] = 0;
-    if (CurrentHandler(EV_MAY_LEAVE) == 0) {
+    if (CurrentHandler(ShellReturn, EV_MAY_LEAVE) == 0) {
         bool hinted = false;
         if (!CurrentRecord->exists) {
             helpBox(EraseHint, 1, 19);
@@ -340,11 +340,11 @@ bool leaveScreen() {
         if (hinted) closeHelp();
         return false;
     }
-    if (CurrentHandler(EV_SHOULD_SAVE) != 0) {
+    if (CurrentHandler(ShellReturn, EV_SHOULD_SAVE) != 0) {
         beginTransaction();  // the record and the header: one change of the file
         PutRec(CurrentRecord, 0);
         if (!CurrentRecord->exists) currentEntry().lastSelector = 0;
-        CurrentHandler(EV_SAVED);
+        CurrentHandler(ShellReturn, EV_SAVED);
         if (ReturnOpen && saveHeaderIfChanged) saveHeaderIfChanged();
         commitTransaction();
     }
@@ -365,11 +365,11 @@ bool eraseRecord() {
         return false;
     }
     if (CurrentRecord->exists) ReturnStatus[status::calculation_outstanding] = 'C';
-    if (CurrentHandler(EV_MAY_ERASE) != 0) {
+    if (CurrentHandler(ShellReturn, EV_MAY_ERASE) != 0) {
         EraRec(CurrentRecord);
-        CurrentHandler(EV_LOADED);
+        CurrentHandler(ShellReturn, EV_LOADED);
         currentEntry().lastSelector = 0;
-        CurrentHandler(EV_RECALC);
+        CurrentHandler(ShellReturn, EV_RECALC);
     }
     return true;
 }
@@ -400,7 +400,7 @@ bool chooseInstance(bool forced) {
     }
     for (;;) {
         showKeyHints(HINT_SEARCH);
-        uint16_t answer = CurrentHandler(EV_PICK_INSTANCE);
+        uint16_t answer = CurrentHandler(ShellReturn, EV_PICK_INSTANCE);
         uint16_t k = LastKey;
         if (k == K_ENTER) return answer != 0;
         if (k == K_PGUP || k == K_PGDN || k == K_F8 || k == K_F9 || isMenuKey(k)) {
@@ -428,7 +428,7 @@ restart:
     CursorField = 1;
     setCurrentRecord(&MainRecord);
     pointFieldsAtRecord();
-    OpenResult = CurrentHandler(EV_OPEN);
+    OpenResult = CurrentHandler(ShellReturn, EV_OPEN);
     pointFieldsAtRecord();  // the handler may have chosen another record
     // An order blank whose own file could not be opened (its handler said
     // why) has no record to edit: it stays as an information screen.
@@ -446,9 +446,9 @@ restart:
     bool found = GetRec(CurrentRecord, ScreenKey) != 0;
     CurrentSelector = ScreenKey[5];
     e.lastSelector = ScreenKey[5];
-    CurrentHandler(EV_LOADED);
+    CurrentHandler(ShellReturn, EV_LOADED);
     if (found) snapshotRecord();
-    CurrentHandler(EV_RECALC);
+    CurrentHandler(ShellReturn, EV_RECALC);
     drawAllFields(1);
     if (found && recordDiffersFromSnapshot()) CurrentRecord->modified = 1;
     int16_t start = SubjectIndexField ? SubjectIndexField : static_cast<int16_t>(recentField() - 1);
@@ -590,7 +590,7 @@ void runScreen() {
         return;
     case 'H':
         drawCurrentImage();
-        e.handler(EV_OPEN);
+        e.handler(ShellReturn, EV_OPEN);
         return;
     case 'O':
         ReturnOpen = 0;
@@ -607,7 +607,7 @@ void runScreen() {
             infoScreenLoop(0);
             return;
         }
-        e.handler(EV_OPEN);
+        e.handler(ShellReturn, EV_OPEN);
         return;
     }
 }

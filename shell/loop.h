@@ -64,8 +64,8 @@ void resetShellState();  // a fresh run: no return, first screen, memories empty
 
 // The shell's own screens: the information-screen loop (rows SIGN, DISCL,
 // LIC, SUPP) and the exit routine (row EXIT).
-uint16_t infoScreenHandler(uint16_t event);
-uint16_t exitScreenHandler(uint16_t event);
+uint16_t infoScreenHandler(TaxReturn &, uint16_t event);
+uint16_t exitScreenHandler(TaxReturn &, uint16_t event);
 
 inline constexpr FormHandler ProgramScreenHandlers[] = {
     {SH_INFO, infoScreenHandler},

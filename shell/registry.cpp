@@ -231,7 +231,7 @@ void bindForms() {
         e.imageSize = data.size;
         e.printCount = def.printCount;
     }
-    void (*routines[PrintEntryCount + 1])() = {};
+    void (*routines[PrintEntryCount + 1])(TaxReturn &) = {};
     for (const FormDescriptor *f : Forms)
         for (const FormPage &p : f->pages) routines[p.entry] = p.routine;
     bindPrintEntries(routines);

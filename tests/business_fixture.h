@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "calc/complete.h"
+#include "recio/taxreturn.h"
 #include "calc/lines.h"
 #include "core/protocol.h"
 #include "manage/instances.h"
@@ -48,16 +49,16 @@ class BusinessSession : public Session {
         memcpy(ScreenKey, key, 6);
         ScreenKey[6] = 0;
         setCurrentRecord(&MainRecord);
-        handler(EV_OPEN);
+        handler(ShellReturn, EV_OPEN);
         GetRec(&MainRecord, key);
-        handler(EV_LOADED);
-        handler(EV_RECALC);
+        handler(ShellReturn, EV_LOADED);
+        handler(ShellReturn, EV_RECALC);
         for (auto [s, v] : slots) MainRecord.numbers[s] = v;
         for (auto [f, t] : texts) memcpy(MainRecord.strings + f.index(), t, strlen(t));
         MainRecord.modified = 1;
-        handler(EV_RECALC);
+        handler(ShellReturn, EV_RECALC);
         PutRec(&MainRecord, 0);
-        handler(EV_SAVED);
+        handler(ShellReturn, EV_SAVED);
         setCurrentRecord(&MainRecord);
     }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/protocol.h"
+#include "recio/taxreturn.h"
 #include "core/screentable.h"
 #include "core/state.h"
 #include "recio/records.h"
@@ -32,7 +33,7 @@ inline void expectEntriesKept(const char *screen, char selector = ' ') {
         else
             memset(MainRecord.strings + f.offset - 1, 'N', static_cast<size_t>(f.width));
     }
-    e.handler(EV_RECALC);
+    e.handler(ShellReturn, EV_RECALC);
     for (int n = 1; n <= count; n++) {
         DecodedFieldT f = decodeFieldDesc(e.fields[n - 1]);
         if (!f.input) continue;

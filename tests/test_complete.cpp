@@ -95,7 +95,7 @@ struct Call {
 std::vector<Call> Calls;
 
 template <int Form>
-uint16_t recorder(uint16_t event) {
+uint16_t recorder(TaxReturn &, uint16_t event) {
     bool onRecord = event != EV_CALC_BEGIN && event != EV_CALC_END;
     Calls.push_back({Form, event, onRecord ? std::string(CurrentRecord->key.bytes, 6) : std::string(),
                      CurrentRecord == &SecondRecord, CurrentRecord->strings[0]});
@@ -256,7 +256,7 @@ TEST_F(CalcReturn, RunsEveryFormInItsOrderThroughTheHandlersOfTheScreenTable) {
 
 namespace {
 int Form2119Runs;
-uint16_t count2119(uint16_t event) {
+uint16_t count2119(TaxReturn &, uint16_t event) {
     if (event == EV_RECALC) Form2119Runs++;
     return 1;
 }
@@ -322,7 +322,7 @@ TEST_F(CalcReturn, NothingRunsWithoutAnOpenReturn) {
 // ---- diagnostics of the calculation and record "CALC" -------------------------
 
 namespace {
-uint16_t raiseEight(uint16_t event) {
+uint16_t raiseEight(TaxReturn &, uint16_t event) {
     if (event == EV_RECALC) addDiagnostic(8);
     return 1;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "calc/complete.h"
+#include "recio/taxreturn.h"
 #include "calc/lines.h"
 #include "core/protocol.h"
 #include "tests/harness.h"
@@ -115,7 +116,7 @@ class EicWorksheet : public Headless {
         if (n >= 1) put(recW030::child_name[0], "ANN SAMPLE");
         if (n >= 2) put(recW030::child_name[1], "BEN SAMPLE");
     }
-    static void recalc() { eicHandler(EV_RECALC); }
+    static void recalc() { eicHandler(ShellReturn, EV_RECALC); }
 };
 
 TEST_F(EicWorksheet, BasicCreditOnTheSmallerOfEarnedIncomeAndAgi) {
@@ -292,7 +293,7 @@ TEST_F(EicWorksheet, ARecalculationStartsFromNothing) {
     EXPECT_EQ(slot(recW030::health_credit), 0);
     EXPECT_EQ(slot(recW030::extra_credit), 0);
         EXPECT_EQ(slot(recW030::total_credit), 1434);
-    EXPECT_EQ(eicHandler(EV_OPEN), 1);
+    EXPECT_EQ(eicHandler(ShellReturn, EV_OPEN), 1);
     EXPECT_STREQ(ErasePrompt, "ERASE ALL OF EIC WORKSHEET");
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/complete.h"
+#include "recio/taxreturn.h"
 #include "calc/lines.h"
 #include "forms/f1040.h"
 #include "recio/records.h"
@@ -116,8 +117,8 @@ class Form1040 : public Headless {
     static void setText(int position, const std::string &value) {
         memcpy(MainRecord.strings + position - 1, value.data(), value.size());
     }
-    static void front() { f1040FrontHandler(EV_RECALC); }
-    static void back() { f1040BackHandler(EV_RECALC); }
+    static void front() { f1040FrontHandler(ShellReturn, EV_RECALC); }
+    static void back() { f1040BackHandler(ShellReturn, EV_RECALC); }
     // Runs a recalculation as the complete calculation would: collecting.
     template <class F>
     static void collecting(F recalc) {
@@ -676,7 +677,7 @@ TEST_F(Form1040, TheHandlersNeverOverwriteAnEnteredField) {
             else
                 memset(MainRecord.strings + f.offset - 1, 'N', static_cast<size_t>(f.width));
         }
-        e.handler(EV_RECALC);
+        e.handler(ShellReturn, EV_RECALC);
         for (int n = 1; n <= count; n++) {
             SCOPED_TRACE(n);
             DecodedFieldT f = decodeFieldDesc(e.fields[n - 1]);
@@ -761,13 +762,13 @@ void storeW2(char letter, char person, int32_t wagesCents, int32_t withheldCents
     key[5] = letter;
     setCurrentRecord(&MainRecord);
     GetRec(&MainRecord, key);
-    w2Handler(EV_LOADED);
-    w2Handler(EV_RECALC);
+    w2Handler(ShellReturn, EV_LOADED);
+    w2Handler(ShellReturn, EV_RECALC);
     MainRecord.strings[1] = person;
     MainRecord.numbers[12] = wagesCents;
     MainRecord.numbers[11] = withheldCents;
     MainRecord.modified = 1;
-    w2Handler(EV_RECALC);
+    w2Handler(ShellReturn, EV_RECALC);
     PutRec(&MainRecord, 0);
 }
 

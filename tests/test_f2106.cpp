@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/lines.h"
+#include "recio/taxreturn.h"
 #include "forms/f1040.h"
 #include "forms/f2106.h"
 #include "forms/f4137.h"
@@ -40,7 +41,7 @@ class Form2106Handler : public Headless {
     }
     static int32_t &slot(int i) { return MainRecord.numbers[i]; }
     static void mark(TextField f) { MainRecord.strings[f.index()] = 'Y'; }
-    static void recalc() { f2106Handler(EV_RECALC); }
+    static void recalc() { f2106Handler(ShellReturn, EV_RECALC); }
 };
 
 TEST_F(Form2106Handler, MilesBusinessPercentageAndTheStandardRate) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "calc/complete.h"
+#include "recio/taxreturn.h"
 #include "calc/lines.h"
 #include "forms/f2119.h"
 #include "recio/records.h"
@@ -87,7 +88,7 @@ TEST_F(Form2119Handler, GainExclusionNewHomeAndWhatReachesScheduleD) {
         using namespace rec2119A;
         const TextField positions[5] = {new_home, plan_to_replace, use_test, installment, short_term};
         for (int i = 0; i < 5; i++) text(positions[i]) = c.answers[i];
-        f2119Handler(EV_RECALC);
+        f2119Handler(ShellReturn, EV_RECALC);
         EXPECT_EQ(slot(rec2119A::amount_realized), c.line6);
         EXPECT_EQ(slot(rec2119A::gain), c.line8);
         EXPECT_EQ(slot(rec2119A::exclusion), c.line14);
@@ -111,7 +112,7 @@ TEST_F(Form2119Handler, LargeSalesStayWithinThirtyTwoBits) {
     slot(rec2119A::selling_price) = 2000000000;
     slot(rec2119A::sale_expense) = -2000000000;  // a negative expense typed by mistake
     slot(rec2119A::basis) = -1000000000;
-    f2119Handler(EV_RECALC);
+    f2119Handler(ShellReturn, EV_RECALC);
     EXPECT_EQ(slot(rec2119A::amount_realized), INT32_MAX);
     EXPECT_EQ(slot(rec2119A::gain), INT32_MAX);
     EXPECT_EQ(ReturnTotals[totals::form2119_long_term], INT32_MAX);
@@ -132,7 +133,7 @@ TEST_F(Form2119Calculation, RecalculatedOnlyWhenTheFilingStatusChanged) {
     MainRecord.numbers[rec2119A::basis] = 100000;
     MainRecord.strings[rec2119A::use_test.index()] = 'Y';
     MainRecord.modified = 1;
-    f2119Handler(EV_RECALC);
+    f2119Handler(ShellReturn, EV_RECALC);
     PutRec(&MainRecord, 1);
     EXPECT_EQ(ReturnTotals[totals::form2119_long_term], 75000);  // 200,000 less 125,000
     completeCalculation();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "calc/complete.h"
+#include "recio/taxreturn.h"
 #include "calc/lines.h"
 #include "core/protocol.h"
 #include "forms/f2441.h"
@@ -59,7 +60,7 @@ class Form2441Alone : public Headless {
         ReturnTotals[totals::wages[person::taxpayer]] = you;
         ReturnTotals[totals::wages[person::spouse]] = spouse;
     }
-    static void recalc() { f2441Handler(EV_RECALC); }
+    static void recalc() { f2441Handler(ShellReturn, EV_RECALC); }
 };
 
 TEST_F(Form2441Alone, CreditOfPartII) {
@@ -272,7 +273,7 @@ TEST_F(Form2441Alone, TheCreditForLastYearsExpensesIsNotLimited) {
     EXPECT_EQ(slot(rec2441A::line10), 628);
     EXPECT_EQ(slot(rec2441A::credit), 100);
     EXPECT_EQ(ReturnStatus[status::care_credit_limited], 'Y');
-    EXPECT_EQ(f2441Handler(EV_OPEN), 1);
+    EXPECT_EQ(f2441Handler(ShellReturn, EV_OPEN), 1);
     EXPECT_STREQ(ErasePrompt, "ERASE ALL OF FORM 2441");
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "calc/lines.h"
+#include "recio/taxreturn.h"
 #include "forms/f3903.h"
 #include "recio/records.h"
 #include "tests/screen_checks.h"
@@ -71,7 +72,7 @@ TEST_F(Form3903Handler, MealsTheLimitsAndTheDeduction) {
         slot(rec3903A::hunting_meals) = c.huntingMeals;
         slot(rec3903A::old_home) = c.sale;
         slot(rec3903A::new_home) = c.purchase;
-        f3903Handler(EV_RECALC);
+        f3903Handler(ShellReturn, EV_RECALC);
         EXPECT_EQ(slot(rec3903A::distance), c.line3);
         EXPECT_EQ(slot(rec3903A::line7), c.line7);
         EXPECT_EQ(slot(rec3903A::line8), c.travel + c.line7);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "calc/lines.h"
+#include "recio/taxreturn.h"
 #include "forms/f4137.h"
 #include "recio/records.h"
 #include "tests/screen_checks.h"
@@ -63,7 +64,7 @@ TEST_F(Form4137Handler, TipsTaxedUpToTheWageBases) {
         slot(rec4137A::tips_reported) = c.reported;
         slot(rec4137A::tips_not_required) = c.notRequired;
         slot(rec4137A::other_ss_wages) = c.otherSs;
-        f4137Handler(EV_RECALC);
+        f4137Handler(ShellReturn, EV_RECALC);
         EXPECT_EQ(slot(rec4137A::line3), c.line3);
         EXPECT_EQ(slot(rec4137A::line5), c.line5);
         EXPECT_EQ(slot(rec4137A::ss_base), 57600);

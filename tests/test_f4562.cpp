@@ -7,6 +7,7 @@
 #include <string>
 
 #include "forms/f4562.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 #include "tests/business_fixture.h"
 
@@ -99,7 +100,7 @@ TEST_F(Form4562Test, ListedPropertyReachesTheFrontRecordOfItsLetterWhenSaved) {
     // Erased: the same.
     enter(form4562ListedHandler, "4562BB", {{b::elected[0], 400}});
     EXPECT_EQ(stored("4562AB", a::line7), 400);
-    ASSERT_NE(form4562ListedHandler(EV_MAY_ERASE), 0);
+    ASSERT_NE(form4562ListedHandler(ShellReturn, EV_MAY_ERASE), 0);
     EraRec(&MainRecord);
     EXPECT_EQ(stored("4562AB", a::line7), 0);
     EXPECT_FALSE(isStored("4562BB"));

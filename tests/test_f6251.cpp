@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/protocol.h"
+#include "recio/taxreturn.h"
 #include "core/screentable.h"
 #include "forms/f6251.h"
 #include "screens/fields.h"
@@ -30,7 +31,7 @@ class Form6251Test : public FormTest {
         ReturnTotals[totals::standard_deduction] = 0;
         ReturnTotals[totals::line35] = line35;
     }
-    static void recalc() { form6251Handler(EV_RECALC); }
+    static void recalc() { form6251Handler(ShellReturn, EV_RECALC); }
 };
 
 TEST_F(Form6251Test, TheExemptionItsPhaseOutAndTheRates) {
@@ -344,7 +345,7 @@ TEST_F(Form6251Test, TheMinimumTaxTheTotalsAndDiagnosticSeven) {
     EXPECT_FALSE(raised(diag::may_need_form6251));
     EXPECT_EQ(static_cast<uint32_t>(ReturnTotals[totals::presence_bits]), PresenceScheduleDShortTerm);
 
-    form6251Handler(EV_OPEN);
+    form6251Handler(ShellReturn, EV_OPEN);
     EXPECT_STREQ(ErasePrompt, "ERASE ALL OF FORM 6251");
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/protocol.h"
+#include "recio/taxreturn.h"
 #include "core/screentable.h"
 #include "display/box.h"
 #include "forms/f1040.h"
@@ -42,7 +43,7 @@ class Form8615Test : public FormTest {
         slot(line10) = tax;
         slot(line7) = otherChildren;
     }
-    static void recalc() { collecting([] { form8615Handler(EV_RECALC); }); }
+    static void recalc() { collecting([] { form8615Handler(ShellReturn, EV_RECALC); }); }
 };
 
 TEST_F(Form8615Test, TheFirstTwelveHundredStaysAtTheChildsRate) {
@@ -285,10 +286,10 @@ TEST_F(Form8615Test, TheParentsFilingStatusMustBeOneToFive) {
         DecodedField = {};
         DecodedField.special = Form8615CheckParentStatus;
         EnteredValue = c.value;
-        form8615Handler(EV_CHECK_FIELD);
+        form8615Handler(ShellReturn, EV_CHECK_FIELD);
         EXPECT_STREQ(ErrorText, c.message);
     }
-    form8615Handler(EV_OPEN);
+    form8615Handler(ShellReturn, EV_OPEN);
     EXPECT_STREQ(ErasePrompt, "ERASE ALL OF FORM 8615");
 }
 

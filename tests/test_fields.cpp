@@ -22,7 +22,7 @@ struct HandlerLog {
     std::string seenEdit;
 } Log;
 
-uint16_t testHandler(uint16_t event) {
+uint16_t testHandler(TaxReturn &, uint16_t event) {
     if (event == EV_CHECK_FIELD) {
         Log.checks++;
         Log.seenField = CurField;
@@ -419,7 +419,7 @@ TEST_F(Fields, HandlerSeesTheOldSlotDuringItsCheck) {
     useFieldTable(t, 1);
     slots[4] = 10;
     static int32_t seenSlot;
-    FieldHandler = [](uint16_t event) -> uint16_t {
+    FieldHandler = [](TaxReturn &, uint16_t event) -> uint16_t {
         if (event == EV_CHECK_FIELD) seenSlot = FieldSlots[4];
         return 1;
     };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "calc/lines.h"
+#include "recio/taxreturn.h"
 #include "core/protocol.h"
 #include "storage/records.h"
 #include "tests/harness.h"
@@ -109,7 +110,7 @@ TEST_F(Worksheet, OtherIncomeTotalIsRoundedOnceToDollars) {
         SCOPED_TRACE(c.name);
         fresh();
         for (int k = 0; k < 8; k++) slot(recW020::amount[k]) = c.cents[k];
-        otherIncomeHandler(EV_RECALC);
+        otherIncomeHandler(ShellReturn, EV_RECALC);
         EXPECT_EQ(slot(recW020::total), c.dollars);
         EXPECT_EQ(ReturnTotals[totals::other_income], c.dollars);
     }
@@ -117,9 +118,9 @@ TEST_F(Worksheet, OtherIncomeTotalIsRoundedOnceToDollars) {
 
 TEST_F(Worksheet, OtherIncomeHandlerActsOnlyOnRecalculation) {
     otherIncome(1, "JURY DUTY", 15000);
-    for (uint16_t e : {EV_OPEN, EV_LOADED, EV_MAY_LEAVE, EV_SHOULD_SAVE}) EXPECT_EQ(otherIncomeHandler(e), 1);
+    for (uint16_t e : {EV_OPEN, EV_LOADED, EV_MAY_LEAVE, EV_SHOULD_SAVE}) EXPECT_EQ(otherIncomeHandler(ShellReturn, e), 1);
     EXPECT_EQ(ReturnTotals[totals::other_income], 0);
-    EXPECT_EQ(otherIncomeHandler(EV_RECALC), 1);
+    EXPECT_EQ(otherIncomeHandler(ShellReturn, EV_RECALC), 1);
     EXPECT_EQ(ReturnTotals[totals::other_income], 150);
 }
 
@@ -165,7 +166,7 @@ TEST_F(Worksheet, PensionExclusionByTheSimplifiedGeneralRule) {
             slot(months[k]) = c.months;
             slot(excluded_before[k]) = c.excludedBefore;
             MainRecord.strings[not_limited[k].index()] = c.notLimited;
-            pensionHandler(EV_RECALC);
+            pensionHandler(ShellReturn, EV_RECALC);
             EXPECT_EQ(slot(payments[k]), c.payments);
             EXPECT_EQ(slot(monthly_cents[k]), c.monthlyCents);
             EXPECT_EQ(slot(exclusion[k]), c.exclusion);
@@ -192,7 +193,7 @@ TEST_F(Worksheet, PensionTotalsOfTheColumnsAndFurtherAmounts) {
     slot(further_received[1]) = 500;
     slot(further_taxable[0]) = 1200;
     slot(further_taxable[1]) = 100;
-    pensionHandler(EV_RECALC);
+    pensionHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(slot(received_annuities), 23000);
     EXPECT_EQ(slot(taxable_annuities), 16800 + 5000);
     EXPECT_EQ(slot(total), 25000);
@@ -244,7 +245,7 @@ TEST_F(Worksheet, TaxableSocialSecurityBenefits) {
         ReturnTotals[totals::tax_exempt_interest] = c.taxExempt;
         ReturnTotals[totals::total_income] = c.totalIncome;
         ReturnTotals[totals::agi] = c.agi;
-        socialSecurityHandler(EV_RECALC);
+        socialSecurityHandler(ShellReturn, EV_RECALC);
         EXPECT_EQ(slot(benefits), c.benefits);
         EXPECT_EQ(slot(half_benefits), c.benefits / 2);
         EXPECT_EQ(slot(other_income), c.income - c.taxExempt);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/complete.h"
+#include "recio/taxreturn.h"
 #include "manage/listwin.h"
 #include "print/printcmd.h"
 #include "print/printers.h"
@@ -35,7 +36,7 @@ TEST_P(InvoiceTotal, TheTotalIsTheFeeAndTheFourCharges) {
     slot(recW080::fee) = c.fee;
     for (int k = 0; k < 4; k++) slot(recW080::charge[k]) = c.charges[k];
     slot(recW080::total) = 999;  // whatever was there before
-    invoiceHandler(EV_RECALC);
+    invoiceHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(slot(recW080::total), c.total);
 }
 
@@ -57,7 +58,7 @@ class SupplementalTotal : public FormTest, public ::testing::WithParamInterface<
 TEST_P(SupplementalTotal, TheTotalIsTheCentsInWholeDollarsHalvesAwayFromZero) {
     const SupplementalCase &c = GetParam();
     for (size_t k = 0; k < c.cents.size(); k++) slot(recW090::amount[static_cast<int>(k)]) = c.cents[k];
-    supplementalHandler(EV_RECALC);
+    supplementalHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(slot(recW090::total), c.total);
 }
 
@@ -72,12 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &p) { return std::string(p.param.name); });
 
 TEST_F(FormTest, TheSupplementalScheduleIsAnInstanceFormNamedByItsTitles) {
-    EXPECT_EQ(supplementalHandler(EV_OPEN), OPEN_INSTANCES);
+    EXPECT_EQ(supplementalHandler(ShellReturn, EV_OPEN), OPEN_INSTANCES);
     EXPECT_STREQ(ErasePrompt, "ERASE THIS SUPPLEMENTAL SCHEDULE");
     memcpy(ScreenKey, "W090 C", 7);
-    supplementalHandler(EV_LOADED);
+    supplementalHandler(ShellReturn, EV_LOADED);
     EXPECT_EQ(textAt(recW090::selector.position), 'C');
-    EXPECT_EQ(invoiceHandler(EV_OPEN), 1);  // the invoice is one record
+    EXPECT_EQ(invoiceHandler(ShellReturn, EV_OPEN), 1);  // the invoice is one record
 }
 
 // ---------------------------------------------------------------- screens

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "calc/complete.h"
+#include "recio/taxreturn.h"
 #include "calc/lines.h"
 #include "core/protocol.h"
 #include "core/screentable.h"
@@ -52,7 +53,7 @@ class IraWorksheet : public Headless {
         ReturnTotals[totals::total_income] = total;
         ReturnTotals[totals::other_adjustments] = adjustments;
     }
-    static void recalc() { iraHandler(EV_RECALC); }
+    static void recalc() { iraHandler(ShellReturn, EV_RECALC); }
 };
 
 TEST_F(IraWorksheet, OnePersonByModifiedAgi) {
@@ -228,7 +229,7 @@ TEST_F(IraWorksheet, NondeductibleContributionsAskForForm8606) {
 class Form8606Alone : public IraWorksheet {
   protected:
     static void whose(char p) { MainRecord.strings[rec8606A::selector.index()] = p; }
-    static void recalc8606() { f8606Handler(EV_RECALC); }
+    static void recalc8606() { f8606Handler(ShellReturn, EV_RECALC); }
 };
 
 TEST_F(Form8606Alone, BasisAndTheNontaxableRatio) {
@@ -303,10 +304,10 @@ TEST_F(Form8606Alone, TheSpousesFormUsesTheSpousesTotals) {
 }
 
 TEST_F(Form8606Alone, PerPersonScreenProtocol) {
-    EXPECT_EQ(f8606Handler(EV_OPEN), OPEN_INSTANCES);
+    EXPECT_EQ(f8606Handler(ShellReturn, EV_OPEN), OPEN_INSTANCES);
     EXPECT_STREQ(ErasePrompt, "ERASE ALL OF FORM 8606");
     ScreenKey[5] = 'S';
-    f8606Handler(EV_LOADED);
+    f8606Handler(ShellReturn, EV_LOADED);
     EXPECT_EQ(MainRecord.strings[0], 'S');
 }
 
@@ -321,18 +322,18 @@ TEST_F(Form8606Presence, TheOtherPersonsMissingFormDoesNotClearThePresence) {
     MainRecord.strings[0] = 'T';
     MainRecord.numbers[rec8606A::line2] = 1000;
     MainRecord.modified = 1;
-    f8606Handler(EV_RECALC);
+    f8606Handler(ShellReturn, EV_RECALC);
     PutRec(&MainRecord, 0);
     EXPECT_NE(ReturnTotals[totals::presence_bits] & 0x10000000, 0);
     GetRec(&MainRecord, "8606AS");  // the spouse's: not stored
     MainRecord.strings[0] = 'S';
-    f8606Handler(EV_RECALC);
+    f8606Handler(ShellReturn, EV_RECALC);
     EXPECT_NE(ReturnTotals[totals::presence_bits] & 0x10000000, 0);
     GetRec(&MainRecord, "8606AT");
     EraRec(&MainRecord);
     GetRec(&MainRecord, "8606AT");
     MainRecord.strings[0] = 'T';
-    f8606Handler(EV_RECALC);
+    f8606Handler(ShellReturn, EV_RECALC);
     EXPECT_EQ(ReturnTotals[totals::presence_bits] & 0x10000000, 0) << "neither form on file";
 }
 

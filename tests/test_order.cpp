@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "manage/order.h"
+#include "recio/taxreturn.h"
 #include "print/printcmd.h"
 #include "print/printers.h"
 #include "print/printlists.h"
@@ -41,7 +42,7 @@ TEST_P(OrderAmounts, TheOrderIsWorkedOutInCents) {
     for (int i = 0; i < 4; i++) slot(quantity[i]) = c.quantities[i];
     for (int k = 0; k < 3; k++) textAt(previous_edition[k].position) = c.editions[k];
     setText(state.position, c.state);
-    orderHandler(EV_RECALC);
+    orderHandler(ShellReturn, EV_RECALC);
     for (int i = 0; i < 4; i++) EXPECT_EQ(slot(item_amount[i]), c.amounts[i]) << "item " << i;
     EXPECT_EQ(slot(editions_amount), c.editionsAmount);
     EXPECT_EQ(slot(shipping), c.shipping);

@@ -653,7 +653,7 @@ TEST_F(PrintTest, ThePrinterAsksToMountPaperBeforeEachPageAndEscStopsQuietly) {
 
 // A print routine for entry 39 that is interrupted by Ctrl-C after its first
 // section, as the terminal's interrupt key would do it.
-void interruptedReport() {
+void interruptedReport(TaxReturn &) {
     PrintSection(0);
     BreakFlag = 1;
     memcpy(WorkText + 10, "FIRST MESSAGE", 13);
@@ -666,7 +666,7 @@ void interruptedReport() {
 TEST_F(PrintTest, CtrlCStopsThePrintWithTheOperatorLineAndSkipsTheRemainingJobs) {
     storeW2('A', 100000, "ACME");
     store("CALC  ", {{0, 3}});
-    void (*saved)() = PrintEntries[39].printRoutine;
+    void (*saved)(TaxReturn &) = PrintEntries[39].printRoutine;
     PrintEntries[39].printRoutine = interruptedReport;
     const PrintList list = {{39, 30}};
     std::string box;
@@ -696,9 +696,9 @@ TEST_F(PrintTest, CtrlCStopsThePrintWithTheOperatorLineAndSkipsTheRemainingJobs)
     // Ctrl-C on the first line of a W-2 worksheet of four: no page break of
     // the pages not printed reaches the paper.
     for (char l : {'B', 'C', 'D'}) storeW2(l, 100000, "MORE");
-    PrintEntries[39].printRoutine = [] {
+    PrintEntries[39].printRoutine = [](TaxReturn &r) {
         BreakFlag = 1;
-        printW2Worksheet();
+        printW2Worksheet(r);
     };
     toFile("W2STOP.TXT");
     headlessKey('x');  // the stop box

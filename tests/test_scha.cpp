@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/protocol.h"
+#include "recio/taxreturn.h"
 #include "core/screentable.h"
 #include "display/box.h"
 #include "forms/scha.h"
@@ -25,7 +26,7 @@ constexpr int WorksheetLines[10] = {
 
 class ScheduleA : public FormTest {
   protected:
-    static void recalc() { scheduleAHandler(EV_RECALC); }
+    static void recalc() { scheduleAHandler(ShellReturn, EV_RECALC); }
     // Gift item i: kind, limit, amount.
     static void gift(int i, int32_t kind, int32_t limit, int32_t amount) {
         slot(recA010::gift_kind[i]) = kind;
@@ -325,10 +326,10 @@ TEST_F(ScheduleA, GiftKindAndLimitAreChecked) {
         DecodedField = {};
         DecodedField.special = c.special;
         EnteredValue = c.value;
-        scheduleAHandler(EV_CHECK_FIELD);
+        scheduleAHandler(ShellReturn, EV_CHECK_FIELD);
         EXPECT_STREQ(ErrorText, c.message);
     }
-    scheduleAHandler(EV_OPEN);
+    scheduleAHandler(ShellReturn, EV_OPEN);
     EXPECT_STREQ(ErasePrompt, "ERASE ALL OF SCHEDULE A");
 }
 
@@ -355,7 +356,7 @@ TEST_F(ScheduleA, TheHandlerNeverOverwritesAnEnteredField) {
             else
                 memset(MainRecord.strings + f.offset - 1, 'N', static_cast<size_t>(f.width));
         }
-        scheduleAHandler(EV_RECALC);
+        scheduleAHandler(ShellReturn, EV_RECALC);
         for (int n = 1; n <= count; n++) {
             SCOPED_TRACE(n);
             DecodedFieldT f = decodeFieldDesc(e.fields[n - 1]);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/protocol.h"
+#include "recio/taxreturn.h"
 #include "core/screentable.h"
 #include "forms/schb.h"
 #include "screens/fields.h"
@@ -40,7 +41,7 @@ TEST_F(ScheduleB, InterestLessItsTaxExemptPartAndTheSavingsBondExclusion) {
             slot(recB010::line1_tax_exempt[3 * i]) = c.exempt[i];
         }
         slot(recB010::line3) = c.exclusion;
-        scheduleBInterestHandler(EV_RECALC);
+        scheduleBInterestHandler(ShellReturn, EV_RECALC);
         EXPECT_EQ(slot(recB010::line1_subtotal), c.total);
         EXPECT_EQ(slot(recB010::less_tax_exempt), -c.taxExempt);
         EXPECT_EQ(slot(recB010::line2), c.line2);
@@ -57,7 +58,7 @@ TEST_F(ScheduleB, DividendsLessCapitalGainAndNontaxableDistributions) {
     slot(recB020::line5_nontaxable[12]) = 100;
     slot(recB020::line7) = 250;
     MainRecord.modified = 1;  // typed on the screen
-    scheduleBDividendHandler(EV_RECALC);
+    scheduleBDividendHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(slot(recB020::line6), 1500);
     EXPECT_EQ(slot(recB020::line8), 100);
     EXPECT_EQ(slot(recB020::line9), 350);
@@ -70,10 +71,10 @@ TEST_F(ScheduleB, DividendsLessCapitalGainAndNontaxableDistributions) {
     // the complete calculation reads an erased one): nothing reaches line 9.
     MainRecord.modified = 0;
     MainRecord.exists = 0;
-    scheduleBDividendHandler(EV_RECALC);
+    scheduleBDividendHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(ReturnTotals[48], 0);
     MainRecord.exists = 1;
-    scheduleBDividendHandler(EV_RECALC);
+    scheduleBDividendHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(ReturnTotals[48], 1150);
 }
 
@@ -99,7 +100,7 @@ TEST_F(ScheduleB, PartThreeMustBeAnsweredOverFourHundred) {
         ReturnTotals[51] = c.dividends;
         textAt(recB030::line11a.position) = c.q11a;
         textAt(recB030::line12.position) = c.q12;
-        collecting([] { scheduleBPart3Handler(EV_RECALC); });
+        collecting([] { scheduleBPart3Handler(ShellReturn, EV_RECALC); });
         EXPECT_EQ(raised(26), c.raised);
     }
 }
@@ -107,7 +108,7 @@ TEST_F(ScheduleB, PartThreeMustBeAnsweredOverFourHundred) {
 TEST_F(ScheduleB, SumsPastThirtyTwoBitsAreClamped) {
     for (int i = 0; i < recB010::line1_amount.count; i++) slot(recB010::line1_amount[i]) = INT32_MAX;
     slot(recB010::line1_tax_exempt[0]) = INT32_MIN;  // a negative tax-exempt part of the smallest amount
-    scheduleBInterestHandler(EV_RECALC);
+    scheduleBInterestHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(slot(recB010::line1_subtotal), INT32_MAX);
     EXPECT_EQ(slot(recB010::less_tax_exempt), INT32_MAX) << "-INT32_MIN is held at the largest amount";
     EXPECT_EQ(slot(recB010::line2), INT32_MAX);
@@ -115,7 +116,7 @@ TEST_F(ScheduleB, SumsPastThirtyTwoBitsAreClamped) {
     freshRecord();
     for (int i = 0; i < recB020::line5_amount.count; i++) slot(recB020::line5_amount[i]) = INT32_MAX;
     slot(recB020::line7) = INT32_MIN;
-    scheduleBDividendHandler(EV_RECALC);
+    scheduleBDividendHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(slot(recB020::line6), INT32_MAX);
     EXPECT_EQ(slot(recB020::line10), INT32_MAX);
 }
@@ -138,7 +139,7 @@ TEST_F(ScheduleB, TheHandlersNeverOverwriteAnEnteredField) {
             else
                 memset(MainRecord.strings + f.offset - 1, 'N', static_cast<size_t>(f.width));
         }
-        handler(EV_RECALC);
+        handler(ShellReturn, EV_RECALC);
         for (int n = 1; n <= count; n++) {
             SCOPED_TRACE(n);
             DecodedFieldT f = decodeFieldDesc(e.fields[n - 1]);

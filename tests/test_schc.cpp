@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/schc.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 #include "tests/business_fixture.h"
 
@@ -137,12 +138,12 @@ TEST_F(ScheduleCTest, ErasingABusinessTakesItOutOfTheSums) {
     ScreenKey[5] = 'B';
     GetRec(&MainRecord, "C010 B");
     setCurrentRecord(&MainRecord);
-    scheduleCHandler(EV_LOADED);
-    scheduleCHandler(EV_RECALC);
-    ASSERT_NE(scheduleCHandler(EV_MAY_ERASE), 0);  // the loop erases, then loads the empty record
+    scheduleCHandler(ShellReturn, EV_LOADED);
+    scheduleCHandler(ShellReturn, EV_RECALC);
+    ASSERT_NE(scheduleCHandler(ShellReturn, EV_MAY_ERASE), 0);  // the loop erases, then loads the empty record
     EraRec(&MainRecord);
-    scheduleCHandler(EV_LOADED);
-    scheduleCHandler(EV_RECALC);
+    scheduleCHandler(ShellReturn, EV_LOADED);
+    scheduleCHandler(ShellReturn, EV_RECALC);
     expectSums("B erased", {1000, 0, 1000, 0, 1000, 0, 1000, 0, 0, 0});
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "core/protocol.h"
+#include "recio/taxreturn.h"
 #include "core/screentable.h"
 #include "forms/f1040.h"
 #include "forms/schd.h"
@@ -34,7 +35,7 @@ TEST_F(ScheduleD, EachSaleGoesToTheLossOrTheGainColumn) {
     sale(1, 4000, 2500);  // a gain of 1,500
     sale(2, 700, 700);    // neither
     MainRecord.modified = 1;
-    scheduleDShortHandler(EV_RECALC);
+    scheduleDShortHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(slot(recD010::line1_loss[0]), -500);
     EXPECT_EQ(slot(recD010::line1_gain[0]), 0);
     EXPECT_EQ(slot(recD010::line1_loss[1]), 0);
@@ -56,7 +57,7 @@ TEST_F(ScheduleD, LossesAndTheCarryoverAreNegativeGainsPositive) {
     slot(recD010::form8824_gain) = -400;  // a gain typed with a minus
     slot(recD010::form6252_gain) = -100;
     slot(recD010::line5_gain) = 250;
-    scheduleDShortHandler(EV_RECALC);
+    scheduleDShortHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(slot(recD010::line6), -2000);
     EXPECT_EQ(slot(recD010::form6781_loss), -300);
     EXPECT_EQ(slot(recD010::line5_loss), -150);
@@ -89,7 +90,7 @@ TEST_F(ScheduleD, ContinuationRowsAddToLineTwoAndMarkTheSecondPage) {
         setText(recD020::line22_description[c.row].position, c.description);
         slot(recD020::line22_sales[c.row]) = c.price;
         slot(recD020::line22_basis[c.row]) = c.basis;
-        scheduleDLongHandler(EV_RECALC);
+        scheduleDLongHandler(ShellReturn, EV_RECALC);
         EXPECT_EQ(textAt(recD020::continuation_used.position), c.mark);
         EXPECT_EQ(slot(recD020::line23_sales), c.price);
         int32_t d = c.price - c.basis;
@@ -122,7 +123,7 @@ TEST_F(ScheduleD, TheLossLimitByFilingStatus) {
         status(c.status);
         ReturnTotals[55] = c.shortTerm;
         ReturnTotals[56] = c.longTerm;
-        scheduleDSummaryHandler(EV_RECALC);
+        scheduleDSummaryHandler(ShellReturn, EV_RECALC);
         EXPECT_EQ(slot(recD030::line18), c.line18);
         EXPECT_EQ(slot(recD030::line19), c.line19);
         EXPECT_EQ(ReturnTotals[57], c.line13);
@@ -134,14 +135,14 @@ TEST_F(ScheduleD, DistributionsEnterTheLongTermPartOnlyWhenItIsKept) {
     // No Schedule D at all: the long-term part stays unwritten and Form 1040
     // line 14 carries the 300.
     ReturnTotals[45] = 0;
-    scheduleDLongHandler(EV_RECALC);
+    scheduleDLongHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(slot(recD020::line14), 0);
     EXPECT_EQ(MainRecord.modified, 0);
     EXPECT_EQ(ReturnTotals[56], 0);
     EXPECT_EQ(presence() & 0x20u, 0u);
     clearRecord(&SecondRecord);
     setCurrentRecord(&SecondRecord);
-    f1040FrontHandler(EV_RECALC);
+    f1040FrontHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(SecondRecord.numbers[16], 300) << "Form 1040 line 14";
     setCurrentRecord(&MainRecord);
 
@@ -149,35 +150,35 @@ TEST_F(ScheduleD, DistributionsEnterTheLongTermPartOnlyWhenItIsKept) {
     // and takes the distributions, and line 14 is empty.
     ReturnTotals[45] = 0x10;
     freshRecord();
-    scheduleDLongHandler(EV_RECALC);
+    scheduleDLongHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(MainRecord.modified, 1);
     EXPECT_EQ(slot(recD020::line14), 300);
     EXPECT_EQ(slot(recD020::line16_gain), 300);
     EXPECT_EQ(ReturnTotals[56], 300);
     EXPECT_NE(presence() & 0x20u, 0u);
     setCurrentRecord(&SecondRecord);
-    f1040FrontHandler(EV_RECALC);
+    f1040FrontHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(SecondRecord.numbers[16], 0);
     setCurrentRecord(&MainRecord);
 }
 
 TEST_F(ScheduleD, PresenceBitsFollowTheStoredParts) {
     ReturnTotals[45] = 0x01000000;  // another form's bit stays
-    scheduleDShortHandler(EV_RECALC);
-    scheduleDSummaryHandler(EV_RECALC);
+    scheduleDShortHandler(ShellReturn, EV_RECALC);
+    scheduleDSummaryHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(presence(), 0x01000000u);
     MainRecord.exists = 1;
-    scheduleDShortHandler(EV_RECALC);
+    scheduleDShortHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(presence(), 0x01000010u);
     // The summary is marked for writing once a part is there.
     freshRecord();
-    scheduleDSummaryHandler(EV_RECALC);
+    scheduleDSummaryHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(MainRecord.modified, 1);
     EXPECT_EQ(presence(), 0x01000050u);
     // A Form 2119 gain marks its part for writing too.
     freshRecord();
     ReturnTotals[83] = 12000;
-    scheduleDLongHandler(EV_RECALC);
+    scheduleDLongHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(MainRecord.modified, 1);
     EXPECT_EQ(slot(recD020::form2119_gain), 12000);
     EXPECT_EQ(slot(recD020::line17), 12000);
@@ -188,7 +189,7 @@ TEST_F(ScheduleD, SumsPastThirtyTwoBitsAreClamped) {
     for (int i = 0; i < recD010::line20_sales.count; i++) slot(recD010::line20_sales[i]) = INT32_MAX;
     sale(0, INT32_MAX, INT32_MIN);  // a difference past 32 bits
     sale(1, INT32_MIN, INT32_MAX);
-    scheduleDShortHandler(EV_RECALC);
+    scheduleDShortHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(slot(recD010::line21_sales), INT32_MAX);
     EXPECT_EQ(slot(recD010::line21_gain), INT32_MAX);
     EXPECT_EQ(slot(recD010::line1_gain[0]), INT32_MAX);
@@ -207,7 +208,7 @@ class CapitalGainWorksheet : public FormTest {
         ReturnTotals[29] = taxable;
         ReturnTotals[55] = shortTerm;
         ReturnTotals[56] = longTerm;
-        scheduleDWorksheetHandler(EV_RECALC);
+        scheduleDWorksheetHandler(ShellReturn, EV_RECALC);
     }
 };
 
@@ -302,7 +303,7 @@ TEST_F(CapitalGainWorksheet, ThresholdAndBracketOfEachFilingStatus) {
     run(-4000, 0, 10000, 1);
     EXPECT_EQ(slot(recD060::taxable_income), 0);
     EXPECT_EQ(slot(recD060::applies), 0);
-    scheduleDWorksheetHandler(EV_OPEN);
+    scheduleDWorksheetHandler(ShellReturn, EV_OPEN);
     EXPECT_STREQ(ErasePrompt, "ERASE SCHEDULE D TAX WORKSHEET");
 }
 
@@ -333,7 +334,7 @@ TEST_F(ScheduleD, TheHandlersNeverOverwriteAnEnteredField) {
             else
                 memset(MainRecord.strings + f.offset - 1, 'N', static_cast<size_t>(f.width));
         }
-        handler(EV_RECALC);
+        handler(ShellReturn, EV_RECALC);
         for (int n = 1; n <= count; n++) {
             SCOPED_TRACE(n);
             DecodedFieldT f = decodeFieldDesc(e.fields[n - 1]);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/lines.h"
+#include "recio/taxreturn.h"
 #include "display/box.h"
 #include "forms/sched_e.h"
 #include "print/layout.h"
@@ -45,7 +46,7 @@ class ScheduleEHandlers : public Headless {
         MainRecord.strings[0] = letter;
         MainRecord.modified = 1;
     }
-    static void recalcProperty() { schedEPropertyHandler(EV_RECALC); }
+    static void recalcProperty() { schedEPropertyHandler(ShellReturn, EV_RECALC); }
     static uint32_t presence() { return static_cast<uint32_t>(ReturnTotals[totals::sched_e_presence_bits]); }
 };
 
@@ -108,7 +109,7 @@ TEST_F(ScheduleEHandlers, TwoPropertiesMakeLines24To26) {
     EXPECT_EQ(ReturnTotals[totals::sched_e_income], 4000);
     EXPECT_EQ(ReturnTotals[totals::sched_e_losses], -1000);
     clearRecord(&MainRecord);
-    schedETotalsHandler(EV_RECALC);
+    schedETotalsHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(slot(recE020::line24), 4000);
     EXPECT_EQ(slot(recE020::line25), -1000);
     EXPECT_EQ(slot(recE020::line26), 3000);
@@ -143,7 +144,7 @@ TEST_F(ScheduleEHandlers, PartnershipsAndSCorporations) {
         clearRecord(&MainRecord);
         MainRecord.modified = 1;
         for (auto [s, v] : c.entries) slot(s) = v;
-        schedEPartnershipHandler(EV_RECALC);
+        schedEPartnershipHandler(ShellReturn, EV_RECALC);
         EXPECT_EQ(slot(recE030::line29), c.line29);
         EXPECT_EQ(slot(recE030::line30), c.line30);
         EXPECT_EQ(slot(recE030::line31), c.line31);
@@ -163,7 +164,7 @@ TEST_F(ScheduleEHandlers, EstatesRemicsFarmRentalAndLine40) {
     slot(recE040::loss[1]) = 500;
     slot(recE040::other_income[1]) = 300;
     slot(recE040::passive_loss[2]) = 100;
-    schedEEstateHandler(EV_RECALC);
+    schedEEstateHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(slot(recE040::passive_loss_total), 100);
     EXPECT_EQ(slot(recE040::passive_income_total), 2000);
     EXPECT_EQ(slot(recE040::loss_total), 500);
@@ -181,7 +182,7 @@ TEST_F(ScheduleEHandlers, EstatesRemicsFarmRentalAndLine40) {
     slot(recE050::schedule_q_income) = 50;
     slot(recE050::line39) = 200;
     slot(recE050::line41) = 9000;
-    schedESummaryHandler(EV_RECALC);
+    schedESummaryHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(slot(recE050::line38), 150);
     EXPECT_EQ(ReturnTotals[totals::sched_e_remics], 350);
     EXPECT_EQ(slot(recE050::line40), 2050);
@@ -205,10 +206,10 @@ TEST_F(ScheduleEHandlers, ThePresenceWordFollowsTheRecords) {
     EXPECT_EQ(presence(), 1u << 25);
     clearRecord(&MainRecord);
     MainRecord.exists = 1;
-    schedETotalsHandler(EV_RECALC);
+    schedETotalsHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(presence(), (1u << 25) | ScheduleEBitE020);
     clearRecord(&MainRecord);
-    schedETotalsHandler(EV_RECALC);
+    schedETotalsHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(presence(), 1u << 25);
 }
 
@@ -249,7 +250,7 @@ TEST_F(ScheduleEHandlers, TheKindOfEntityIsPSOrBlank) {
         ErrorText[0] = 0;
         DecodedField.special = EpKindCheck;
         snprintf(EditText, sizeof EditText, "%s", c.typed);
-        schedEPartnershipHandler(EV_CHECK_FIELD);
+        schedEPartnershipHandler(ShellReturn, EV_CHECK_FIELD);
         EXPECT_EQ(std::string(ErrorText), c.refused ? "MUST BE \"P\", \"S\" or BLANK" : "");
     }
 }
@@ -426,7 +427,7 @@ class ScheduleEPrint : public ScheduleESession {
         MainRecord.numbers[recE010::mortgage_interest] = mortgage;
         MainRecord.numbers[recE010::depreciation] = depreciation;
         MainRecord.modified = 1;
-        schedEPropertyHandler(EV_RECALC);
+        schedEPropertyHandler(ShellReturn, EV_RECALC);
         PutRec(&MainRecord, 1);
     }
     static void storePartnership(int32_t passiveIncome) {
@@ -434,7 +435,7 @@ class ScheduleEPrint : public ScheduleESession {
         setCurrentRecord(&MainRecord);
         MainRecord.numbers[recE030::passive_income[0]] = passiveIncome;
         MainRecord.modified = 1;
-        schedEPartnershipHandler(EV_RECALC);
+        schedEPartnershipHandler(ShellReturn, EV_RECALC);
         PutRec(&MainRecord, 1);
     }
     std::string printList(const PrintList &list) {

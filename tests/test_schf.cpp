@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "forms/schf.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 #include "tests/business_fixture.h"
 
@@ -103,11 +104,11 @@ TEST_F(ScheduleFTest, AnErasedFarmLeavesTheSums) {
     memcpy(ScreenKey, "F010 C", 7);
     GetRec(&MainRecord, "F010 C");
     setCurrentRecord(&MainRecord);
-    scheduleFHandler(EV_LOADED);
-    ASSERT_NE(scheduleFHandler(EV_MAY_ERASE), 0);
+    scheduleFHandler(ShellReturn, EV_LOADED);
+    ASSERT_NE(scheduleFHandler(ShellReturn, EV_MAY_ERASE), 0);
     EraRec(&MainRecord);
-    scheduleFHandler(EV_LOADED);
-    scheduleFHandler(EV_RECALC);
+    scheduleFHandler(ShellReturn, EV_LOADED);
+    scheduleFHandler(ShellReturn, EV_RECALC);
     EXPECT_EQ(ReturnTotals[totals::sched_f_gross[person::taxpayer]], 3000);
     EXPECT_EQ(ReturnTotals[totals::sched_f_net[person::taxpayer]], 3000);
 }

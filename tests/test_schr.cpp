@@ -8,6 +8,7 @@
 #include <string>
 
 #include "calc/complete.h"
+#include "recio/taxreturn.h"
 #include "calc/lines.h"
 #include "core/protocol.h"
 #include "forms/schr.h"
@@ -45,7 +46,7 @@ class ScheduleRAlone : public Headless {
     // The answers of Part I, from you_65 on: you 65, you disabled, spouse 65,
     // spouse disabled, lived apart.
     static void answers(const char *five) { memcpy(MainRecord.strings + recR010::you_65.index(), five, 5); }
-    static void recalc() { scheduleRHandler(EV_RECALC); }
+    static void recalc() { scheduleRHandler(ShellReturn, EV_RECALC); }
 };
 
 TEST_F(ScheduleRAlone, TheBoxOfPartI) {
@@ -235,7 +236,7 @@ TEST_F(ScheduleRAlone, NoBoxClearsTheCredit) {
     EXPECT_EQ(slot(recR010::credit), 0);
     EXPECT_EQ(ReturnTotals[totals::sched_r_credit], 0);
     EXPECT_EQ(ReturnStatus[status::sched_r_credit_limited], ' ');
-    EXPECT_EQ(scheduleRHandler(EV_OPEN), 1);
+    EXPECT_EQ(scheduleRHandler(ShellReturn, EV_OPEN), 1);
     EXPECT_STREQ(ErasePrompt, "ERASE ALL OF SCHEDULE R");
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "recio/taxreturn.h"
 #include "print/printlists.h"
 #include "screens/fields.h"
 #include "screens/image.h"
@@ -206,7 +207,7 @@ TEST(ScreenTable, RowsOfOneFormShareOneHandlerBinding) {
     }
     EXPECT_EQ(idOfFamily.size(), static_cast<size_t>(SH_COUNT));
     for (uint16_t ev : {EV_OPEN, EV_RECALC, EV_MAY_LEAVE, EV_SHOULD_SAVE, EV_CALC_END, EV_SETUP_EDIT})
-        EXPECT_EQ(handlerNone(ev), 1);
+        EXPECT_EQ(handlerNone(ShellReturn, ev), 1);
 }
 
 TEST(ScreenTable, FindScreenPadsCutsAndMatchesExactly) {

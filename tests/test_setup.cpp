@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "display/menu.h"
+#include "recio/taxreturn.h"
 #include "manage/setup.h"
 #include "manage/tpi.h"
 #include "print/printcmd.h"
@@ -287,12 +288,12 @@ TEST_F(Setup, TheOptionsCopyStaysInsideTheRecord) {
     for (int i = 62; i < OptionsSize; i++) bytes[i] = static_cast<uint8_t>('A' + i % 26);
     clearRecord(&MainRecord);
     setCurrentRecord(&MainRecord);
-    printerSetupEvent(EV_OPEN);
+    printerSetupEvent(ShellReturn, EV_OPEN);
     for (int i = 62; i < OptionsSize; i++)
         ASSERT_EQ(static_cast<uint8_t>(MainRecord.strings[i + 38]), bytes[i]) << "byte " << i;
     EXPECT_EQ(MainRecord.strings[309], ' ');  // position 310 is left alone
     memset(MainRecord.strings + 100, 'Q', 300);
-    printerSetupEvent(EV_SHOULD_SAVE);
+    printerSetupEvent(ShellReturn, EV_SHOULD_SAVE);
     for (int i = 62; i < OptionsSize; i++) ASSERT_EQ(bytes[i], 'Q') << "byte " << i;
     EXPECT_EQ(memcmp(bytes + 16, reinterpret_cast<uint8_t *>(&before) + 16, 46), 0);  // the colors and screen bytes
     Options = before;

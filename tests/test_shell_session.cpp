@@ -59,7 +59,7 @@ struct BoundHandler {
 };
 
 int Events[32];
-uint16_t refuseToLeave(uint16_t ev) {
+uint16_t refuseToLeave(TaxReturn &, uint16_t ev) {
     if (ev < 32) Events[ev]++;
     if (ev == EV_MAY_LEAVE) {
         strcpy(ErrorText, "COMPLETE THIS SCREEN FIRST");
@@ -187,7 +187,7 @@ TEST_F(Session, EraseAcceptsYesTypedInLowerCase) {
 
 namespace {
 
-uint16_t severalInstances(uint16_t ev) { return ev == EV_OPEN ? 2 : 1; }
+uint16_t severalInstances(TaxReturn &, uint16_t ev) { return ev == EV_OPEN ? 2 : 1; }
 
 void storeInstance(const char *name5, char selector) {
     char key[7];
@@ -236,7 +236,7 @@ const FieldDesc DoublerFields[] = {
     makeFieldDesc(40, 6, 0, 2, false, 1, 9, false),
 };
 int Recalcs;
-uint16_t doubler(uint16_t ev) {
+uint16_t doubler(TaxReturn &, uint16_t ev) {
     if (ev == EV_RECALC) {
         Recalcs++;
         CurrentRecord->numbers[2] = CurrentRecord->numbers[1] * 2;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/complete.h"
+#include "recio/taxreturn.h"
 #include "calc/lines.h"
 #include "manage/instances.h"
 #include "recio/records.h"
@@ -80,12 +81,12 @@ void enterW2(char letter, char person, std::initializer_list<std::pair<int, int3
     key[5] = letter;
     setCurrentRecord(&MainRecord);
     GetRec(&MainRecord, key);
-    w2Handler(EV_LOADED);
-    w2Handler(EV_RECALC);
+    w2Handler(ShellReturn, EV_LOADED);
+    w2Handler(ShellReturn, EV_RECALC);
     MainRecord.strings[1] = person;
     for (auto [s, v] : slots) MainRecord.numbers[s] = v;
     MainRecord.modified = 1;
-    w2Handler(EV_RECALC);
+    w2Handler(ShellReturn, EV_RECALC);
     PutRec(&MainRecord, 0);
 }
 
@@ -426,7 +427,7 @@ TEST_F(W2Return, TheTotalsRecordWorksOutTheExcessPerPerson) {
         setCurrentRecord(&MainRecord);
         for (auto [s, v] : c.totals) ReturnTotals[s] = v;
         for (auto [s, v] : c.entered) MainRecord.numbers[s] = v;
-        w2TotalsHandler(EV_RECALC);
+        w2TotalsHandler(ShellReturn, EV_RECALC);
         for (auto [s, v] : c.want) EXPECT_EQ(MainRecord.numbers[s], v) << "slot " << s;
         EXPECT_EQ(ReturnTotals[totals::excess_ss_withheld], c.excess);
         for (auto [s, v] : c.entered) EXPECT_EQ(MainRecord.numbers[s], v) << "entered slot " << s << " kept";
@@ -438,7 +439,7 @@ TEST_F(W2Return, OnlyTheRecalculationChangesTheTotalsRecord) {
     setCurrentRecord(&MainRecord);
     ReturnTotals[6] = 5000;
     for (uint16_t ev : {EV_OPEN, EV_LOADED, EV_CHECK_FIELD, EV_MAY_LEAVE, EV_SHOULD_SAVE, EV_CALC_BEGIN}) {
-        EXPECT_EQ(w2TotalsHandler(ev), 1);
+        EXPECT_EQ(w2TotalsHandler(ShellReturn, ev), 1);
         EXPECT_EQ(MainRecord.numbers[44], 0);
     }
     EXPECT_EQ(ReturnTotals[totals::excess_ss_withheld], 0);
@@ -446,7 +447,7 @@ TEST_F(W2Return, OnlyTheRecalculationChangesTheTotalsRecord) {
 
 TEST_F(W2Return, TheW2ScreenHasInstancesNamedByTheEmployer) {
     setCurrentRecord(&MainRecord);
-    EXPECT_EQ(w2Handler(EV_OPEN), 2);
+    EXPECT_EQ(w2Handler(ShellReturn, EV_OPEN), 2);
     EXPECT_STREQ(ErasePrompt, "ERASE THIS W-2");
     EXPECT_EQ(InstanceNamePosition, 71);
     EXPECT_EQ(InstanceNameWidth, 35);

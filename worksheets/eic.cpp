@@ -164,7 +164,7 @@ int32_t eicFromTable(EicCredit credit, int32_t income) {
     return 0;
 }
 
-uint16_t eicHandler(uint16_t event) {
+uint16_t eicHandler(TaxReturn &r, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         ErasePrompt = "ERASE ALL OF EIC WORKSHEET";

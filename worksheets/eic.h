@@ -22,11 +22,11 @@ enum EicCredit : int {
 // The credit of the EIC Table row (50-dollar brackets) that holds income.
 int32_t eicFromTable(EicCredit credit, int32_t income);
 
-uint16_t eicHandler(uint16_t event);  // record "W030", screens EIC to EIC4
+uint16_t eicHandler(TaxReturn &r, uint16_t event);  // record "W030", screens EIC to EIC4
 
 // Schedule EIC, print entries 32 and 33 (worksheets/eic_print.cpp).
-void printScheduleEicPage1();
-void printScheduleEicPage2();
+void printScheduleEicPage1(TaxReturn &r);
+void printScheduleEicPage2(TaxReturn &r);
 
 inline constexpr FormRecord EicRecords[] = {{"W030 ", Selector::Single}};
 inline constexpr FormHandler EicHandlers[] = {{SH_EIC, eicHandler}};

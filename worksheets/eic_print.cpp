@@ -11,7 +11,7 @@
 #include "schema.h"
 #include "worksheets/eic.h"
 
-void printScheduleEicPage1() {
+void printScheduleEicPage1(TaxReturn &r) {
     if (!GetRec(&MainRecord, "W030  ")) return;
     using namespace recW030;
     const char *f = MainRecord.strings;
@@ -24,7 +24,7 @@ void printScheduleEicPage1() {
     PrintSection(0);
 }
 
-void printScheduleEicPage2() {
+void printScheduleEicPage2(TaxReturn &r) {
     if (!GetRec(&MainRecord, "W030  ")) return;
     // Beside line 4: the amount taken out of the wages, or the leader.
     memset(WorkText + 20, DotFill, 13);

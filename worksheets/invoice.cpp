@@ -31,12 +31,12 @@ void supplementalTotal() {
 
 }  // namespace
 
-uint16_t invoiceHandler(uint16_t event) {
+uint16_t invoiceHandler(TaxReturn &r, uint16_t event) {
     if (event == EV_RECALC) invoiceTotal();
     return 1;
 }
 
-uint16_t supplementalHandler(uint16_t event) {
+uint16_t supplementalHandler(TaxReturn &r, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         ErasePrompt = "ERASE THIS SUPPLEMENTAL SCHEDULE";

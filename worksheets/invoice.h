@@ -8,13 +8,13 @@
 #include "core/form.h"
 #include "print/printlists.h"
 
-uint16_t invoiceHandler(uint16_t event);      // record "W080", screen INV
-uint16_t supplementalHandler(uint16_t event);  // record "W090", screen SS
+uint16_t invoiceHandler(TaxReturn &r, uint16_t event);      // record "W080", screen INV
+uint16_t supplementalHandler(TaxReturn &r, uint16_t event);  // record "W090", screen SS
 
 // The printed pages (worksheets/invoice_print.cpp): the supplemental
 // schedule of the job's instance (entry 37) and the client invoice (38).
-void printSupplementalSchedule();
-void printClientInvoice();
+void printSupplementalSchedule(TaxReturn &r);
+void printClientInvoice(TaxReturn &r);
 
 inline constexpr FormRecord InvoiceRecords[] = {{"W080 ", Selector::Single}};
 inline constexpr FormHandler InvoiceHandlers[] = {{SH_INVOICE, invoiceHandler}};

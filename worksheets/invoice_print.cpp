@@ -25,7 +25,7 @@ bool blank(const char *p, int n) {
 
 // The lines up to the last one that holds a description or an amount (line
 // 1 at least); the empty ones between print blank.
-void printSupplementalSchedule() {
+void printSupplementalSchedule(TaxReturn &r) {
     char key[7];
     InstanceKey(key, "W090", CurrentJob.instance);
     GetRec(&MainRecord, key);
@@ -47,6 +47,6 @@ void printSupplementalSchedule() {
     PrintSection(2);
 }
 
-void printClientInvoice() {
+void printClientInvoice(TaxReturn &r) {
     if (GetRec(&MainRecord, "W080  ")) PrintSection(0);
 }

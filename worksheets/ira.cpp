@@ -218,7 +218,7 @@ void recalcIra() {
 
 }  // namespace
 
-uint16_t iraHandler(uint16_t event) {
+uint16_t iraHandler(TaxReturn &r, uint16_t event) {
     if (event == EV_RECALC) recalcIra();
     return 1;
 }

@@ -13,9 +13,9 @@
 // data/schemas/W060.sch (recW060 of schema.h); each person's column is a
 // pair, the spouse's 30 slots after the taxpayer's.
 
-uint16_t iraHandler(uint16_t event);  // record "W060", screens WI, WI1, WI2, WI2N
+uint16_t iraHandler(TaxReturn &r, uint16_t event);  // record "W060", screens WI, WI1, WI2, WI2N
 
-void printIraWorksheet();  // print entry 36 (worksheets/ira_print.cpp)
+void printIraWorksheet(TaxReturn &r);  // print entry 36 (worksheets/ira_print.cpp)
 
 inline constexpr FormRecord IraRecords[] = {{"W060 ", Selector::Single}};
 inline constexpr FormHandler IraHandlers[] = {{SH_IRA, iraHandler}};

@@ -8,7 +8,7 @@
 #include "schema.h"
 #include "worksheets/ira.h"
 
-void printIraWorksheet() {
+void printIraWorksheet(TaxReturn &r) {
     if (!GetRec(&MainRecord, "W060  ")) return;
     using namespace recW060;
     const char *f = MainRecord.strings;

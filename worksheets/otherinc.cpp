@@ -49,7 +49,7 @@ bool recalcOtherIncome() {
     return attached;
 }
 
-uint16_t otherIncomeHandler(uint16_t event) {
+uint16_t otherIncomeHandler(TaxReturn &r, uint16_t event) {
     if (event == EV_RECALC) recalcOtherIncome();
     return 1;
 }

@@ -15,9 +15,9 @@
 // answers whether the worksheet is to be attached to the return.
 bool recalcOtherIncome();
 
-uint16_t otherIncomeHandler(uint16_t event);  // record "W020", screen OI
+uint16_t otherIncomeHandler(TaxReturn &r, uint16_t event);  // record "W020", screen OI
 
-void printOtherIncomeWorksheet();  // print entry 31 (worksheets/otherinc_print.cpp)
+void printOtherIncomeWorksheet(TaxReturn &r);  // print entry 31 (worksheets/otherinc_print.cpp)
 
 inline constexpr FormRecord OtherIncomeRecords[] = {{"W020 ", Selector::Single}};
 inline constexpr FormHandler OtherIncomeHandlers[] = {{SH_OTHER_INCOME, otherIncomeHandler}};

@@ -6,7 +6,7 @@
 #include "recio/records.h"
 #include "worksheets/otherinc.h"
 
-void printOtherIncomeWorksheet() {
+void printOtherIncomeWorksheet(TaxReturn &r) {
     if (!GetRec(&MainRecord, "W020  ")) return;
     setCurrentRecord(&MainRecord);
     if (recalcOtherIncome()) PrintSection(0);

@@ -68,7 +68,7 @@ int32_t paymentsByAge(int32_t age) {
     return 0;
 }
 
-uint16_t pensionHandler(uint16_t event) {
+uint16_t pensionHandler(TaxReturn &r, uint16_t event) {
     if (event == EV_RECALC) recalcPensions();
     return 1;
 }

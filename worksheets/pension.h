@@ -15,9 +15,9 @@
 // annuity starting date (0, not entered, and less give 0).
 int32_t paymentsByAge(int32_t age);
 
-uint16_t pensionHandler(uint16_t event);  // record "W040", screens WP and WP2
+uint16_t pensionHandler(TaxReturn &r, uint16_t event);  // record "W040", screens WP and WP2
 
-void printPensionWorksheet();  // print entry 34 (worksheets/pension_print.cpp)
+void printPensionWorksheet(TaxReturn &r);  // print entry 34 (worksheets/pension_print.cpp)
 
 inline constexpr FormRecord PensionRecords[] = {{"W040 ", Selector::Single}};
 inline constexpr FormHandler PensionHandlers[] = {{SH_PENSION, pensionHandler}};

@@ -7,7 +7,7 @@
 #include "schema.h"
 #include "worksheets/pension.h"
 
-void printPensionWorksheet() {
+void printPensionWorksheet(TaxReturn &r) {
     if (!GetRec(&MainRecord, "W040  ")) return;
     for (int k = 0; k < recW040::not_limited.count; k++)
         YesNoWord(3 * k, MainRecord.strings[recW040::not_limited[k].index()]);

@@ -42,17 +42,6 @@ inline int32_t rt(int i) { return ReturnTotals[i]; }
 // The taxpayer's and the spouse's totals of a pair, together.
 inline int64_t both(const SlotRun &pair) { return int64_t{rt(pair[person::taxpayer])} + rt(pair[person::spouse]); }
 
-inline int32_t add(std::initializer_list<int64_t> amounts) {
-    int64_t sum = 0;
-    for (int64_t a : amounts) sum += a;
-    return clampAmount(sum);
-}
-inline int32_t subtract(int64_t a, int64_t b) { return clampAmount(a - b); }
-inline int32_t smallest(std::initializer_list<int32_t> amounts) {
-    int32_t m = *amounts.begin();
-    for (int32_t a : amounts) m = minAmount(m, a);
-    return m;
-}
 
 // The filing status 1-5 of the return; another value counts as single.
 inline int filingStatus() {

@@ -51,7 +51,7 @@ void recalcSocialSecurity() {
 
 }  // namespace
 
-uint16_t socialSecurityHandler(uint16_t event) {
+uint16_t socialSecurityHandler(TaxReturn &r, uint16_t event) {
     if (event == EV_RECALC) recalcSocialSecurity();
     return 1;
 }

@@ -10,9 +10,9 @@
 // The slots and text fields of record "W050" are named in
 // data/schemas/W050.sch (recW050 of schema.h).
 
-uint16_t socialSecurityHandler(uint16_t event);  // record "W050", screen WS
+uint16_t socialSecurityHandler(TaxReturn &r, uint16_t event);  // record "W050", screen WS
 
-void printSocialSecurityWorksheet();  // print entry 35 (worksheets/socsec_print.cpp)
+void printSocialSecurityWorksheet(TaxReturn &r);  // print entry 35 (worksheets/socsec_print.cpp)
 
 inline constexpr FormRecord SocialSecurityRecords[] = {{"W050 ", Selector::Single}};
 inline constexpr FormHandler SocialSecurityHandlers[] = {{SH_SOCIAL_SEC, socialSecurityHandler}};

@@ -6,7 +6,7 @@
 #include "schema.h"
 #include "worksheets/socsec.h"
 
-void printSocialSecurityWorksheet() {
+void printSocialSecurityWorksheet(TaxReturn &r) {
     if (!GetRec(&MainRecord, "W050  ")) return;
     WorkText[0] = MainRecord.strings[recW050::base_mark.index()];
     PrintSection(0);

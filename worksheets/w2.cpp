@@ -99,7 +99,7 @@ int32_t centsToDollars(int64_t cents) {
     return clampAmount(dollars);
 }
 
-uint16_t w2Handler(uint16_t event) {
+uint16_t w2Handler(TaxReturn &r, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         ErasePrompt = "ERASE THIS W-2";
@@ -150,7 +150,7 @@ uint16_t w2Handler(uint16_t event) {
     }
 }
 
-uint16_t w2TotalsHandler(uint16_t event) {
+uint16_t w2TotalsHandler(TaxReturn &r, uint16_t event) {
     if (event != EV_RECALC) return 1;
     using namespace recW012;
     for (int p = 0; p < 2; p++) {

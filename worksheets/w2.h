@@ -40,11 +40,11 @@ extern int64_t W2Accumulators[W2PassedCount][2];
 // Cents to whole dollars, halves away from zero, clamped to 32 bits.
 int32_t centsToDollars(int64_t cents);
 
-uint16_t w2Handler(uint16_t event);        // record "W010", screen W2
-uint16_t w2TotalsHandler(uint16_t event);  // record "W012", screens W2T and W2X
+uint16_t w2Handler(TaxReturn &r, uint16_t event);        // record "W010", screen W2
+uint16_t w2TotalsHandler(TaxReturn &r, uint16_t event);  // record "W012", screens W2T and W2X
 
 // The W-2 wage worksheet, print entry 30 (worksheets/w2_print.cpp).
-void printW2Worksheet();
+void printW2Worksheet(TaxReturn &r);
 
 inline constexpr FormRecord W2Records[] = {{"W010 ", Selector::Multi}, {"W012 ", Selector::Single}};
 inline constexpr FormHandler W2Handlers[] = {

@@ -11,7 +11,7 @@
 #include "schema.h"
 #include "worksheets/w2.h"
 
-void printW2Worksheet() {
+void printW2Worksheet(TaxReturn &r) {
     char letters[32] = {};
     listSelectors(letters, "W010");
     if (!letters[0]) return;
@@ -31,7 +31,7 @@ void printW2Worksheet() {
     }
     GetRec(&MainRecord, "W012  ");
     setCurrentRecord(&MainRecord);
-    w2TotalsHandler(EV_RECALC);
+    w2TotalsHandler(r, EV_RECALC);
     PrintSection(2);
     PrintSection(3);
 }
