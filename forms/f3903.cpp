@@ -11,13 +11,10 @@
 // the deduction is 4,200 = the return total moving_expenses.
 #include "forms/f3903.h"
 
-#include <initializer_list>
-
 #include "calc/lines.h"
 #include "core/protocol.h"
 #include "core/screentable.h"
 #include "schema.h"
-#include "storage/records.h"
 
 namespace {
 
@@ -28,32 +25,23 @@ constexpr int32_t MealsDeductible = 800;  // tenths of a percent: 80 %
 constexpr int32_t IndirectLimit = 1500, IndirectLimitSeparate = 750;        // line 16
 constexpr int32_t RealEstateLimit = 3000, RealEstateLimitSeparate = 1500;   // line 18
 
-// A form record: every slot and text field of the form lies in it.
-bool recordUsable() {
-    return CurrentRecord && CurrentRecord->numbers && CurrentRecord->strings &&
-           CurrentRecord->numberCount >= RecordSlots && CurrentRecord->stringSize >= RecordTextSize;
-}
-
-int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
-char text(TextField f) { return CurrentRecord->strings[f.index()]; }
-
-void recalc() {
+void recalc(TaxReturn &r, const RecordLines &f) {
     // Part I: distance test.
-    slot(distance) = notNegative(clampAmount(int64_t{slot(new_workplace_miles)} - slot(old_workplace_miles)));
+    f[distance] = notNegative(clampAmount(int64_t{f[new_workplace_miles]} - f[old_workplace_miles]));
     // Part II, section B: travel from the old home to the new, 80 % of meals.
-    slot(line7) = applyRate(MealsDeductible, slot(meals));
-    slot(line8) = add({slot(travel), slot(line7)});
+    f[line7] = applyRate(MealsDeductible, f[meals]);
+    f[line8] = add({f[travel], f[line7]});
     // Section C: house hunting and temporary quarters.
-    slot(line12) = applyRate(MealsDeductible, slot(hunting_meals));
-    slot(line13) = add({slot(house_hunting), slot(temporary_quarters), slot(line12)});
+    f[line12] = applyRate(MealsDeductible, f[hunting_meals]);
+    f[line13] = add({f[house_hunting], f[temporary_quarters], f[line12]});
     // Part III: dollar limits, halved for a separate return of a spouse who
     // lived with a spouse who also started work.
-    bool halved = Separate && text(spouse_started_work) == 'Y';
-    slot(line16) = minAmount(halved ? IndirectLimitSeparate : IndirectLimit, slot(line13));
-    slot(line17) = add({slot(old_home), slot(new_home), slot(line16)});
-    slot(line18) = minAmount(halved ? RealEstateLimitSeparate : RealEstateLimit, slot(line17));
-    slot(deduction) = add({slot(transport), slot(line8), slot(line18)});
-    ReturnTotals[totals::moving_expenses] = slot(deduction);
+    bool halved = r.filing.separate && f.text(spouse_started_work) == 'Y';
+    f[line16] = minAmount(halved ? IndirectLimitSeparate : IndirectLimit, f[line13]);
+    f[line17] = add({f[old_home], f[new_home], f[line16]});
+    f[line18] = minAmount(halved ? RealEstateLimitSeparate : RealEstateLimit, f[line17]);
+    f[deduction] = add({f[transport], f[line8], f[line18]});
+    r.total(totals::moving_expenses) = f[deduction];
 }
 
 }  // namespace
@@ -63,9 +51,11 @@ uint16_t f3903Handler(TaxReturn &r, uint16_t event) {
     case EV_OPEN:
         ErasePrompt = "ERASE ALL OF FORM 3903";
         return 1;
-    case EV_RECALC:
-        if (recordUsable()) recalc();
+    case EV_RECALC: {
+        RecordLines f(r.record());
+        if (f.usable()) recalc(r, f);
         return 1;
+    }
     default:
         return 1;
     }

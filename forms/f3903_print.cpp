@@ -3,12 +3,12 @@
 #include "forms/f3903.h"
 #include "print/layout.h"
 #include "print/routines.h"
-#include "recio/records.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 
 void printForm3903(TaxReturn &r) {
     using namespace rec3903A;
-    if (!GetRec(&MainRecord, "3903A")) return;
+    if (!r.get(*r.main, "3903A")) return;
     MarkPair(0, old_home_kind.index());
     MarkPair(2, new_home_kind.index());
     PrintSection(0);
