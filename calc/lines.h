@@ -97,6 +97,12 @@ class RecordLines {
     RecordBuffer *b_;
 };
 
+// The filing status 1-5 in the return's header; another value counts as 1.
+inline int filingStatus(const TaxReturn &r) {
+    int s = r.total(totals::filing_status);
+    return s >= 1 && s <= 5 ? s : 1;
+}
+
 // The taxpayer's and the spouse's totals of a pair, together.
 inline int64_t both(const TaxReturn &r, const SlotRun &pair) {
     return int64_t{r.total(pair[person::taxpayer])} + r.total(pair[person::spouse]);

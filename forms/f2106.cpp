@@ -132,10 +132,10 @@ uint16_t f2106Handler(TaxReturn &r, uint16_t event) {
     case EV_OPEN:
         ErasePrompt = "ERASE ALL OF THIS FORM 2106";
         setInstanceNameField(0, 0);
-        return multiInstanceEvent(EV_OPEN, 1);
+        return multiInstanceEvent(r, EV_OPEN, 1);
     case EV_PICK_INSTANCE:
     case EV_LOADED:
-        return multiInstanceEvent(event, 1);
+        return multiInstanceEvent(r, event, 1);
     case EV_RECALC:
         if (recordUsable()) recalc();
         return 1;

@@ -74,10 +74,10 @@ uint16_t f4137Handler(TaxReturn &r, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         setInstanceNameField(0, 0);
-        return multiInstanceEvent(EV_OPEN, 1);
+        return multiInstanceEvent(r, EV_OPEN, 1);
     case EV_PICK_INSTANCE:
     case EV_LOADED:
-        return multiInstanceEvent(event, 1);
+        return multiInstanceEvent(r, event, 1);
     case EV_RECALC:
         if (recordUsable()) recalc();
         return 1;

@@ -98,12 +98,12 @@ uint16_t form4562FrontHandler(TaxReturn &r, uint16_t event) {
     case EV_OPEN:
         ErasePrompt = "ERASE FRONT OF THIS FORM 4562";
         setInstanceNameField(a::business.position, NameWidth);
-        return multiInstanceEvent(EV_OPEN, 0);
+        return multiInstanceEvent(r, EV_OPEN, 0);
     case EV_RECALC:
         if (recordUsable()) calc4562Front();
         return 1;
     default:
-        return multiInstanceEvent(event, 0);
+        return multiInstanceEvent(r, event, 0);
     }
 }
 
@@ -111,7 +111,7 @@ uint16_t form4562ListedHandler(TaxReturn &r, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         setInstanceNameField(0, 0);
-        return multiInstanceEvent(EV_OPEN, 0);
+        return multiInstanceEvent(r, EV_OPEN, 0);
     case EV_RECALC:
         if (recordUsable()) calcListed();
         return 1;
@@ -123,7 +123,7 @@ uint16_t form4562ListedHandler(TaxReturn &r, uint16_t event) {
         if (recordUsable()) carryListedProperty(0, 0);
         return 1;
     default:
-        return multiInstanceEvent(event, 0);
+        return multiInstanceEvent(r, event, 0);
     }
 }
 
@@ -132,11 +132,11 @@ uint16_t form4562VehicleHandler(TaxReturn &r, uint16_t event) {
     case EV_OPEN:
         // The record has no name of its own: the list shows the letters.
         setInstanceNameField(0, 0);
-        return multiInstanceEvent(EV_OPEN, 0);
+        return multiInstanceEvent(r, EV_OPEN, 0);
     case EV_RECALC:
         if (recordUsable()) calcVehiclesAndAmortization();
         return 1;
     default:
-        return multiInstanceEvent(event, 0);
+        return multiInstanceEvent(r, event, 0);
     }
 }

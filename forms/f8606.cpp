@@ -71,10 +71,10 @@ uint16_t f8606Handler(TaxReturn &r, uint16_t event) {
     case EV_OPEN:
         ErasePrompt = "ERASE ALL OF FORM 8606";
         setInstanceNameField(0, 0);
-        return multiInstanceEvent(EV_OPEN, 1);
+        return multiInstanceEvent(r, EV_OPEN, 1);
     case EV_PICK_INSTANCE:
     case EV_LOADED:
-        return multiInstanceEvent(event, 1);
+        return multiInstanceEvent(r, event, 1);
     case EV_RECALC:
         recalc8606();
         return 1;

@@ -137,27 +137,27 @@ void calc8829() {
 
 uint16_t form8829Handler(TaxReturn &r, uint16_t event) {
     bool onRecord = event == EV_LOADED || event == EV_RECALC || event == EV_CALC_INSTANCE;
-    if (onRecord && !recordUsable()) return multiInstanceEvent(event, 0);
+    if (onRecord && !recordUsable()) return multiInstanceEvent(r, event, 0);
     switch (event) {
     case EV_OPEN:
         // The erase question names this form, not the Schedule C it belongs to.
         ErasePrompt = "ERASE ALL OF THIS FORM 8829";
         setInstanceNameField(business_name.position, business_name.width);
-        return multiInstanceEvent(EV_OPEN, 0);
+        return multiInstanceEvent(r, EV_OPEN, 0);
     case EV_LOADED: {
-        uint16_t answer = multiInstanceEvent(EV_LOADED, 0);
+        uint16_t answer = multiInstanceEvent(r, EV_LOADED, 0);
         copyFromScheduleC();
         return answer;
     }
     case EV_RECALC:
         calc8829();
-        return multiInstanceEvent(EV_RECALC, 0);
+        return multiInstanceEvent(r, EV_RECALC, 0);
     case EV_CALC_INSTANCE:
         copyFromScheduleC();
         calc8829();
         PutRec(CurrentRecord, 1);
-        return multiInstanceEvent(EV_CALC_INSTANCE, 0);
+        return multiInstanceEvent(r, EV_CALC_INSTANCE, 0);
     default:
-        return multiInstanceEvent(event, 0);
+        return multiInstanceEvent(r, event, 0);
     }
 }

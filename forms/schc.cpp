@@ -134,11 +134,11 @@ uint16_t scheduleCHandler(TaxReturn &r, uint16_t event) {
     case EV_OPEN:
         ErasePrompt = "ERASE ALL OF THIS SCHEDULE C";
         setInstanceNameField(business_name.position, business_name.width);
-        return multiInstanceEvent(EV_OPEN, 0);
+        return multiInstanceEvent(r, EV_OPEN, 0);
     case EV_PICK_INSTANCE:
-        return multiInstanceEvent(EV_PICK_INSTANCE, 0);
+        return multiInstanceEvent(r, EV_PICK_INSTANCE, 0);
     case EV_LOADED:
-        multiInstanceEvent(EV_LOADED, 0);
+        multiInstanceEvent(r, EV_LOADED, 0);
         excludeThisBusiness();
         readHomeOffice();
         return 1;

@@ -224,11 +224,11 @@ uint16_t schedEPropertyHandler(TaxReturn &r, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         setInstanceNameField(recE010::kind.position, recE010::kind.width);
-        return multiInstanceEvent(EV_OPEN, 0);
+        return multiInstanceEvent(r, EV_OPEN, 0);
     case EV_PICK_INSTANCE:
-        return multiInstanceEvent(EV_PICK_INSTANCE, 0);
+        return multiInstanceEvent(r, EV_PICK_INSTANCE, 0);
     case EV_LOADED:
-        multiInstanceEvent(EV_LOADED, 0);
+        multiInstanceEvent(r, EV_LOADED, 0);
         if (recordUsable()) property::borrowSharedDescriptions();
         return 1;
     case EV_MAY_LEAVE:

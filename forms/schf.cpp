@@ -81,11 +81,11 @@ uint16_t scheduleFHandler(TaxReturn &r, uint16_t event) {
     case EV_OPEN:
         ErasePrompt = "ERASE ALL OF THIS SCHEDULE F";
         setInstanceNameField(farm_name.position, farm_name.width);
-        return multiInstanceEvent(EV_OPEN, 0);
+        return multiInstanceEvent(r, EV_OPEN, 0);
     case EV_PICK_INSTANCE:
-        return multiInstanceEvent(EV_PICK_INSTANCE, 0);
+        return multiInstanceEvent(r, EV_PICK_INSTANCE, 0);
     case EV_LOADED:
-        multiInstanceEvent(EV_LOADED, 0);
+        multiInstanceEvent(r, EV_LOADED, 0);
         excludeThisFarm();
         return 1;
     case EV_RECALC: {

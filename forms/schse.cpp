@@ -154,11 +154,11 @@ uint16_t scheduleSEHandler(TaxReturn &r, uint16_t event) {
     case EV_OPEN:
         ErasePrompt = "ERASE ALL OF THIS SCHEDULE SE";
         setInstanceNameField(0, 0);  // the list shows the letters only
-        return multiInstanceEvent(EV_OPEN, 1);
+        return multiInstanceEvent(r, EV_OPEN, 1);
     case EV_RECALC:
         if (recordUsable()) calcScheduleSE();
         return 1;
     default:
-        return multiInstanceEvent(event, 1);
+        return multiInstanceEvent(r, event, 1);
     }
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "display/box.h"
+#include "recio/taxreturn.h"
 #include "display/display.h"
 #include "display/keys.h"
 #include "display/menu.h"
@@ -179,7 +180,7 @@ uint16_t askSelector(int field, bool tsOnly) {
     }
 }
 
-uint16_t multiInstanceEvent(uint16_t event, int mode) {
+uint16_t multiInstanceEvent(TaxReturn &r, uint16_t event, int mode) {
     switch (event) {
     case EV_OPEN:
         return OPEN_INSTANCES;
@@ -188,7 +189,7 @@ uint16_t multiInstanceEvent(uint16_t event, int mode) {
         SkipLeading = 1;
         return askSelector(1, mode == 1);
     case EV_LOADED:
-        if (CurrentRecord && CurrentRecord->stringSize > 1) CurrentRecord->strings[0] = ScreenKey[5];
+        if (r.record().stringSize > 1) r.record().strings[0] = ScreenKey[5];
         return 1;
     default:
         return 1;

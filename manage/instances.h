@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+struct TaxReturn;
+
 // The field of an instance that the list shows as its name: text position
 // (from 1) and width in the form's record; position 0 shows letters only.
 extern int InstanceNamePosition;
@@ -28,7 +30,7 @@ int instanceList();
 // letter, 1: T or S): EV_OPEN answers 2, EV_PICK_INSTANCE asks for the
 // selector in field 1, EV_LOADED writes the selector letter into text
 // position 1 of the current record, everything else answers 1.
-uint16_t multiInstanceEvent(uint16_t event, int mode);
+uint16_t multiInstanceEvent(TaxReturn &r, uint16_t event, int mode);
 
 // Menu "Another Instance of Form": F2 on a multi-instance screen, elsewhere
 // "THERE MAY BE ONLY ONE INSTANCE OF THIS FORM".

@@ -69,13 +69,13 @@ constexpr FieldDesc PersonFields[2] = {
     makeFieldDesc(10, 8, 0, 5, false, 1, 9, true),
 };
 
-uint16_t testW2Handler(TaxReturn &, uint16_t ev) {
+uint16_t testW2Handler(TaxReturn &r, uint16_t ev) {
     if (ev == EV_OPEN) setInstanceNameField(71, 35);
-    return multiInstanceEvent(ev, 0);
+    return multiInstanceEvent(r, ev, 0);
 }
-uint16_t testPersonHandler(TaxReturn &, uint16_t ev) {
+uint16_t testPersonHandler(TaxReturn &r, uint16_t ev) {
     if (ev == EV_OPEN) setInstanceNameField(0, 0);
-    return multiInstanceEvent(ev, 1);
+    return multiInstanceEvent(r, ev, 1);
 }
 
 void storeInstance(const char *record, char selector, const char *name) {

@@ -43,11 +43,11 @@ uint16_t supplementalHandler(TaxReturn &r, uint16_t event) {
         // The instance list names each schedule by its two title lines.
         setInstanceNameField(recW090::title.position,
                              recW090::subtitle.position + recW090::subtitle.width - recW090::title.position);
-        return multiInstanceEvent(EV_OPEN, 0);
+        return multiInstanceEvent(r, EV_OPEN, 0);
     case EV_RECALC:
         supplementalTotal();
         return 1;
     default:
-        return multiInstanceEvent(event, 0);
+        return multiInstanceEvent(r, event, 0);
     }
 }

@@ -104,11 +104,11 @@ uint16_t w2Handler(TaxReturn &r, uint16_t event) {
     case EV_OPEN:
         ErasePrompt = "ERASE THIS W-2";
         setInstanceNameField(recW010::employer_name.position, recW010::employer_name.width);
-        return multiInstanceEvent(EV_OPEN, 0);
+        return multiInstanceEvent(r, EV_OPEN, 0);
     case EV_PICK_INSTANCE:
-        return multiInstanceEvent(EV_PICK_INSTANCE, 0);
+        return multiInstanceEvent(r, EV_PICK_INSTANCE, 0);
     case EV_LOADED: {
-        multiInstanceEvent(EV_LOADED, 0);  // the selector into text position 1
+        multiInstanceEvent(r, EV_LOADED, 0);  // the selector into text position 1
         // What the other W-2 forms add up to: the totals less this one.
         int owner = ownerOf();
         for (int j = 0; j < W2PassedCount; j++)
