@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "display/box.h"
 #include "display/display.h"
@@ -486,81 +487,115 @@ void drawMenuBar() {
     setCursor(col, row);
 }
 
-uint16_t runMenu() {
-    // The caller's colour and cursor are back when a command runs and when
-    // the menu returns.
-    const uint8_t callerAttr = CurrentAttr;
-    const int callerCol = CursorCol, callerRow = CursorRow;
-    auto leaveMenu = [&] {
-        CurrentAttr = callerAttr;
-        setCursor(callerCol, callerRow);
-    };
-    bool pullDownOpen;
-redraw:
+namespace {
+
+// Where the caller's colour and cursor were; they are back when a command
+// runs and when the menu returns.
+struct CallerPlace {
+    uint8_t attr;
+    int col, row;
+};
+
+void returnToCaller(const CallerPlace &c) {
+    CurrentAttr = c.attr;
+    setCursor(c.col, c.row);
+}
+
+// The bar and its key-hint line; the menu is active, no pull-down is open.
+void openMenuBar() {
     drawMenuBar();
     showHintText(MenuHintText);
     MenuActive = true;
-    pullDownOpen = false;
-    for (;;) {
-        uint16_t d;
-        const MenuItem *chosen = nullptr;
-        if (MenuPendingTitle) {
-            d = static_cast<uint16_t>(static_cast<uint8_t>(MenuPendingTitle));
-            MenuPendingTitle = 0;
-        } else if (pullDownOpen) {
-            PullDownResult r = runPullDown(MenuCurrentTitle);
-            d = r.key;
-            chosen = r.chosen;
-        } else {
-            const MenuTitle &t = MenuTitles[MenuCurrentTitle];
-            markTitle(t, 0xB3);
-            setCursorShape(CursorHidden);
-            d = upperKey(readEvent());
-            markTitle(t, ' ');
-        }
-        closeHelp();
+}
 
-        if (chosen) {
-            leaveMenu();
-            uint16_t result = runCommand(*chosen);
+// The next input of the bar: a title clicked on the bar, the open
+// pull-down's item or the key it handed back, or a key read with the current
+// title framed.
+PullDownResult nextMenuInput(bool pullDownOpen) {
+    PullDownResult in = {nullptr, 0};
+    if (MenuPendingTitle) {
+        in.key = static_cast<uint16_t>(static_cast<uint8_t>(MenuPendingTitle));
+        MenuPendingTitle = 0;
+    } else if (pullDownOpen) {
+        in = runPullDown(MenuCurrentTitle);
+    } else {
+        const MenuTitle &t = MenuTitles[MenuCurrentTitle];
+        markTitle(t, 0xB3);
+        setCursorShape(CursorHidden);
+        in.key = upperKey(readEvent());
+        markTitle(t, ' ');
+    }
+    closeHelp();
+    return in;
+}
+
+// The title whose hot letter the key is (or its Alt-letter), or -1.
+int titleWithHotLetter(uint16_t d) {
+    char letter = d < 256 ? static_cast<char>(d) : altLetter(d);
+    for (int i = 0; i < MenuTitleCount; i++)
+        if (letter && MenuTitles[i].hot == letter) return i;
+    return -1;
+}
+
+// A key of the bar that neither runs a command nor leaves nor redraws the
+// bar: opens a pull-down, moves to another title (an open pull-down moves
+// with it) or shows the help. Answers whether a pull-down is open after it.
+bool menuBarKey(uint16_t d, bool pullDownOpen) {
+    switch (d) {
+    case K_ENTER:
+    case K_UP:
+    case K_DOWN:
+        return true;
+    case K_F1:
+        helpBox(BarHelp, 2, 17);
+        return pullDownOpen;
+    case K_LEFT:
+        MenuCurrentTitle = MenuCurrentTitle > 0 ? MenuCurrentTitle - 1 : MenuTitleCount - 1;
+        return pullDownOpen;
+    case K_RIGHT:
+        MenuCurrentTitle = MenuCurrentTitle < MenuTitleCount - 1 ? MenuCurrentTitle + 1 : 0;
+        return pullDownOpen;
+    default:
+        break;
+    }
+    int found = titleWithHotLetter(d);
+    if (found < 0) {
+        beep();
+        return pullDownOpen;
+    }
+    MenuCurrentTitle = found;
+    return true;
+}
+
+// One showing of the bar: the chosen command's result, 0 after ESC, or no
+// value when F10 asks for the bar to be drawn again.
+std::optional<uint16_t> runMenuBar(const CallerPlace &caller) {
+    openMenuBar();
+    bool pullDownOpen = false;
+    for (;;) {
+        PullDownResult in = nextMenuInput(pullDownOpen);
+        if (in.chosen) {
+            returnToCaller(caller);
+            uint16_t result = runCommand(*in.chosen);
             MenuActive = false;
             return result;
         }
-        switch (d) {
-        case K_ENTER:
-        case K_UP:
-        case K_DOWN:
-            pullDownOpen = true;
-            continue;
-        case K_ESC:
-            leaveMenu();
+        if (in.key == K_ESC) {
+            returnToCaller(caller);
             MenuActive = false;
             return 0;
-        case K_F1:
-            helpBox(BarHelp, 2, 17);
-            continue;
-        case K_F10:
-            goto redraw;
-        case K_LEFT:
-            MenuCurrentTitle = MenuCurrentTitle > 0 ? MenuCurrentTitle - 1 : MenuTitleCount - 1;
-            continue;
-        case K_RIGHT:
-            MenuCurrentTitle = MenuCurrentTitle < MenuTitleCount - 1 ? MenuCurrentTitle + 1 : 0;
-            continue;
-        default:
-            break;
         }
-        char letter = d < 256 ? static_cast<char>(d) : altLetter(d);
-        int found = -1;
-        for (int i = 0; i < MenuTitleCount && found < 0; i++)
-            if (letter && MenuTitles[i].hot == letter) found = i;
-        if (found >= 0) {
-            MenuCurrentTitle = found;
-            pullDownOpen = true;
-        } else {
-            beep();
-        }
+        if (in.key == K_F10) return std::nullopt;
+        pullDownOpen = menuBarKey(in.key, pullDownOpen);
     }
+}
+
+}  // namespace
+
+uint16_t runMenu() {
+    const CallerPlace caller = {CurrentAttr, CursorCol, CursorRow};
+    for (;;)
+        if (std::optional<uint16_t> result = runMenuBar(caller)) return *result;
 }
 
 uint16_t menuClick(int, int row, int col) {
