@@ -358,15 +358,22 @@ int longestItem(const MenuItem *items) {
     return w;
 }
 
-PullDownResult runPullDown(int titleIndex) {
-    MenuTitle &t = MenuTitles[titleIndex];
-    const int n = itemCount(t.items);
-    const int w = longestItem(t.items);
+// The item whose hot letter the key is (or its Alt-letter), or -1.
+int itemWithHotLetter(const MenuTitle &t, int n, uint16_t k) {
+    char letter = k < 256 ? static_cast<char>(k) : altLetter(k);
+    for (int i = 0; i < n; i++)
+        if (letter && t.items[i].hot == letter) return i;
+    return -1;
+}
+
+// The pull-down's frame below the bar, in the menu colour and joined to the
+// title's marks, with its items; the screen under it is kept in saved. The
+// items start at the title's column (t.boxColumn) unless the frame would run
+// off the screen.
+BoxArea openPullDownBox(MenuTitle &t, int n, int w, Cell *saved) {
     int x = t.column;
     if (x + w + 2 >= ScreenCols) x = ScreenCols - 2 - w;  // frame ends on column 79
     t.boxColumn = static_cast<uint8_t>(x);
-
-    Cell saved[(MaxItems + 2) * ScreenCols];
     BoxArea area = {saved, x - 2, 1, x + w + 1, n + 2};
     saveArea(area);
     uint8_t attr = ColourTable[CT_MENU];
@@ -377,24 +384,20 @@ PullDownResult runPullDown(int titleIndex) {
     for (int c : {t.column - 1, t.column + t.length})
         if (inArea(area, 1, c)) putCell(c, 1, 0xC1, CT_MENU);
     for (int i = 0; i < n; i++) drawHotText(x, 2 + i, t.items[i].text, w + 1);
+    return area;
+}
 
-    MenuOpenTitle = titleIndex;
-    int p = t.lastItem < n ? t.lastItem : 0;
-    PullDownResult result = {nullptr, 0};
+// The pointer moves over the items until one is chosen (ENTER or its hot
+// letter) or a key goes back to the bar; p is left on the pointed item.
+PullDownResult pickPullDownItem(const MenuTitle &t, int n, int x, int &p) {
     for (;;) {
         putCell(x - 1, 2 + p, 0x10, CT_MENU);
         setCursorShape(CursorHidden);
         uint16_t k = upperKey(readEvent());
         closeHelp();
         putCell(x - 1, 2 + p, ' ', CT_MENU);
-        if (k == K_ENTER) {
-            result.chosen = &t.items[p];
-            break;
-        }
-        if (k == K_ESC || k == K_F10 || k == K_LEFT || k == K_RIGHT) {
-            result.key = k;
-            break;
-        }
+        if (k == K_ENTER) return {&t.items[p], 0};
+        if (k == K_ESC || k == K_F10 || k == K_LEFT || k == K_RIGHT) return {nullptr, k};
         if (k == K_F1) {
             helpBox(t.items[p].help.lines, t.items[p].help.count, 17);
             continue;
@@ -407,17 +410,27 @@ PullDownResult runPullDown(int titleIndex) {
             p = p < n - 1 ? p + 1 : 0;
             continue;
         }
-        char letter = k < 256 ? static_cast<char>(k) : altLetter(k);
-        int found = -1;
-        for (int i = 0; i < n && found < 0; i++)
-            if (letter && t.items[i].hot == letter) found = i;
+        int found = itemWithHotLetter(t, n, k);
         if (found >= 0) {
             p = found;
-            result.chosen = &t.items[p];
-            break;
+            return {&t.items[p], 0};
         }
         beep();
     }
+}
+
+PullDownResult runPullDown(int titleIndex) {
+    MenuTitle &t = MenuTitles[titleIndex];
+    const int n = itemCount(t.items);
+    const int w = longestItem(t.items);
+    Cell saved[(MaxItems + 2) * ScreenCols];
+    BoxArea area = openPullDownBox(t, n, w, saved);
+    const int x = t.boxColumn;
+
+    MenuOpenTitle = titleIndex;
+    int p = t.lastItem < n ? t.lastItem : 0;
+    PullDownResult result = pickPullDownItem(t, n, x, p);
+    // Leaving: the pointer is remembered for the next opening.
     MenuOpenTitle = -1;
     t.lastItem = static_cast<uint8_t>(p);
     markTitle(t, ' ');
