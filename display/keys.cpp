@@ -143,6 +143,159 @@ void redrawFrom(const char *buf, int width, int c0, int r, int from) {
     }
 }
 
+// One edit in progress: the text edited in place with its cursor position,
+// the text as it was (for ESC) and the editor's modes.
+struct LineEdit {
+    char *buf;
+    int width;
+    int c0, r;  // where the text starts on the screen
+    bool upper;  // option "u": letters typed are upper-cased
+    char original[256];
+    int keep;  // how much of the text `original` holds
+    int p;  // cursor position in the text
+    bool changed = false, insert = false;
+    bool firstKey = true;  // typing a character now replaces the old content
+};
+
+// Starts at the first non-blank character, in overwrite mode.
+void startLineEdit(LineEdit &e, char *buf, int width, const char *options) {
+    e.buf = buf;
+    e.width = width;
+    e.c0 = CursorCol;
+    e.r = CursorRow;
+    e.upper = options && strchr(options, 'u');
+    e.keep = width < 255 ? width : 255;
+    memcpy(e.original, buf, static_cast<size_t>(e.keep));
+    setCursorShape(StartupCursorShape);
+    setCursorShape(CursorOverwrite);
+    e.p = firstNonBlank(buf, width);
+}
+
+// The cursor stays on the last character when the position is past it.
+void placeEditCursor(const LineEdit &e) { setCursor(e.c0 + (e.p == e.width ? e.p - 1 : e.p), e.r); }
+
+// Del: the characters after the cursor move one place left.
+void deleteCharacter(LineEdit &e) {
+    if (e.p >= e.width) e.p = e.width - 1;
+    memmove(e.buf + e.p, e.buf + e.p + 1, static_cast<size_t>(e.width - 1 - e.p));
+    e.buf[e.width - 1] = ' ';
+    redrawFrom(e.buf, e.width, e.c0, e.r, e.p);
+    e.changed = true;
+}
+
+// ESC: the text as it was, nothing changed.
+void restoreOriginalText(LineEdit &e) {
+    memcpy(e.buf, e.original, static_cast<size_t>(e.keep));
+    e.changed = false;
+    redrawFrom(e.buf, e.width, e.c0, e.r, 0);
+    e.p = 0;
+}
+
+// Ctrl-Backspace: all blanks.
+void blankLine(LineEdit &e) {
+    memset(e.buf, ' ', static_cast<size_t>(e.width));
+    e.changed = true;
+    redrawFrom(e.buf, e.width, e.c0, e.r, 0);
+    e.p = 0;
+}
+
+void toggleInsert(LineEdit &e) {
+    e.insert = !e.insert;
+    setCursorShape(e.insert ? CursorInsert : CursorOverwrite);
+}
+
+// The cursor keys: Home, End, left and right, a word left or right with
+// Ctrl. False for any other key.
+bool moveInLine(LineEdit &e, uint16_t key) {
+    const char *buf = e.buf;
+    const int width = e.width;
+    int &p = e.p;
+    switch (key) {
+    case K_HOME:
+        p = firstNonBlank(buf, width);
+        return true;
+    case K_LEFT:
+        if (p >= width) p = width - 1;
+        if (p > 0) p--;
+        return true;
+    case K_RIGHT:
+        if (p < width - 1) p++;
+        return true;
+    case K_END: {
+        int last = width - 1;
+        while (last >= 0 && buf[last] == ' ') last--;
+        p = last + 1;
+        return true;
+    }
+    case K_CTRL_LEFT:
+        if (p >= width) p = width - 1;
+        if (p > 0) p--;
+        while (p > 0 && buf[p] == ' ') p--;
+        while (p > 0 && buf[p - 1] != ' ') p--;
+        return true;
+    case K_CTRL_RIGHT:
+        while (p < width - 1 && buf[p] != ' ') p++;
+        while (p < width - 1 && buf[p] == ' ') p++;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A printable character at the cursor: the first key typed replaces the old
+// content; insert mode pushes the rest right (the last character is lost).
+// False when there is no room for it.
+bool typeCharacter(LineEdit &e, uint16_t key) {
+    if (key < 32 || key > 126 || e.p >= e.width) return false;
+    char ch = static_cast<char>(key);
+    if (e.firstKey) {
+        memset(e.buf, ' ', static_cast<size_t>(e.width));
+        redrawFrom(e.buf, e.width, e.c0, e.r, 0);
+        e.p = 0;
+    }
+    if (e.upper && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+    if (e.insert) {
+        memmove(e.buf + e.p + 1, e.buf + e.p, static_cast<size_t>(e.width - 1 - e.p));
+        e.buf[e.p] = ch;
+        redrawFrom(e.buf, e.width, e.c0, e.r, e.p);
+    } else {
+        e.buf[e.p] = ch;
+        setCursor(e.c0 + e.p, e.r);
+        putCharStay(static_cast<uint8_t>(ch));
+    }
+    if (e.width > 1) e.p++;
+    e.changed = true;
+    return true;
+}
+
+// One key that does not end the edit; false (after a beep) when it is
+// rejected.
+bool applyEditKey(LineEdit &e, uint16_t key) {
+    switch (key) {
+    case K_BACKSPACE:
+        if (e.p == 0) return true;
+        e.p--;
+        deleteCharacter(e);
+        return true;
+    case K_DEL:
+        deleteCharacter(e);
+        return true;
+    case K_ESC:
+        restoreOriginalText(e);
+        return true;
+    case K_CTRL_BACKSPACE:
+        blankLine(e);
+        return true;
+    case K_INS:
+        toggleInsert(e);
+        return true;
+    default:
+        if (moveInLine(e, key) || typeCharacter(e, key)) return true;
+        beep();
+        return false;
+    }
+}
+
 }  // namespace
 
 bool editLine(char *buf, int width, const uint16_t *terminators, const char *options) {
@@ -150,112 +303,21 @@ bool editLine(char *buf, int width, const uint16_t *terminators, const char *opt
         buf[0] = 0;
         return false;
     }
-    const int c0 = CursorCol, r = CursorRow;
-    const bool upper = options && strchr(options, 'u');
-    char original[256];
-    int keep = width < 255 ? width : 255;
-    memcpy(original, buf, static_cast<size_t>(keep));
-    bool changed = false, insert = false, firstKey = true;
-    setCursorShape(StartupCursorShape);
-    setCursorShape(CursorOverwrite);
-    int p = firstNonBlank(buf, width);
+    LineEdit e;
+    startLineEdit(e, buf, width, options);
     for (;;) {
-        setCursor(c0 + (p == width ? p - 1 : p), r);
+        placeEditCursor(e);
         uint16_t key = readEvent();
-        if (isTerminator(key, terminators) || altLetter(key)) {
+        if (isTerminator(key, terminators) || altLetter(key) || key == K_ENTER) {
             LastKey = key;
             break;
         }
-        bool rejected = false;
-        switch (key) {
-        case K_BACKSPACE:
-            if (p == 0) break;
-            p--;
-            [[fallthrough]];
-        case K_DEL:
-            if (p >= width) p = width - 1;
-            memmove(buf + p, buf + p + 1, static_cast<size_t>(width - 1 - p));
-            buf[width - 1] = ' ';
-            redrawFrom(buf, width, c0, r, p);
-            changed = true;
-            break;
-        case K_ENTER:
-            LastKey = K_ENTER;
-            goto done;
-        case K_ESC:
-            memcpy(buf, original, static_cast<size_t>(keep));
-            changed = false;
-            redrawFrom(buf, width, c0, r, 0);
-            p = 0;
-            break;
-        case K_CTRL_BACKSPACE:
-            memset(buf, ' ', static_cast<size_t>(width));
-            changed = true;
-            redrawFrom(buf, width, c0, r, 0);
-            p = 0;
-            break;
-        case K_HOME:
-            p = firstNonBlank(buf, width);
-            break;
-        case K_LEFT:
-            if (p >= width) p = width - 1;
-            if (p > 0) p--;
-            break;
-        case K_RIGHT:
-            if (p < width - 1) p++;
-            break;
-        case K_END: {
-            int last = width - 1;
-            while (last >= 0 && buf[last] == ' ') last--;
-            p = last + 1;
-            break;
-        }
-        case K_INS:
-            insert = !insert;
-            setCursorShape(insert ? CursorInsert : CursorOverwrite);
-            break;
-        case K_CTRL_LEFT:
-            if (p >= width) p = width - 1;
-            if (p > 0) p--;
-            while (p > 0 && buf[p] == ' ') p--;
-            while (p > 0 && buf[p - 1] != ' ') p--;
-            break;
-        case K_CTRL_RIGHT:
-            while (p < width - 1 && buf[p] != ' ') p++;
-            while (p < width - 1 && buf[p] == ' ') p++;
-            break;
-        default:
-            if (key >= 32 && key <= 126 && p < width) {
-                char ch = static_cast<char>(key);
-                if (firstKey) {
-                    memset(buf, ' ', static_cast<size_t>(width));
-                    redrawFrom(buf, width, c0, r, 0);
-                    p = 0;
-                }
-                if (upper && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
-                if (insert) {
-                    memmove(buf + p + 1, buf + p, static_cast<size_t>(width - 1 - p));
-                    buf[p] = ch;
-                    redrawFrom(buf, width, c0, r, p);
-                } else {
-                    buf[p] = ch;
-                    setCursor(c0 + p, r);
-                    putCharStay(static_cast<uint8_t>(ch));
-                }
-                if (width > 1) p++;
-                changed = true;
-            } else {
-                beep();
-                rejected = true;
-            }
-            break;
-        }
-        if (!rejected) firstKey = false;
+        if (applyEditKey(e, key)) e.firstKey = false;
     }
-done:
-    if (!changed) buf[0] = 0;
+    // Callers treat an empty result as nothing entered.
+    if (!e.changed) buf[0] = 0;
     setCursorShape(CursorHidden);
-    return changed;
+    return e.changed;
 }
 
 void editAt(int col, int row, char *buf, int width, const uint16_t *terminators, const char *options) {

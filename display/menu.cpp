@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "display/box.h"
 #include "display/display.h"
@@ -357,15 +358,22 @@ int longestItem(const MenuItem *items) {
     return w;
 }
 
-PullDownResult runPullDown(int titleIndex) {
-    MenuTitle &t = MenuTitles[titleIndex];
-    const int n = itemCount(t.items);
-    const int w = longestItem(t.items);
+// The item whose hot letter the key is (or its Alt-letter), or -1.
+int itemWithHotLetter(const MenuTitle &t, int n, uint16_t k) {
+    char letter = k < 256 ? static_cast<char>(k) : altLetter(k);
+    for (int i = 0; i < n; i++)
+        if (letter && t.items[i].hot == letter) return i;
+    return -1;
+}
+
+// The pull-down's frame below the bar, in the menu colour and joined to the
+// title's marks, with its items; the screen under it is kept in saved. The
+// items start at the title's column (t.boxColumn) unless the frame would run
+// off the screen.
+BoxArea openPullDownBox(MenuTitle &t, int n, int w, Cell *saved) {
     int x = t.column;
     if (x + w + 2 >= ScreenCols) x = ScreenCols - 2 - w;  // frame ends on column 79
     t.boxColumn = static_cast<uint8_t>(x);
-
-    Cell saved[(MaxItems + 2) * ScreenCols];
     BoxArea area = {saved, x - 2, 1, x + w + 1, n + 2};
     saveArea(area);
     uint8_t attr = ColourTable[CT_MENU];
@@ -376,24 +384,20 @@ PullDownResult runPullDown(int titleIndex) {
     for (int c : {t.column - 1, t.column + t.length})
         if (inArea(area, 1, c)) putCell(c, 1, 0xC1, CT_MENU);
     for (int i = 0; i < n; i++) drawHotText(x, 2 + i, t.items[i].text, w + 1);
+    return area;
+}
 
-    MenuOpenTitle = titleIndex;
-    int p = t.lastItem < n ? t.lastItem : 0;
-    PullDownResult result = {nullptr, 0};
+// The pointer moves over the items until one is chosen (ENTER or its hot
+// letter) or a key goes back to the bar; p is left on the pointed item.
+PullDownResult pickPullDownItem(const MenuTitle &t, int n, int x, int &p) {
     for (;;) {
         putCell(x - 1, 2 + p, 0x10, CT_MENU);
         setCursorShape(CursorHidden);
         uint16_t k = upperKey(readEvent());
         closeHelp();
         putCell(x - 1, 2 + p, ' ', CT_MENU);
-        if (k == K_ENTER) {
-            result.chosen = &t.items[p];
-            break;
-        }
-        if (k == K_ESC || k == K_F10 || k == K_LEFT || k == K_RIGHT) {
-            result.key = k;
-            break;
-        }
+        if (k == K_ENTER) return {&t.items[p], 0};
+        if (k == K_ESC || k == K_F10 || k == K_LEFT || k == K_RIGHT) return {nullptr, k};
         if (k == K_F1) {
             helpBox(t.items[p].help.lines, t.items[p].help.count, 17);
             continue;
@@ -406,17 +410,27 @@ PullDownResult runPullDown(int titleIndex) {
             p = p < n - 1 ? p + 1 : 0;
             continue;
         }
-        char letter = k < 256 ? static_cast<char>(k) : altLetter(k);
-        int found = -1;
-        for (int i = 0; i < n && found < 0; i++)
-            if (letter && t.items[i].hot == letter) found = i;
+        int found = itemWithHotLetter(t, n, k);
         if (found >= 0) {
             p = found;
-            result.chosen = &t.items[p];
-            break;
+            return {&t.items[p], 0};
         }
         beep();
     }
+}
+
+PullDownResult runPullDown(int titleIndex) {
+    MenuTitle &t = MenuTitles[titleIndex];
+    const int n = itemCount(t.items);
+    const int w = longestItem(t.items);
+    Cell saved[(MaxItems + 2) * ScreenCols];
+    BoxArea area = openPullDownBox(t, n, w, saved);
+    const int x = t.boxColumn;
+
+    MenuOpenTitle = titleIndex;
+    int p = t.lastItem < n ? t.lastItem : 0;
+    PullDownResult result = pickPullDownItem(t, n, x, p);
+    // Leaving: the pointer is remembered for the next opening.
     MenuOpenTitle = -1;
     t.lastItem = static_cast<uint8_t>(p);
     markTitle(t, ' ');
@@ -486,81 +500,115 @@ void drawMenuBar() {
     setCursor(col, row);
 }
 
-uint16_t runMenu() {
-    // The caller's colour and cursor are back when a command runs and when
-    // the menu returns.
-    const uint8_t callerAttr = CurrentAttr;
-    const int callerCol = CursorCol, callerRow = CursorRow;
-    auto leaveMenu = [&] {
-        CurrentAttr = callerAttr;
-        setCursor(callerCol, callerRow);
-    };
-    bool pullDownOpen;
-redraw:
+namespace {
+
+// Where the caller's colour and cursor were; they are back when a command
+// runs and when the menu returns.
+struct CallerPlace {
+    uint8_t attr;
+    int col, row;
+};
+
+void returnToCaller(const CallerPlace &c) {
+    CurrentAttr = c.attr;
+    setCursor(c.col, c.row);
+}
+
+// The bar and its key-hint line; the menu is active, no pull-down is open.
+void openMenuBar() {
     drawMenuBar();
     showHintText(MenuHintText);
     MenuActive = true;
-    pullDownOpen = false;
-    for (;;) {
-        uint16_t d;
-        const MenuItem *chosen = nullptr;
-        if (MenuPendingTitle) {
-            d = static_cast<uint16_t>(static_cast<uint8_t>(MenuPendingTitle));
-            MenuPendingTitle = 0;
-        } else if (pullDownOpen) {
-            PullDownResult r = runPullDown(MenuCurrentTitle);
-            d = r.key;
-            chosen = r.chosen;
-        } else {
-            const MenuTitle &t = MenuTitles[MenuCurrentTitle];
-            markTitle(t, 0xB3);
-            setCursorShape(CursorHidden);
-            d = upperKey(readEvent());
-            markTitle(t, ' ');
-        }
-        closeHelp();
+}
 
-        if (chosen) {
-            leaveMenu();
-            uint16_t result = runCommand(*chosen);
+// The next input of the bar: a title clicked on the bar, the open
+// pull-down's item or the key it handed back, or a key read with the current
+// title framed.
+PullDownResult nextMenuInput(bool pullDownOpen) {
+    PullDownResult in = {nullptr, 0};
+    if (MenuPendingTitle) {
+        in.key = static_cast<uint16_t>(static_cast<uint8_t>(MenuPendingTitle));
+        MenuPendingTitle = 0;
+    } else if (pullDownOpen) {
+        in = runPullDown(MenuCurrentTitle);
+    } else {
+        const MenuTitle &t = MenuTitles[MenuCurrentTitle];
+        markTitle(t, 0xB3);
+        setCursorShape(CursorHidden);
+        in.key = upperKey(readEvent());
+        markTitle(t, ' ');
+    }
+    closeHelp();
+    return in;
+}
+
+// The title whose hot letter the key is (or its Alt-letter), or -1.
+int titleWithHotLetter(uint16_t d) {
+    char letter = d < 256 ? static_cast<char>(d) : altLetter(d);
+    for (int i = 0; i < MenuTitleCount; i++)
+        if (letter && MenuTitles[i].hot == letter) return i;
+    return -1;
+}
+
+// A key of the bar that neither runs a command nor leaves nor redraws the
+// bar: opens a pull-down, moves to another title (an open pull-down moves
+// with it) or shows the help. Answers whether a pull-down is open after it.
+bool menuBarKey(uint16_t d, bool pullDownOpen) {
+    switch (d) {
+    case K_ENTER:
+    case K_UP:
+    case K_DOWN:
+        return true;
+    case K_F1:
+        helpBox(BarHelp, 2, 17);
+        return pullDownOpen;
+    case K_LEFT:
+        MenuCurrentTitle = MenuCurrentTitle > 0 ? MenuCurrentTitle - 1 : MenuTitleCount - 1;
+        return pullDownOpen;
+    case K_RIGHT:
+        MenuCurrentTitle = MenuCurrentTitle < MenuTitleCount - 1 ? MenuCurrentTitle + 1 : 0;
+        return pullDownOpen;
+    default:
+        break;
+    }
+    int found = titleWithHotLetter(d);
+    if (found < 0) {
+        beep();
+        return pullDownOpen;
+    }
+    MenuCurrentTitle = found;
+    return true;
+}
+
+// One showing of the bar: the chosen command's result, 0 after ESC, or no
+// value when F10 asks for the bar to be drawn again.
+std::optional<uint16_t> runMenuBar(const CallerPlace &caller) {
+    openMenuBar();
+    bool pullDownOpen = false;
+    for (;;) {
+        PullDownResult in = nextMenuInput(pullDownOpen);
+        if (in.chosen) {
+            returnToCaller(caller);
+            uint16_t result = runCommand(*in.chosen);
             MenuActive = false;
             return result;
         }
-        switch (d) {
-        case K_ENTER:
-        case K_UP:
-        case K_DOWN:
-            pullDownOpen = true;
-            continue;
-        case K_ESC:
-            leaveMenu();
+        if (in.key == K_ESC) {
+            returnToCaller(caller);
             MenuActive = false;
             return 0;
-        case K_F1:
-            helpBox(BarHelp, 2, 17);
-            continue;
-        case K_F10:
-            goto redraw;
-        case K_LEFT:
-            MenuCurrentTitle = MenuCurrentTitle > 0 ? MenuCurrentTitle - 1 : MenuTitleCount - 1;
-            continue;
-        case K_RIGHT:
-            MenuCurrentTitle = MenuCurrentTitle < MenuTitleCount - 1 ? MenuCurrentTitle + 1 : 0;
-            continue;
-        default:
-            break;
         }
-        char letter = d < 256 ? static_cast<char>(d) : altLetter(d);
-        int found = -1;
-        for (int i = 0; i < MenuTitleCount && found < 0; i++)
-            if (letter && MenuTitles[i].hot == letter) found = i;
-        if (found >= 0) {
-            MenuCurrentTitle = found;
-            pullDownOpen = true;
-        } else {
-            beep();
-        }
+        if (in.key == K_F10) return std::nullopt;
+        pullDownOpen = menuBarKey(in.key, pullDownOpen);
     }
+}
+
+}  // namespace
+
+uint16_t runMenu() {
+    const CallerPlace caller = {CurrentAttr, CursorCol, CursorRow};
+    for (;;)
+        if (std::optional<uint16_t> result = runMenuBar(caller)) return *result;
 }
 
 uint16_t menuClick(int, int row, int col) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "core/hooks.h"
 #include "recio/taxreturn.h"
@@ -166,78 +167,111 @@ int choosePrinter() {
     return chosen;
 }
 
+// One showing of a setup screen: its handler, whether it offers the printer
+// list, and whether the options changed since they were last stored.
+struct SetupSession {
+    HandlerFn events;
+    bool printerList;
+    bool editing = false;  // the screen has input fields
+    bool changed = false;
+};
+
+// The screen's fields over a cleared MainRecord, loaded by EV_OPEN and
+// drawn; the cursor after the field the subject index names, if any. True
+// when the screen has input fields.
+bool openSetupScreen(HandlerFn events) {
+    const ScreenEntry &e = currentRow();
+    useFieldTable(e.fields, e.image[0]);
+    clearRecord(&MainRecord);
+    setCurrentRecord(&MainRecord);
+    pointFields(MainRecord.numbers, MainRecord.numberCount, MainRecord.strings, MainRecord.stringSize - 1);
+    FieldHandler = events;
+    SkipLeading = 0;
+    events(ShellReturn, EV_OPEN);
+    drawSetupScreen(events);
+    CursorField = SubjectIndexField;
+    SubjectIndexField = 0;
+    return nextInputField();
+}
+
+// Before the screen is left: changed options are stored and written.
+void saveSetupOptions(SetupSession &s) {
+    if (!s.changed) return;
+    s.events(ShellReturn, EV_SHOULD_SAVE);
+    writeOptions();
+    s.changed = false;
+}
+
+// The next key for the screen: the key that ended editing the current field
+// (through EV_SETUP_EDIT), or one event without input fields. No value when
+// the handler or field movement used the key. A change redraws all fields.
+std::optional<uint16_t> readSetupKey(SetupSession &s) {
+    if (s.printerList)
+        showSetupHints(PrinterHints, sizeof PrinterHints / sizeof PrinterHints[0]);
+    else
+        showSetupHints(FieldHints, sizeof FieldHints / sizeof FieldHints[0]);
+    if (!s.editing) return readEvent();
+    decodeField(CursorField);
+    LastInputLength = 0;
+    if (s.events(ShellReturn, EV_SETUP_EDIT) != 0) editField(ScreenTerminators);
+    uint16_t key = LastKey;
+    if (LastInputLength > 0) {
+        s.changed = true;
+        drawSetupScreen(s.events);
+    }
+    if (key == 0) return std::nullopt;  // the handler used the key itself
+    if (moveByKey(key)) return std::nullopt;
+    return key;
+}
+
+// F2 on the printer screen: the chosen printer type's codes, class and name
+// go into the options and the fields are loaded again.
+void takePrinterType(SetupSession &s) {
+    int chosen = choosePrinter();
+    if (chosen < 0) return;
+    // What was typed on the screen is kept: the fields are stored
+    // before the chosen type's codes, class and name are copied.
+    if (s.changed) s.events(ShellReturn, EV_SHOULD_SAVE);
+    copyPrinterType(Options, chosen);
+    s.changed = true;
+    clearRecord(&MainRecord);
+    s.events(ShellReturn, EV_OPEN);
+    drawSetupScreen(s.events);
+}
+
+// The keys of the screen until one leaves it (Left) or brings the user back
+// after saving (Redraw).
+Exit runSetupEvents(SetupSession &s) {
+    auto save = [&] { saveSetupOptions(s); };
+    for (;;) {
+        std::optional<uint16_t> key = readSetupKey(s);
+        if (!key) continue;
+        if (*key == K_F2 && s.printerList) {
+            takePrinterType(s);
+            continue;
+        }
+        switch (leaveByKey(*key, save)) {
+        case Exit::Left:
+            return Exit::Left;
+        case Exit::Redraw:
+            return Exit::Redraw;
+        case Exit::Stayed:
+            break;
+        case Exit::None:
+            if (*key != K_ENTER) beep();
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 void runSetupScreen(HandlerFn events, bool printerList) {
     closeReturn();
     for (;;) {
-        const ScreenEntry &e = currentRow();
-        useFieldTable(e.fields, e.image[0]);
-        clearRecord(&MainRecord);
-        setCurrentRecord(&MainRecord);
-        pointFields(MainRecord.numbers, MainRecord.numberCount, MainRecord.strings, MainRecord.stringSize - 1);
-        FieldHandler = events;
-        SkipLeading = 0;
-        events(ShellReturn, EV_OPEN);
-        drawSetupScreen(events);
-        // The subject index may name the field after which the cursor starts.
-        CursorField = SubjectIndexField;
-        SubjectIndexField = 0;
-        bool editing = nextInputField();
-        bool changed = false;
-        auto save = [&] {
-            if (!changed) return;
-            events(ShellReturn, EV_SHOULD_SAVE);
-            writeOptions();
-            changed = false;
-        };
-        bool reopen = false;
-        while (!reopen) {
-            if (printerList)
-                showSetupHints(PrinterHints, sizeof PrinterHints / sizeof PrinterHints[0]);
-            else
-                showSetupHints(FieldHints, sizeof FieldHints / sizeof FieldHints[0]);
-            uint16_t key;
-            if (editing) {
-                decodeField(CursorField);
-                LastInputLength = 0;
-                if (events(ShellReturn, EV_SETUP_EDIT) != 0) editField(ScreenTerminators);
-                key = LastKey;
-                if (LastInputLength > 0) {
-                    changed = true;
-                    drawSetupScreen(events);
-                }
-                if (key == 0) continue;  // the handler used the key itself
-                if (moveByKey(key)) continue;
-            } else {
-                key = readEvent();
-            }
-            if (key == K_F2 && printerList) {
-                int chosen = choosePrinter();
-                if (chosen < 0) continue;
-                // What was typed on the screen is kept: the fields are stored
-                // before the chosen type's codes, class and name are copied.
-                if (changed) events(ShellReturn, EV_SHOULD_SAVE);
-                copyPrinterType(Options, chosen);
-                changed = true;
-                clearRecord(&MainRecord);
-                events(ShellReturn, EV_OPEN);
-                drawSetupScreen(events);
-                continue;
-            }
-            switch (leaveByKey(key, save)) {
-            case Exit::Left:
-                return;
-            case Exit::Redraw:
-                reopen = true;
-                break;
-            case Exit::Stayed:
-                break;
-            case Exit::None:
-                if (key != K_ENTER) beep();
-                break;
-            }
-        }
+        SetupSession s = {events, printerList};
+        s.editing = openSetupScreen(events);
+        if (runSetupEvents(s) == Exit::Left) return;
     }
 }
 

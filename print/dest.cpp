@@ -665,55 +665,66 @@ bool CloseOutput() {
     return ok;
 }
 
-void PrinterLine(uint16_t *cells) {
-    checkBreak();
-    if (!FirstLineOfJob) OutputChar(10);
-    FirstLineOfJob = false;
-    // Attributes the options or the data-only print leave out, and the last
-    // columns of text (n), of emphasised text (e) and of underline (u).
+namespace {
+
+// The last columns of a printer line: of text (n), of emphasised text (e)
+// and of underline (u), blank or not.
+struct LineExtent {
     int n = 0, e = 0, u = 0;
+};
+
+// Takes off the attributes the options or the data-only print leave out,
+// and measures what is left.
+LineExtent maskLineAttributes(uint16_t *cells) {
+    LineExtent x;
     for (int i = 0; i < LineCells - 1 && cells[i]; i++) {
         if (!PrintBold) cells[i] &= static_cast<uint16_t>(~LineEmphasis);
         if (!PrintUnderline || DataOnly) cells[i] &= static_cast<uint16_t>(~LineUnderline);
         bool blank = (cells[i] & LineCharMask) == ' ';
-        if (!blank) n = i + 1;
-        if (!blank && (cells[i] & LineEmphasis)) e = i + 1;
-        if (cells[i] & LineUnderline) u = i + 1;
+        if (!blank) x.n = i + 1;
+        if (!blank && (cells[i] & LineEmphasis)) x.e = i + 1;
+        if (cells[i] & LineUnderline) x.u = i + 1;
     }
+    return x;
+}
+
+void outputMargin() {
+    for (int i = 0; i < PrintMargin; i++) OutputChar(' ');
+}
+
+// Emphasis pass over the first n cells: with a bold code the emphasised runs
+// print in bold and are done; without one they are struck again by the later
+// passes. Answers how many cells are left for them.
+int emphasisPass(uint16_t *cells, int n) {
     const uint8_t *boldOn = PrintCodes[CODE_BOLD_ON], *boldOff = PrintCodes[CODE_BOLD_OFF];
-    const uint8_t *ulOn = PrintCodes[CODE_UNDERLINE_ON], *ulOff = PrintCodes[CODE_UNDERLINE_OFF];
-    auto margin = [] {
-        for (int i = 0; i < PrintMargin; i++) OutputChar(' ');
-    };
-    // Emphasis pass: with a bold code the emphasised runs print in bold and
-    // are done; without one they are struck again by the later passes.
-    if (e > 0) {
-        margin();
-        uint16_t mask = boldOn[0] ? LineEmphasis : 0;
-        bool on = false;
-        int last = 0;
-        for (int i = 0; i < n; i++) {
-            if (cells[i] & mask) {
-                cells[i] &= static_cast<uint16_t>(~mask);
-                if (!on) OutputCounted(boldOn);
-                on = true;
-            } else if (on) {
-                OutputCounted(boldOff);
-                on = false;
-            }
-            OutputChar(static_cast<uint8_t>(cells[i] & LineCharMask));
-            if (!(cells[i] & LineEmphasis)) cells[i] = static_cast<uint16_t>((cells[i] & ~LineCharMask) | ' ');
-            if ((cells[i] & LineCharMask) != ' ' || (cells[i] & LineUnderline)) last = i + 1;
+    outputMargin();
+    uint16_t mask = boldOn[0] ? LineEmphasis : 0;
+    bool on = false;
+    int last = 0;
+    for (int i = 0; i < n; i++) {
+        if (cells[i] & mask) {
+            cells[i] &= static_cast<uint16_t>(~mask);
+            if (!on) OutputCounted(boldOn);
+            on = true;
+        } else if (on) {
+            OutputCounted(boldOff);
+            on = false;
         }
-        if (on) OutputCounted(boldOff);
-        OutputChar(13);
-        n = last;
+        OutputChar(static_cast<uint8_t>(cells[i] & LineCharMask));
+        if (!(cells[i] & LineEmphasis)) cells[i] = static_cast<uint16_t>((cells[i] & ~LineCharMask) | ' ');
+        if ((cells[i] & LineCharMask) != ' ' || (cells[i] & LineUnderline)) last = i + 1;
     }
-    if (u > n) n = u;
-    if (n <= 0) return;
-    // Underline pass: with an underline code the runs print underlined;
-    // without one, underscores go under them and the text comes after.
-    margin();
+    if (on) OutputCounted(boldOff);
+    OutputChar(13);
+    return last;
+}
+
+// Underline pass over the first n cells: with an underline code the runs
+// print underlined; without one, underscores go under them and the text
+// comes after. Answers how many cells are left to strike over.
+int underlinePass(uint16_t *cells, int n) {
+    const uint8_t *ulOn = PrintCodes[CODE_UNDERLINE_ON], *ulOff = PrintCodes[CODE_UNDERLINE_OFF];
+    outputMargin();
     uint16_t mask = ulOn[0] ? LineUnderline : 0;
     bool on = false;
     int last = 0;
@@ -736,13 +747,29 @@ void PrinterLine(uint16_t *cells) {
     }
     if (on) OutputCounted(ulOff);
     OutputChar(13);
-    n = last;
-    // Final pass: what is left to strike over.
-    if (n > 0) {
-        margin();
-        for (int i = 0; i < n; i++) OutputChar(static_cast<uint8_t>(cells[i] & LineCharMask));
-        OutputChar(13);
-    }
+    return last;
+}
+
+// Final pass: what is left of the first n cells, struck over.
+void finalPass(const uint16_t *cells, int n) {
+    outputMargin();
+    for (int i = 0; i < n; i++) OutputChar(static_cast<uint8_t>(cells[i] & LineCharMask));
+    OutputChar(13);
+}
+
+}  // namespace
+
+void PrinterLine(uint16_t *cells) {
+    checkBreak();
+    if (!FirstLineOfJob) OutputChar(10);
+    FirstLineOfJob = false;
+    LineExtent x = maskLineAttributes(cells);
+    int n = x.n;
+    if (x.e > 0) n = emphasisPass(cells, n);
+    if (x.u > n) n = x.u;
+    if (n <= 0) return;
+    n = underlinePass(cells, n);
+    if (n > 0) finalPass(cells, n);
 }
 
 void ScreenLine(const uint16_t *cells) {

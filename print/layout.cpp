@@ -114,124 +114,161 @@ static void putCell(int column, uint16_t cell) {
     fatalError(message);
 }
 
-bool PrintLayoutLine() {
-    if (StopRequested || !CurrentLayout) return false;
-    if (LayoutReadPos >= CurrentLayout->size ||
-        static_cast<unsigned char>(CurrentLayout->text[LayoutReadPos]) == LayoutEndMark)
-        return false;
-
-    for (uint16_t &c : LineBuffer) c = ' ';
+// What one line being built carries from code to code; every line starts
+// with a fresh one: column 0, both attributes on, no bank offset, no '@'.
+struct LineState {
     int column = 0;
-    bool last = false;
+    bool last = false;  // '|': the section ends after this line
     uint16_t emphasis = LineEmphasis, underline = LineUnderline;
-    int bank = 0;
+    int bank = 0;  // '+': added to the next variable's position or index only
     bool forceZero = false;
+};
 
-    for (int c = layoutByte(); c != 0; c = layoutByte()) {
-        if (c >= 'a' && c <= 'z') {
-            int width = operand();
-            int position = operand() + bank;
-            bank = 0;
-            const Binding *b = bindingOf(static_cast<char>(c));
-            if (!b) layoutError("Undefined String Variable: %c", c);
-            const char *text = b->text();
-            int size = variableArea(static_cast<char>(c))->textSize;
-            for (int k = 0; k < width; k++) {
-                int p = position + k;
-                unsigned char ch = (text && p < size) ? static_cast<unsigned char>(text[p]) : ' ';
-                if (ch & 0x80)
-                    putCell(column + k, static_cast<uint16_t>(ch & 0x7F));
-                else
-                    putCell(column + k, static_cast<uint16_t>(ch | emphasis | underline));
-            }
-            column += width;
-            emphasis = LineEmphasis;
-            underline = LineUnderline;
-        } else if (c >= 'A' && c <= 'Z') {
-            int index = operand() + bank;
-            bank = 0;
-            const Binding *b = bindingOf(static_cast<char>(c - 'A' + 'a'));
-            if (!b || !b->numbers) layoutError("Undefined Numeric Variable: %c", c);
-            int count = variableArea(static_cast<char>(c))->numberCount;
-            int32_t value = index < count ? b->numbers()[index] : 0;
-            const char *shown = formatPicture(LayoutPicture, value);
-            int length = static_cast<int>(strlen(shown));
-            for (int k = 0; k < length; k++) {
-                uint16_t cell = (value != 0 || forceZero)
-                                    ? static_cast<uint16_t>(static_cast<unsigned char>(shown[k]) | LineEmphasis)
-                                    : ' ';
-                if (k < length - 1) cell |= LineUnderline;
-                putCell(column + k, cell);
-            }
-            column += length;
-            forceZero = false;
-        } else {
-            switch (c) {
-            case '$': {
-                int n = operand();
-                for (int k = 0; k < n; k++) {
-                    int ch = layoutByte();
-                    if (!DataOnly) putCell(column + k, static_cast<uint16_t>(ch & LineCharMask));
-                }
-                column += n;
-                break;
-            }
-            case ' ':
-            case '*':
-            case '.': {
-                int n = operand();
-                if (!DataOnly)
-                    for (int k = 0; k < n; k++) putCell(column + k, static_cast<uint16_t>(c));
-                column += n;
-                break;
-            }
-            case '#': {
-                int n = operand();
-                int kept = 0;
-                for (int k = 0; k < n; k++) {
-                    int ch = layoutByte();
-                    if (kept < LayoutPictureMax) LayoutPicture[kept++] = static_cast<char>(ch);
-                }
-                LayoutPicture[kept] = 0;
-                if (char *minus = strchr(LayoutPicture, '-')) *minus = '>';
-                break;
-            }
-            case '+':
-                bank = BankSize * operand();
-                break;
-            case '@':
-                forceZero = true;
-                break;
-            case '^':
-                emphasis = underline = 0;
-                break;
-            case '|':
-                last = true;
-                break;
-            default:
-                layoutError("Invalid Print Code: %d", c);
-            }
-        }
-        if (column > LayoutColumns) column = LayoutColumns;
+// No line left to print: a stop is pending or the read position is at the
+// layout's end mark.
+static bool atLayoutEnd() {
+    if (StopRequested || !CurrentLayout) return true;
+    return LayoutReadPos >= CurrentLayout->size ||
+           static_cast<unsigned char>(CurrentLayout->text[LayoutReadPos]) == LayoutEndMark;
+}
+
+// The position or index a variable reference names, its bank offset added;
+// the offset applies to this reference only.
+static int variablePosition(LineState &line, int offset) {
+    int position = offset + line.bank;
+    line.bank = 0;
+    return position;
+}
+
+// 'a' to 'z': w characters of the variable's text. A character with bit 7
+// set prints without attributes (its low seven bits); the others carry the
+// line's attributes, which '^' may have turned off for this variable only.
+static void placeStringVariable(int c, LineState &line) {
+    int width = operand();
+    int position = variablePosition(line, operand());
+    const Binding *b = bindingOf(static_cast<char>(c));
+    if (!b) layoutError("Undefined String Variable: %c", c);
+    const char *text = b->text();
+    int size = variableArea(static_cast<char>(c))->textSize;
+    for (int k = 0; k < width; k++) {
+        int p = position + k;
+        unsigned char ch = (text && p < size) ? static_cast<unsigned char>(text[p]) : ' ';
+        if (ch & 0x80)
+            putCell(line.column + k, static_cast<uint16_t>(ch & 0x7F));
+        else
+            putCell(line.column + k, static_cast<uint16_t>(ch | line.emphasis | line.underline));
     }
+    line.column += width;
+    line.emphasis = LineEmphasis;
+    line.underline = LineUnderline;
+}
 
-    // End of line: the cells end at the current column; the line's visible
-    // part ends after its last cell that is not a blank.
+// 'A' to 'Z': one number in the current picture, emphasised, underlined but
+// for its last cell. A zero prints as blanks unless '@' came before it.
+static void placeNumericVariable(int c, LineState &line) {
+    int index = variablePosition(line, operand());
+    const Binding *b = bindingOf(static_cast<char>(c - 'A' + 'a'));
+    if (!b || !b->numbers) layoutError("Undefined Numeric Variable: %c", c);
+    int count = variableArea(static_cast<char>(c))->numberCount;
+    int32_t value = index < count ? b->numbers()[index] : 0;
+    const char *shown = formatPicture(LayoutPicture, value);
+    int length = static_cast<int>(strlen(shown));
+    for (int k = 0; k < length; k++) {
+        uint16_t cell = (value != 0 || line.forceZero)
+                            ? static_cast<uint16_t>(static_cast<unsigned char>(shown[k]) | LineEmphasis)
+                            : ' ';
+        if (k < length - 1) cell |= LineUnderline;
+        putCell(line.column + k, cell);
+    }
+    line.column += length;
+    line.forceZero = false;
+}
+
+// '$': the form's own text. Data-only printing skips its columns but still
+// reads past it.
+static void placeLiteralText(LineState &line) {
+    int n = operand();
+    for (int k = 0; k < n; k++) {
+        int ch = layoutByte();
+        if (!DataOnly) putCell(line.column + k, static_cast<uint16_t>(ch & LineCharMask));
+    }
+    line.column += n;
+}
+
+// ' ', '*', '.': a run of blanks, asterisks or leader dots.
+static void placeRun(int c, LineState &line) {
+    int n = operand();
+    if (!DataOnly)
+        for (int k = 0; k < n; k++) putCell(line.column + k, static_cast<uint16_t>(c));
+    line.column += n;
+}
+
+// '#': the picture of the numbers that follow, until the next '#'; its first
+// '-' becomes the sign position '>'.
+static void setLayoutPicture() {
+    int n = operand();
+    int kept = 0;
+    for (int k = 0; k < n; k++) {
+        int ch = layoutByte();
+        if (kept < LayoutPictureMax) LayoutPicture[kept++] = static_cast<char>(ch);
+    }
+    LayoutPicture[kept] = 0;
+    if (char *minus = strchr(LayoutPicture, '-')) *minus = '>';
+}
+
+// One code of the line with its operands.
+static void applyLayoutCode(int c, LineState &line) {
+    if (c >= 'a' && c <= 'z') {
+        placeStringVariable(c, line);
+        return;
+    }
+    if (c >= 'A' && c <= 'Z') {
+        placeNumericVariable(c, line);
+        return;
+    }
+    switch (c) {
+    case '$': placeLiteralText(line); break;
+    case ' ':
+    case '*':
+    case '.': placeRun(c, line); break;
+    case '#': setLayoutPicture(); break;
+    case '+': line.bank = BankSize * operand(); break;
+    case '@': line.forceZero = true; break;
+    case '^': line.emphasis = line.underline = 0; break;
+    case '|': line.last = true; break;
+    default: layoutError("Invalid Print Code: %d", c);
+    }
+}
+
+// End of line: the cells end at the column; the destination takes the whole
+// line, or (screen and graphic page) its visible part up to the last cell
+// that is not a blank, the graphic page without attributes. The paging gate
+// may hold the line back.
+static void outputLine(int column) {
     LineBuffer[column] = 0;
     int visible = column;
     while (visible > 0 && (LineBuffer[visible - 1] & LineCharMask) == ' ') visible--;
-
-    if (!PrintLineGate || PrintLineGate()) {
-        int count = column;
-        if (PrintLineForm != LF_WHOLE) {
-            LineBuffer[visible] = 0;
-            count = visible;
-        }
-        if (PrintLineForm == LF_PLAIN)
-            for (int k = 0; k < count; k++) LineBuffer[k] &= LineCharMask;
-        if (PrintLineOut) PrintLineOut(LineBuffer, count);
+    if (PrintLineGate && !PrintLineGate()) return;
+    int count = column;
+    if (PrintLineForm != LF_WHOLE) {
+        LineBuffer[visible] = 0;
+        count = visible;
     }
-    return !last;
+    if (PrintLineForm == LF_PLAIN)
+        for (int k = 0; k < count; k++) LineBuffer[k] &= LineCharMask;
+    if (PrintLineOut) PrintLineOut(LineBuffer, count);
+}
+
+bool PrintLayoutLine() {
+    if (atLayoutEnd()) return false;
+    for (uint16_t &c : LineBuffer) c = ' ';
+    LineState line;
+    for (int c = layoutByte(); c != 0; c = layoutByte()) {
+        applyLayoutCode(c, line);
+        if (line.column > LayoutColumns) line.column = LayoutColumns;
+    }
+    outputLine(line.column);
+    return !line.last;
 }
 
 void PrintSection(int n) {

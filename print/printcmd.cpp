@@ -373,64 +373,59 @@ void routinePageBreak() {
     if (!FormFeedBefore && !StopRequested) outputPageEnd();
 }
 
-void printForms(const PrintList *list, int mode, char instance) {
-    if (!list || printListLength(*list) == 0) return;
-    PrintSurroundings saved;
-    saveSurroundings(saved);
-    setCurrentRecord(&MainRecord);
+namespace {
 
-    bool needsCalc = false, form1040 = false;
-    for (int i = 0; i < printListLength(*list); i++) {
-        uint8_t n = list->entries[i];
+// What the list asks of the command: a completed calculation before it
+// prints, and the Form 1040 treatment of its pages.
+void scanPrintList(const PrintList &list, bool &needsCalc, bool &form1040) {
+    needsCalc = form1040 = false;
+    for (int i = 0; i < printListLength(list); i++) {
+        uint8_t n = list.entries[i];
         if (n < 1 || n > PrintEntryCount) continue;
         if (PrintEntries[n].flags & PE_CALC) needsCalc = true;
         if (PrintEntries[n].flags & PE_1040) form1040 = true;
     }
-    buildJobList(list, instance);
-    if (needsCalc && ReturnStatus[status::calculation_outstanding] != ' ') {
-        errorBox("CALCULATION MUST BE DONE BEFORE PRINTING", 1);
-        restoreSurroundings(saved);
-        return;
-    }
-    if (ChooseDestination(true) == DEST_NONE) {
-        restoreSurroundings(saved);
-        return;
-    }
-    if (PrintDestination == DEST_SCREEN) form1040 = false;
+}
 
-    PrintMode = mode;
+// How Form 1040 pages print in this mode: as a graphic page image, as data
+// only, or as text with their labels. False when the printer cannot draw the
+// graphic page that was asked for (the output is closed then).
+bool chooseForm1040Output(int mode, bool form1040) {
     GraphicRun = false;
     CommandDataOnly = form1040;
-    if (form1040) {
-        int cls = Options.PrinterClass;
-        // Without the graphic Form 1040 bound, a page image is never drawn:
-        // Form 1040 then prints as text with its labels. By printer, the
-        // page printers (LaserJet, DeskJet, PDF) draw it.
-        bool graphics = Graphic.openRun != nullptr;
-        bool g = graphics && (cls == PRINTER_LASERJET || cls == PRINTER_DESKJET || cls == PRINTER_PDF);
-        switch (mode) {
-        case PRINT_GRAPHIC:
-            if (cls == PRINTER_TEXT) {
-                errorBox("GRAPHIC OUTPUT NOT AVAILABLE FOR CONFIGURED PRINTER", 1);
-                CloseOutput();
-                restoreSurroundings(saved);
-                return;
-            }
-            GraphicRun = graphics;
-            CommandDataOnly = graphics;
-            break;
-        case PRINT_PROOF:
-            CommandDataOnly = false;
-            break;
-        case PRINT_DATA_ONLY:
-            break;
-        default:
-            GraphicRun = CommandDataOnly = g;
-            break;
+    if (!form1040) return true;
+    int cls = Options.PrinterClass;
+    // Without the graphic Form 1040 bound, a page image is never drawn:
+    // Form 1040 then prints as text with its labels. By printer, the
+    // page printers (LaserJet, DeskJet, PDF) draw it.
+    bool graphics = Graphic.openRun != nullptr;
+    bool g = graphics && (cls == PRINTER_LASERJET || cls == PRINTER_DESKJET || cls == PRINTER_PDF);
+    switch (mode) {
+    case PRINT_GRAPHIC:
+        if (cls == PRINTER_TEXT) {
+            errorBox("GRAPHIC OUTPUT NOT AVAILABLE FOR CONFIGURED PRINTER", 1);
+            CloseOutput();
+            return false;
         }
+        GraphicRun = graphics;
+        CommandDataOnly = graphics;
+        break;
+    case PRINT_PROOF:
+        CommandDataOnly = false;
+        break;
+    case PRINT_DATA_ONLY:
+        break;
+    default:
+        GraphicRun = CommandDataOnly = g;
+        break;
     }
+    return true;
+}
 
-    // Codes, bold and underline switches, screen paging, no stop pending.
+// Codes, bold and underline switches, screen paging, no stop pending; the
+// line outputs of this command; the status line cleared for the screen or
+// telling that printing is in progress.
+void startPrintOutput() {
     preparePrintOutput();
     AnyPrinted = false;
     Stopped = false;
@@ -445,14 +440,49 @@ void printForms(const PrintList *list, int mode, char instance) {
         showHintText(PrintingText);
         displayFlush();
     }
+}
 
-    jobLoop();
+// The output closed and the screen as it was; a command that found nothing
+// to print and was not stopped says so.
+void finishPrintCommand(PrintSurroundings &saved) {
     CloseOutput();
     bool stopped = Stopped;
     StopRequested = 0;
     BreakFlag = 0;
     restoreSurroundings(saved);
     if (!AnyPrinted && !stopped) errorBox("NO DATA (IN CURRENT SCREEN) TO PRINT", 1);
+}
+
+}  // namespace
+
+void printForms(const PrintList *list, int mode, char instance) {
+    if (!list || printListLength(*list) == 0) return;
+    PrintSurroundings saved;
+    saveSurroundings(saved);
+    setCurrentRecord(&MainRecord);
+
+    bool needsCalc, form1040;
+    scanPrintList(*list, needsCalc, form1040);
+    buildJobList(list, instance);
+    if (needsCalc && ReturnStatus[status::calculation_outstanding] != ' ') {
+        errorBox("CALCULATION MUST BE DONE BEFORE PRINTING", 1);
+        restoreSurroundings(saved);
+        return;
+    }
+    if (ChooseDestination(true) == DEST_NONE) {
+        restoreSurroundings(saved);
+        return;
+    }
+    if (PrintDestination == DEST_SCREEN) form1040 = false;
+
+    PrintMode = mode;
+    if (!chooseForm1040Output(mode, form1040)) {
+        restoreSurroundings(saved);
+        return;
+    }
+    startPrintOutput();
+    jobLoop();
+    finishPrintCommand(saved);
 }
 
 // ---------------------------------------------------------------- menu

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "calc/lines.h"
@@ -412,10 +413,16 @@ bool chooseInstance(bool forced) {
     }
 }
 
-void runDataScreen() {
-    bool forcePrompt = false;
-restart:
-    ScreenEntry &e = currentEntry();
+namespace {
+
+// How a pass of the data screen's event loop ended: the user left the screen,
+// or the screen is to be opened again (after printing, an instance change, or
+// a move that came back to it); an instance change forces the prompt.
+enum class ScreenExit { Left, Reopen, ReopenWithPrompt };
+
+// The key from the image header and the current selector; the screen's
+// handler, field table and record made current with their defaults.
+void makeScreenCurrent(const ScreenEntry &e) {
     memcpy(ScreenKey, e.image + 1, 5);
     ScreenKey[5] = CurrentSelector;
     ScreenKey[6] = 0;
@@ -428,21 +435,20 @@ restart:
     CursorField = 1;
     setCurrentRecord(&MainRecord);
     pointFieldsAtRecord();
-    OpenResult = CurrentHandler(ShellReturn, EV_OPEN);
-    pointFieldsAtRecord();  // the handler may have chosen another record
-    // An order blank whose own file could not be opened (its handler said
-    // why) has no record to edit: it stays as an information screen.
-    if (e.type == 'O' && !recIsOpen()) {
-        infoScreenLoop(0);
-        return;
-    }
+}
+
+// The hint mask that EV_OPEN's answer implies: F3 and F4 always, F2 where
+// it leaves the return or picks another instance.
+uint16_t openingHintMask() {
     uint16_t mask = HINT_ERASE | HINT_PRINT;
-    if (OpenResult == OPEN_LEAVES_RETURN) mask |= HINT_SEARCH;
-    if (OpenResult == OPEN_INSTANCES) {
-        mask |= HINT_SEARCH;
-        if (CurrentSelector == ' ' && !chooseInstance(forcePrompt)) return;
-    }
-    forcePrompt = false;
+    if (OpenResult == OPEN_LEAVES_RETURN || OpenResult == OPEN_INSTANCES) mask |= HINT_SEARCH;
+    return mask;
+}
+
+// Reads the record, lets the handler load and recalculate it and draws every
+// field. A stored record that the recalculation changed is marked modified,
+// so that it is written back.
+void loadScreenRecord(ScreenEntry &e) {
     bool found = GetRec(CurrentRecord, ScreenKey) != 0;
     CurrentSelector = ScreenKey[5];
     e.lastSelector = ScreenKey[5];
@@ -451,106 +457,173 @@ restart:
     CurrentHandler(ShellReturn, EV_RECALC);
     drawAllFields(1);
     if (found && recordDiffersFromSnapshot()) CurrentRecord->modified = 1;
+}
+
+// The cursor goes back where it was left on this screen and instance (or
+// where the subject index sent it); true when the screen has input fields.
+bool placeCursor() {
     int16_t start = SubjectIndexField ? SubjectIndexField : static_cast<int16_t>(recentField() - 1);
     SubjectIndexField = 0;
     CursorField = start;
-    bool editing = nextInputField();
+    return nextInputField();
+}
+
+// Opens the screen: false when it is not to be run as a data screen (no
+// instance chosen, or an order blank without its file).
+bool openDataScreen(ScreenEntry &e, bool forcePrompt, uint16_t &mask, bool &editing) {
+    makeScreenCurrent(e);
+    OpenResult = CurrentHandler(ShellReturn, EV_OPEN);
+    pointFieldsAtRecord();  // the handler may have chosen another record
+    // An order blank whose own file could not be opened (its handler said
+    // why) has no record to edit: it stays as an information screen.
+    if (e.type == 'O' && !recIsOpen()) {
+        infoScreenLoop(0);
+        return false;
+    }
+    mask = openingHintMask();
+    if (OpenResult == OPEN_INSTANCES && CurrentSelector == ' ' && !chooseInstance(forcePrompt)) return false;
+    loadScreenRecord(e);
+    editing = placeCursor();
     if (editing) mask |= HINT_FIELDS;
     noteBackHistory();
     if (PendingHint) helpBox(PendingHint, PendingHintCount, 18);
+    return true;
+}
 
+// One key for the screen: in editing mode the current field is edited and
+// field movement may take the key that ended it (moved), otherwise one event
+// is read. A pending hint closes at the first key.
+uint16_t readScreenKey(bool editing, uint16_t mask, bool &moved) {
+    markRecords();
+    showKeyHints(mask);
+    uint16_t key;
+    moved = false;
+    if (editing) {
+        key = editCurrentField();
+        if (LastInputLength > 0) {
+            decodeField(CursorField);
+            PreferredColumn = static_cast<int16_t>(DecodedField.column);
+        }
+        moved = moveByKey(key);
+    } else {
+        key = readEvent();
+    }
+    if (PendingHint) {
+        closeHelp();
+        PendingHint = nullptr;
+    }
+    return key;
+}
+
+// F2: a screen that leaves the return closes it; a multi-instance screen is
+// opened again with the instance prompt, which the queued F2 answers.
+std::optional<ScreenExit> searchKey() {
+    if (OpenResult == OPEN_LEAVES_RETURN) {
+        if (leaveScreen()) {
+            ReturnOpen = 0;
+            return ScreenExit::Left;
+        }
+    } else if (OpenResult == OPEN_INSTANCES) {
+        if (leaveScreen()) {
+            CurrentSelector = ' ';
+            pushKey(K_F2);
+            return ScreenExit::ReopenWithPrompt;
+        }
+    } else {
+        beep();
+    }
+    return std::nullopt;
+}
+
+// F4: the screen's print list with this instance, then the screen again.
+std::optional<ScreenExit> printKey(const ScreenEntry &e) {
+    if (!e.printList && !e.printCount) {
+        beep();
+        return std::nullopt;
+    }
+    if (!leaveScreen()) return std::nullopt;
+    if (PrintForms) PrintForms(e.printList, 1, CurrentSelector);
+    else beep();
+    drawCurrentImage();
+    return ScreenExit::Reopen;
+}
+
+// PGUP and PGDN: the neighbouring row unless the table ends here.
+std::optional<ScreenExit> pageKey(int16_t step) {
+    bool atEnd = step < 0 ? CurrentScreen == 0 : CurrentScreen == LastScreen;
+    if (atEnd) return std::nullopt;
+    if (!leaveScreen()) return std::nullopt;
+    CurrentScreen = static_cast<int16_t>(CurrentScreen + step);
+    return ScreenExit::Left;
+}
+
+// F8, F9 and the menu: once the screen may be left; when they do not move
+// elsewhere the screen is opened again.
+std::optional<ScreenExit> subjectIndexKey() {
+    if (!leaveScreen()) return std::nullopt;
+    if (subjectIndex && subjectIndex()) return ScreenExit::Left;
+    if (!subjectIndex) beep();
+    return ScreenExit::Reopen;
+}
+
+std::optional<ScreenExit> backKey() {
+    if (!leaveScreen()) return std::nullopt;
+    if (goBack()) return ScreenExit::Left;
+    return ScreenExit::Reopen;
+}
+
+std::optional<ScreenExit> menuKey(uint16_t key) {
+    if (!leaveScreen()) return std::nullopt;
+    if (openMenu(key)) {
+        CurrentSelector = ' ';
+        return ScreenExit::Left;
+    }
+    return ScreenExit::Reopen;
+}
+
+// The keys of the screen that field movement did not take; no value means
+// the user stays on the screen.
+std::optional<ScreenExit> actOnScreenKey(const ScreenEntry &e, uint16_t key) {
+    switch (key) {
+    case K_F2: return searchKey();
+    case K_F3:
+        if (eraseRecord()) return ScreenExit::Left;
+        return std::nullopt;
+    case K_F4: return printKey(e);
+    case K_PGUP: return pageKey(-1);
+    case K_PGDN: return pageKey(+1);
+    case K_F8: return subjectIndexKey();
+    case K_F9: return backKey();
+    default:
+        if (isMenuKey(key)) return menuKey(key);
+        beep();
+        return std::nullopt;
+    }
+}
+
+// The event loop of an open data screen, until the user leaves it or it is
+// to be opened again.
+ScreenExit runScreenEvents(const ScreenEntry &e, uint16_t mask, bool editing) {
     for (;;) {
-        markRecords();
-        showKeyHints(mask);
-        uint16_t key;
-        bool moved = false;
-        if (editing) {
-            key = editCurrentField();
-            if (LastInputLength > 0) {
-                decodeField(CursorField);
-                PreferredColumn = static_cast<int16_t>(DecodedField.column);
-            }
-            moved = moveByKey(key);
-        } else {
-            key = readEvent();
-        }
-        if (PendingHint) {
-            closeHelp();
-            PendingHint = nullptr;
-        }
+        bool moved;
+        uint16_t key = readScreenKey(editing, mask, moved);
         if (moved) continue;
-        switch (key) {
-        case K_F2:
-            if (OpenResult == OPEN_LEAVES_RETURN) {
-                if (leaveScreen()) {
-                    ReturnOpen = 0;
-                    return;
-                }
-            } else if (OpenResult == OPEN_INSTANCES) {
-                if (leaveScreen()) {
-                    CurrentSelector = ' ';
-                    pushKey(K_F2);
-                    forcePrompt = true;
-                    goto restart;
-                }
-            } else {
-                beep();
-            }
-            break;
-        case K_F3:
-            if (eraseRecord()) return;
-            break;
-        case K_F4:
-            if (!e.printList && !e.printCount) {
-                beep();
-                break;
-            }
-            if (!leaveScreen()) break;
-            if (PrintForms) PrintForms(e.printList, 1, CurrentSelector);
-            else beep();
-            drawCurrentImage();
-            goto restart;
-        case K_PGUP:
-            if (CurrentScreen == 0) break;
-            if (leaveScreen()) {
-                CurrentScreen--;
-                return;
-            }
-            break;
-        case K_PGDN:
-            if (CurrentScreen == LastScreen) break;
-            if (leaveScreen()) {
-                CurrentScreen++;
-                return;
-            }
-            break;
-        case K_F8:
-            if (leaveScreen()) {
-                if (subjectIndex && subjectIndex()) return;
-                if (!subjectIndex) beep();
-                goto restart;
-            }
-            break;
-        case K_F9:
-            if (leaveScreen()) {
-                if (goBack()) return;
-                goto restart;
-            }
-            break;
-        default:
-            if (isMenuKey(key)) {
-                if (leaveScreen()) {
-                    if (openMenu(key)) {
-                        CurrentSelector = ' ';
-                        return;
-                    }
-                    goto restart;
-                }
-                break;
-            }
-            beep();
-            break;
-        }
+        if (std::optional<ScreenExit> exit = actOnScreenKey(e, key)) return *exit;
+    }
+}
+
+}  // namespace
+
+void runDataScreen() {
+    bool forcePrompt = false;
+    for (;;) {
+        ScreenEntry &e = currentEntry();
+        uint16_t mask = 0;
+        bool editing = false;
+        if (!openDataScreen(e, forcePrompt, mask, editing)) return;
+        ScreenExit exit = runScreenEvents(e, mask, editing);
+        if (exit == ScreenExit::Left) return;
+        forcePrompt = exit == ScreenExit::ReopenWithPrompt;
     }
 }
 
