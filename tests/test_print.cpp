@@ -32,7 +32,7 @@
 #include "shell/loop.h"
 #include "tests/files.h"
 #include "tests/golden.h"
-#include "tests/session.h"
+#include "tests/whole_return.h"
 #include "worksheets/w2.h"
 
 namespace {
@@ -257,19 +257,8 @@ namespace {
 // line 46 13,651; recapture 30, tips 12, line 51 100, 25 beside line 53:
 // total tax 13,818. Payments 9,100 + 300 + 5,000 + 40 = 14,440; overpaid 622,
 // 500 applied to 1994, 122 refunded.
-class GoldenReturn : public Session {
+class GoldenReturn : public ReturnSession {
   protected:
-    void TearDown() override {
-        clearLastSelectors();
-        Session::TearDown();
-    }
-    static void entries(std::initializer_list<const char *> texts) {
-        for (const char *t : texts) headlessType(std::string(t) + "\n");
-    }
-    static void w2(const char *person, const char *employer, const char *wages, const char *federal,
-                   const char *ssTax, const char *medicareTax) {
-        entries({person, "", "", employer, "", wages, "", federal, wages, ssTax, wages, medicareTax});
-    }
     void typeReturn() {
         copyPrinterType(Options, 10);  // IBM ProPrinter
         // The paid preparer, as the preparer setup stores it.
@@ -285,9 +274,7 @@ class GoldenReturn : public Session {
         PreparerNumber = 0;
         formatToday(1994, 4, 11);
 
-        headlessKeys({altKey('F'), 'A'});
-        headlessType("SAMPLE\n");
-        headlessKey('y');
+        newReturn("SAMPLE");
         entries({"JOHN Q AND MARY R SAMPLE", "123-45-6789", "742 ELM STREET APT 3", "987-65-4321",
                  "SPRINGFIELD IL 62704", "Y", "N", "JOHN Q SAMPLE", "ENGINEER", "MARY R SAMPLE", "TEACHER", "2", "",
                  "", "", "3"});
