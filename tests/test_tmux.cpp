@@ -96,10 +96,7 @@ TEST_F(Tmux, SmallTerminalWaitsUntilEnlarged) {
     EXPECT_EQ(screen().find("Press F10, or Alt-letter"), std::string::npos) << screen();
     keys("z");  // now a key shows the information screen's help
     ASSERT_TRUE(waitFor("Press F10, or Alt-letter")) << screen();
-    keys("M-f");
-    keys("x");
-    ASSERT_TRUE(waitExit());
-    EXPECT_EQ(exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(exitProgram());
 }
 
 TEST_F(Tmux, MonochromeModeUsesReverseAndNoColours) {
@@ -160,44 +157,24 @@ TEST_F(Tmux, WalkTheScreensAndOpenEveryPullDown) {
 TEST_F(Tmux, AReturnEnteredCalculatedAndFoundAgainAfterARestart) {
     start(80, 25);
     ASSERT_TRUE(waitFor("1993 v2.0"));
-    keys("M-f");
-    keys("a");  // File > Access Return: the return list
-    ASSERT_TRUE(waitFor("No Tax Returns on File")) << screen();
-    type("TMUXRET");
-    ASSERT_TRUE(waitFor("not found, create it")) << screen();
-    keys("y");
-    ASSERT_TRUE(waitFor("Filing Status")) << screen();
-    for (const char *e : {"PAT LEE", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL", "N", "", "PAT LEE", "CLERK",
-                          "", "", "1"})
-        type(e);
+    ASSERT_NO_FATAL_FAILURE(createReturn("TMUXRET"));
+    entries({"PAT LEE", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL", "N", "", "PAT LEE", "CLERK", "", "", "1"});
     keys("NPage");
     type("Y");  // 6a
-    keys("M-w");
-    keys("w");  // Worksh > W-2 Forms
-    ASSERT_TRUE(waitFor("more than one instance of this form")) << screen();
-    type("A");
-    for (const char *e : {"T", "", "", "ACME CORP", "", "25000.00", "", "3000.00", "25000.00", "1550.00", "25000.00",
-                          "362.50"})
-        type(e);
+    ASSERT_NO_FATAL_FAILURE(firstW2({"T", "", "", "ACME CORP", "", "25000.00", "", "3000.00", "25000.00", "1550.00",
+                                     "25000.00", "362.50"}));
     keys("F2");
     ASSERT_TRUE(waitFor("ACME CORP")) << screen();  // the instance list
     type("B");
-    for (const char *e : {"T", "", "", "BETA LLC", "", "8000.50", "", "900.25", "8000.50", "496.03", "8000.50",
-                          "116.01"})
-        type(e);
+    entries({"T", "", "", "BETA LLC", "", "8000.50", "", "900.25", "8000.50", "496.03", "8000.50", "116.01"});
     for (int i = 0; i < 22; i++) keys("NPage");  // W2 to P, screen by screen
     ASSERT_TRUE(waitFor("AMOUNT YOU OWE")) << screen();
-    keys("M-o");
-    keys("c");  // Other > Complete Calculation
-    ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
+    ASSERT_NO_FATAL_FAILURE(completeCalculation());
     keys("M-1");
     keys("p");
     ASSERT_TRUE(waitFor("4,680")) << screen();
     EXPECT_NE(screen().find("780"), std::string::npos) << screen();
-    keys("M-f");
-    keys("x");
-    ASSERT_TRUE(waitExit()) << screen();
-    EXPECT_EQ(exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(exitProgram());
     expectTerminalRestored();
 
     // The program again, in the same directory.
@@ -222,10 +199,7 @@ TEST_F(Tmux, AReturnEnteredCalculatedAndFoundAgainAfterARestart) {
     ASSERT_TRUE(waitFor("BETA LLC")) << screen();
     keys("Escape");
     keys("Escape");
-    keys("M-f");
-    keys("x");
-    ASSERT_TRUE(waitExit()) << screen();
-    EXPECT_EQ(exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(exitProgram());
 }
 
 // The manual in the real program: shown in the viewer, paged, left with ESC,
@@ -262,10 +236,7 @@ TEST_F(Tmux, TheManualIsShownAndPrintedToAFile) {
     EXPECT_NE(printed.find("IRS REQUIREMENTS"), std::string::npos);
     EXPECT_NE(printed.find("Page 1"), std::string::npos);
     EXPECT_NE(printed.back(), '\f');  // the last page ends without a form feed
-    keys("M-f");
-    keys("x");
-    ASSERT_TRUE(waitExit()) << screen();
-    EXPECT_EQ(exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(exitProgram());
 }
 
 // Left-button presses reported by the terminal arrive as clicks on cells: a
