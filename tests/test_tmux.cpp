@@ -1,10 +1,20 @@
 // The real program in a real terminal (tmux): start-up and exit, signals,
 // the small-terminal wait, monochrome, every pull-down and screen, a return
 // entered and found again after a restart, and the manual.
+#include "core/screentable.h"
 #include "tests/tmux_fixture.h"
 
 namespace {
 class Tmux : public TmuxTest {};
+
+// The row of a screen in the program's table, -1 when there is none.
+int rowOf(const char *name) {
+    std::string padded = name;
+    padded.resize(5, ' ');
+    for (int i = 0; i < ScreenCount; i++)
+        if (padded == ScreenTable[i].name) return i;
+    return -1;
+}
 }  // namespace
 
 TEST_F(Tmux, HelpOptionPrintsFourLinesAndExitsZero) {
@@ -135,14 +145,18 @@ TEST_F(Tmux, WalkTheScreensAndOpenEveryPullDown) {
         ASSERT_TRUE(waitFor("F10=MENU")) << screen();
         EXPECT_EQ(screen().find(t.item), std::string::npos) << screen();
     }
-    // Every screen in turn; the first data screen without a return shows the
-    // return list and, after ESC there, says so once.
-    for (int i = 0; i < 10; i++) keys("NPage");
+    // Every screen in turn, counted from the screen table; the first data
+    // screen without a return shows the return list and, after ESC there,
+    // says so once.
+    int firstData = 0;
+    while (firstData < ScreenCount && ScreenTable[firstData].type != 'S') firstData++;
+    ASSERT_LT(firstData, LastScreen);
+    for (int i = 0; i < firstData; i++) keys("NPage");
     ASSERT_TRUE(waitFor("Tax return file name")) << screen();  // the return list, left with ESC
     keys("Escape");
     ASSERT_TRUE(waitFor("YOU MUST SELECT A TAXPAYER")) << screen();
     keys("Escape");
-    for (int i = 0; i < 98; i++) keys("NPage");
+    for (int i = firstData; i < LastScreen; i++) keys("NPage");  // to the last row
     ASSERT_TRUE(waitFor("Exit to Operating System")) << screen();
     keys("y");
     ASSERT_TRUE(waitExit()) << screen();
@@ -167,7 +181,10 @@ TEST_F(Tmux, AReturnEnteredCalculatedAndFoundAgainAfterARestart) {
     ASSERT_TRUE(waitFor("ACME CORP")) << screen();  // the instance list
     type("B");
     entries({"T", "", "", "BETA LLC", "", "8000.50", "", "900.25", "8000.50", "496.03", "8000.50", "116.01"});
-    for (int i = 0; i < 22; i++) keys("NPage");  // W2 to P, screen by screen
+    int w2 = rowOf("W2"), p = rowOf("P");
+    ASSERT_GE(w2, 0);
+    ASSERT_LT(w2, p);
+    for (int i = w2; i < p; i++) keys("NPage");  // W2 to P, screen by screen
     ASSERT_TRUE(waitFor("AMOUNT YOU OWE")) << screen();
     ASSERT_NO_FATAL_FAILURE(completeCalculation());
     keys("M-1");
