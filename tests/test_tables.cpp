@@ -15,7 +15,6 @@
 #include "print/layout.h"
 #include "print/printcmd.h"
 #include "print/printlists.h"
-#include "shell/loop.h"
 #include "shell/registry.h"
 #include "tests/golden.h"
 
