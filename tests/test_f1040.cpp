@@ -15,7 +15,7 @@
 #include "forms/f1040.h"
 #include "recio/records.h"
 #include "screens/fields.h"
-#include "tests/session.h"
+#include "tests/whole_return.h"
 #include "worksheets/w2.h"
 
 namespace {
@@ -772,30 +772,13 @@ void storeW2(char letter, char person, int32_t wagesCents, int32_t withheldCents
     PutRec(&MainRecord, 0);
 }
 
-class Form1040Session : public Session {
+class Form1040Session : public ReturnSession {
   protected:
-    // The screens visited remember their selector; later tests expect a
-    // table as a fresh run has it.
-    void TearDown() override {
-        Session::TearDown();
-        clearLastSelectors();
-    }
     void openReturnWithStatus(const char *name, int status) {
         openNewReturn(name);
         GetRec(&HeaderRecord, "0010");
         ReturnTotals[totals::filing_status] = status;
         setFilingStatus(status);
-    }
-    // The amount drawn in the 10 columns of a numeric field at row, col.
-    static std::string amountAt(int r, int col) {
-        std::string s = headlessRow(r).substr(static_cast<size_t>(col), 10);
-        size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
-        return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-    }
-    static std::string screenName() { return std::string(ScreenTable[CurrentScreen].name); }
-    static int32_t storedSlot(const char *name, int i) {
-        GetRec(&PrintRecord, name);
-        return PrintRecord.numbers[i];
     }
 };
 
@@ -869,9 +852,9 @@ TEST_F(Form1040Session, AJointReturnTypedIntoTheScreensOwesTheTaxLessWithholding
         EXPECT_EQ(ReturnTotals[totals::agi], 67800);
         EXPECT_EQ(ReturnTotals[37], 9630);
         EXPECT_EQ(ReturnTotals[38], 3630);
-        EXPECT_EQ(storedSlot("1040A ", rec1040A::line31), 67800);
-        EXPECT_EQ(storedSlot("1040B ", rec1040B::line64), 3630);
-        EXPECT_EQ(storedSlot("1040B ", rec1040B::line38), 9630);
+        EXPECT_EQ(stored("1040A ", rec1040A::line31), 67800);
+        EXPECT_EQ(stored("1040B ", rec1040B::line64), 3630);
+        EXPECT_EQ(stored("1040B ", rec1040B::line38), 9630);
     });
     run();
 }
@@ -905,7 +888,7 @@ TEST_F(Form1040Session, ASingleWageEarnerGetsTheRefundLessTheAmountApplied) {
         EXPECT_EQ(CalcDiagnostics.count, 0);
         EXPECT_EQ(ReturnTotals[38], -300);
         EXPECT_EQ(ReturnTotals[39], 160);
-        EXPECT_EQ(storedSlot("1040B ", rec1040B::line62), 300);
+        EXPECT_EQ(stored("1040B ", rec1040B::line62), 300);
     });
     run();
 }

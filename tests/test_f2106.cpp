@@ -17,7 +17,7 @@
 #include "tests/files.h"
 #include "recio/records.h"
 #include "tests/screen_checks.h"
-#include "tests/session.h"
+#include "tests/whole_return.h"
 
 namespace {
 
@@ -218,20 +218,7 @@ TEST(Form2106Screens, FieldOrderAgreesWithTheSubjectIndex) {
 
 namespace {
 
-class Form2106Session : public Session {
-  protected:
-    void TearDown() override {
-        clearLastSelectors();
-        Session::TearDown();
-    }
-    static void entries(std::initializer_list<const char *> texts) {
-        for (const char *t : texts) headlessType(std::string(t) + "\n");
-    }
-    static int32_t stored(const char *record, int slot) {
-        GetRec(&PrintRecord, record);
-        return PrintRecord.numbers[slot];
-    }
-};
+class Form2106Session : public ReturnSession {};
 
 // A qualified performing artist's expenses go to Form 1040 line 30 with
 // "QPA" written beside it: wages 20,000.00 less 900 makes the adjusted

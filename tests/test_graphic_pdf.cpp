@@ -15,7 +15,7 @@
 #include "print/printers.h"
 #include "tests/files.h"
 #include "tests/graphic_pictures.h"
-#include "tests/session.h"
+#include "tests/whole_return.h"
 
 namespace {
 
@@ -298,21 +298,16 @@ TEST_F(PdfCopy, NothingPrintedMakesNoDocument) {
 
 namespace {
 
-class PdfPrinting : public Session {
+class PdfPrinting : public ReturnSession {
   protected:
     void SetUp() override {
         if (!havePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
-        Session::SetUp();
-    }
-    static void entries(std::initializer_list<const char *> texts) {
-        for (const char *t : texts) headlessType(std::string(t) + "\n");
+        ReturnSession::SetUp();
     }
     // A single return: 25,000.00 wages, 3,000.00 withheld. By hand: taxable
     // 25,000 - 3,700 - 2,350 = 18,950, Tax Table 2,846, refund 154.
     void typeReturn() {
-        headlessKeys({altKey('F'), 'A'});
-        headlessType("PDFRET\n");
-        headlessKey('y');
+        newReturn("PDFRET");
         entries({"PAT LEE", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL", "N", "", "PAT LEE", "CLERK", "", "",
                  "1"});
         headlessKey(K_PGDN);

@@ -2,6 +2,7 @@
 // bar's layout, opening titles by key and by click, the pull-downs' placement
 // and frame, choosing items, F1 help, the mouse rules and the command table.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -362,38 +363,35 @@ TEST_F(Menu, UnknownLetterInAPullDownBeepsAndStays) {
 
 // ------------------------------------------------------------ go to items
 
+// Every go-to item of the menus as they stand, chosen by its title's and its
+// own hot letter from the exit row, lands on the row its screen name names
+// (which rows those are is pinned by the golden file of test_tables.cpp).
 TEST_F(Menu, EveryGoToItemMovesToItsRow) {
-    struct Case {
-        const char *name;
-        char title, letter;
-        int row;
-    } cases[] = {
-        {"About_SIGN", 'A', 'S', 0},   {"About_DISCL", 'A', 'D', 1}, {"About_LIC", 'A', 'I', 2},
-        {"About_SUPP", 'A', 'P', 3},   {"1040_TPI", '1', 'N', 25},   {"1040_E", '1', 'E', 26},
-        {"1040_I", '1', 'I', 27},      {"1040_A", '1', 'A', 28},     {"1040_T", '1', 'T', 29},
-        {"1040_C", '1', 'C', 30},      {"1040_O", '1', 'O', 31},     {"1040_P", '1', 'P', 32},
-        {"Sched_AM", 'S', 'A', 33},    {"Sched_BI", 'S', 'B', 39},   {"Sched_CN", 'S', 'C', 42},
-        {"Sched_DS", 'S', 'D', 48},    {"Sched_ER", 'S', 'E', 54},   {"Sched_FN", 'S', 'F', 59},
-        {"Sched_RQ", 'S', 'R', 64},    {"Sched_SE", 'S', 'S', 67},   {"Forms_2106", 'R', 'A', 70},
-        {"Forms_2119", 'R', 'B', 75},  {"Forms_2441", 'R', 'C', 78}, {"Forms_3903", 'R', 'D', 83},
-        {"Forms_4137", 'R', 'E', 86},  {"Forms_4562", 'R', 'F', 88}, {"Forms_6251", 'R', 'G', 94},
-        {"Forms_8606", 'R', 'H', 97},  {"Forms_8615", 'R', 'I', 98}, {"Forms_8829", 'R', 'J', 101},
-        {"Worksh_W2", 'W', 'W', 10},   {"Worksh_OI", 'W', 'O', 13},  {"Worksh_EIC", 'W', 'E', 14},
-        {"Worksh_WP", 'W', 'P', 18},   {"Worksh_WS", 'W', 'S', 20},  {"Worksh_WI", 'W', 'I', 21},
-        {"Worksh_SS", 'W', 'U', 105},  {"Worksh_INV", 'W', 'C', 106}, {"Print_PRSU", 'P', 'S', 5},
-        {"Other_CALC", 'O', 'C', 107}, {"Other_PREP", 'O', 'P', 9},  {"Other_COLOR", 'O', 'S', 4},
-        {"Other_ORDER", 'O', 'O', 7},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        headlessReset();
-        resetMenu();
-        CurrentScreen = 108;
-        headlessKeys({altKey(c.title), static_cast<uint16_t>(c.letter)});
-        EXPECT_EQ(runMenu(), 1);
-        EXPECT_EQ(CurrentScreen, c.row);
-        EXPECT_FALSE(MenuActive);
+    int tried = 0;
+    for (const MenuTitle &t : MenuTitles) {
+        const char *bar = strchr(t.title, '|');
+        ASSERT_NE(bar, nullptr) << t.title;
+        char title = static_cast<char>(toupper(static_cast<unsigned char>(bar[1])));
+        for (const MenuItem *it = t.items; it->text; it++) {
+            if (it->command != MC_GO_TO) continue;
+            SCOPED_TRACE(std::string(t.title) + " > " + it->text);
+            int row = -1;
+            for (int i = 0; i < ScreenCount; i++) {
+                std::string name = ScreenTable[i].name;
+                if (name.substr(0, name.find_last_not_of(' ') + 1) == it->screen) row = i;
+            }
+            ASSERT_GE(row, 0) << it->screen;
+            headlessReset();
+            resetMenu();
+            CurrentScreen = 108;
+            headlessKeys({altKey(title), static_cast<uint16_t>(it->hot)});
+            EXPECT_EQ(runMenu(), 1);
+            EXPECT_EQ(CurrentScreen, row);
+            EXPECT_FALSE(MenuActive);
+            tried++;
+        }
     }
+    EXPECT_GT(tried, 0);
 }
 
 TEST_F(Menu, WaysOfChoosingAForm) {

@@ -32,7 +32,7 @@
 #include "shell/loop.h"
 #include "tests/files.h"
 #include "tests/golden.h"
-#include "tests/session.h"
+#include "tests/whole_return.h"
 #include "worksheets/w2.h"
 
 namespace {
@@ -147,97 +147,17 @@ std::vector<std::string> printedLines(const std::string &bytes) {
 
 // ---------------------------------------------------------------- lists
 
-TEST(PrintLists, ScreensPrintTheListsOfTheirFormsOnceTheFormPrints) {
-    const std::map<std::string, const PrintList *> expected = {
-        {"W2   ", &W2WorksheetList}, {"W2T  ", &W2WorksheetList}, {"W2X  ", &W2WorksheetList},
-        {"TPI  ", &Form1040List},    {"E    ", &Form1040List},    {"I    ", &Form1040List},
-        {"A    ", &Form1040List},    {"T    ", &Form1040List},    {"C    ", &Form1040List},
-        {"O    ", &Form1040List},    {"P    ", &Form1040List},    {"CALC ", &ExceptionList},
-        {"AM   ", &ScheduleAList},   {"AT   ", &ScheduleAList},   {"AI   ", &ScheduleAList},
-        {"AC   ", &ScheduleAList},   {"AO   ", &ScheduleAList},   {"AW   ", &ScheduleAList},
-        {"BI   ", &ScheduleBList},   {"BD   ", &ScheduleBList},   {"BF   ", &ScheduleBList},
-        {"DS   ", &ScheduleDList},   {"DL   ", &ScheduleDList},   {"DSUM ", &ScheduleDList},
-        {"DS2  ", &ScheduleDList},   {"DL2  ", &ScheduleDList},   {"DW   ", &ScheduleDList},
-        {"ER   ", &ScheduleEList},   {"ET   ", &ScheduleEList},   {"EP   ", &ScheduleEList},
-        {"EE   ", &ScheduleEList},   {"ES   ", &ScheduleEList},   {"2106 ", &Form2106List},
-        {"2106B", &Form2106List},    {"2106C", &Form2106List},    {"2106D", &Form2106List},
-        {"2106E", &Form2106List},    {"2119 ", &Form2119List},    {"2119B", &Form2119List},
-        {"2119C", &Form2119List},    {"3903 ", &Form3903List},    {"3903B", &Form3903List},
-        {"3903C", &Form3903List},    {"4137 ", &Form4137List},    {"4137B", &Form4137List},
-        {"OI   ", &OtherIncomeList}, {"EIC  ", &ScheduleEICList}, {"EIC2 ", &ScheduleEICList},
-        {"EIC3 ", &ScheduleEICList}, {"EIC4 ", &ScheduleEICList}, {"WP   ", &PensionList},
-        {"WP2  ", &PensionList}, {"WS   ", &SocialSecurityList}, {"WI   ", &IraList},
-        {"WI1  ", &IraList}, {"WI2  ", &IraList}, {"WI2N ", &IraList},
-        {"RQ   ", &ScheduleRList}, {"RC   ", &ScheduleRList}, {"RW   ", &ScheduleRList},
-        {"2441 ", &Form2441List}, {"2441B", &Form2441List}, {"2441C", &Form2441List},
-        {"2441D", &Form2441List}, {"2441E", &Form2441List}, {"8606 ", &Form8606List},
-        {"6251 ", &Form6251List},    {"6251B", &Form6251List},    {"6251C", &Form6251List},
-        {"8615 ", &Form8615List},    {"8615B", &Form8615List},    {"8615C", &Form8615List},
-        {"SS   ", &SupplementalList}, {"INV  ", &InvoiceList},    {"ORDER", &OrderFormList},
-        {"ORD2 ", &OrderFormList},
-        {"CN   ", &ScheduleCList},   {"CI   ", &ScheduleCList},   {"CD   ", &ScheduleCList},
-        {"CC   ", &ScheduleCList},   {"CV   ", &ScheduleCList},   {"CO   ", &ScheduleCList},
-        {"8829 ", &Form8829List},    {"8829B", &Form8829List},    {"8829C", &Form8829List},
-        {"8829D", &Form8829List},     {"FN   ", &ScheduleFList},   {"FI   ", &ScheduleFList},
-        {"FE   ", &ScheduleFList},   {"FT   ", &ScheduleFList},   {"FA   ", &ScheduleFList},
-        {"SE   ", &ScheduleSEList},  {"ST   ", &ScheduleSEList},  {"SO   ", &ScheduleSEList},
-        {"4562 ", &Form4562List},    {"4562B", &Form4562List},    {"4562C", &Form4562List},
-        {"4562D", &Form4562List},    {"4562E", &Form4562List},    {"4562F", &Form4562List},
-    };
-    for (const ScreenEntry &e : ScreenTable) {
-        SCOPED_TRACE(e.name);
-        auto it = expected.find(e.name);
-        EXPECT_EQ(e.printList, it == expected.end() ? nullptr : it->second);
-    }
+// The lists and entries themselves are pinned by the golden file of
+// test_tables.cpp; these are what they must hold whatever the tables say.
+TEST(PrintLists, TheFullReturnPrintsEveryEntryButTheOrderFormOnce) {
+    std::map<int, int> times;
+    for (int i = 0; i < printListLength(FullReturnList); i++) times[FullReturnList.entries[i]]++;
+    EXPECT_EQ(times.size(), static_cast<size_t>(PrintEntryCount - 1)) << "no number outside 2-39";
+    for (int n = 1; n <= PrintEntryCount; n++) EXPECT_EQ(times[n], n == 1 ? 0 : 1) << "entry " << n;
 }
 
-TEST(PrintLists, FixedListsHoldTheirPagesAndTheFullReturnItsFilingOrder) {
-    struct Case {
-        const char *label;
-        const PrintList &list;
-        std::vector<int> entries;
-    };
-    const Case cases[] = {
-        {"order form", OrderFormList, {1}},
-        {"Form 1040", Form1040List, {2, 3}},
-        {"Schedule C", ScheduleCList, {6, 7}},
-        {"Schedule E", ScheduleEList, {10, 11}},
-        {"Form 4562", Form4562List, {24, 25}},
-        {"W-2 worksheet", W2WorksheetList, {30}},
-        {"EIC", ScheduleEICList, {32, 33}},
-        {"exception report", ExceptionList, {39}},
-        {"full return", FullReturnList, {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 19, 20, 21, 23,
-                                         26, 28, 32, 33, 27, 17, 18, 22, 29, 24, 25, 30, 31, 34, 35, 36, 37, 38, 39}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.label);
-        std::vector<int> got;
-        for (int i = 0; i < printListLength(c.list); i++) got.push_back(c.list.entries[i]);
-        EXPECT_EQ(got, c.entries);
-    }
-}
-
-TEST(PrintLists, EntriesCarryTheCalculationAndForm1040FlagsAndTheirSelectors) {
-    const std::map<int, const char *> selectors = {
-        {6, "C010 "},  {7, "C010 "},  {10, "E010 "}, {12, "F010 "}, {13, "F010 "}, {16, "S010 "}, {17, "2106A"},
-        {18, "2106A"}, {23, "4137A"}, {24, "4562A"}, {25, "4562A"}, {27, "8606A"}, {29, "8829A"}, {37, "W090 "},
-    };
-    // Index = entry number: '1' when printing needs a completed calculation.
-    const std::string needsCalc = "0011111111000011100111010011111011011001";
-    for (int n = 1; n <= PrintEntryCount; n++) {
-        SCOPED_TRACE("entry " + std::to_string(n));
-        const PrintEntry &e = PrintEntries[n];
-        EXPECT_EQ((e.flags & PE_CALC) != 0, needsCalc[static_cast<size_t>(n)] == '1');
-        EXPECT_EQ((e.flags & PE_1040) != 0, n == 2 || n == 3);
-        EXPECT_EQ(e.layout, &Layouts[n]);
-        auto it = selectors.find(n);
-        if (it == selectors.end()) {
-            EXPECT_EQ(e.selector, nullptr);
-        } else {
-            ASSERT_NE(e.selector, nullptr);
-            EXPECT_EQ(std::string(e.selector->recordName), it->second);
-        }
-    }
+TEST(PrintLists, EveryEntryPrintsTheLayoutOfItsNumber) {
+    for (int n = 1; n <= PrintEntryCount; n++) EXPECT_EQ(PrintEntries[n].layout, &Layouts[n]) << "entry " << n;
 }
 
 // ---------------------------------------------------------------- golden files
@@ -257,19 +177,8 @@ namespace {
 // line 46 13,651; recapture 30, tips 12, line 51 100, 25 beside line 53:
 // total tax 13,818. Payments 9,100 + 300 + 5,000 + 40 = 14,440; overpaid 622,
 // 500 applied to 1994, 122 refunded.
-class GoldenReturn : public Session {
+class GoldenReturn : public ReturnSession {
   protected:
-    void TearDown() override {
-        clearLastSelectors();
-        Session::TearDown();
-    }
-    static void entries(std::initializer_list<const char *> texts) {
-        for (const char *t : texts) headlessType(std::string(t) + "\n");
-    }
-    static void w2(const char *person, const char *employer, const char *wages, const char *federal,
-                   const char *ssTax, const char *medicareTax) {
-        entries({person, "", "", employer, "", wages, "", federal, wages, ssTax, wages, medicareTax});
-    }
     void typeReturn() {
         copyPrinterType(Options, 10);  // IBM ProPrinter
         // The paid preparer, as the preparer setup stores it.
@@ -285,9 +194,7 @@ class GoldenReturn : public Session {
         PreparerNumber = 0;
         formatToday(1994, 4, 11);
 
-        headlessKeys({altKey('F'), 'A'});
-        headlessType("SAMPLE\n");
-        headlessKey('y');
+        newReturn("SAMPLE");
         entries({"JOHN Q AND MARY R SAMPLE", "123-45-6789", "742 ELM STREET APT 3", "987-65-4321",
                  "SPRINGFIELD IL 62704", "Y", "N", "JOHN Q SAMPLE", "ENGINEER", "MARY R SAMPLE", "TEACHER", "2", "",
                  "", "", "3"});

@@ -21,7 +21,7 @@
 #include "screens/fields.h"
 #include "tests/files.h"
 #include "tests/screen_checks.h"
-#include "tests/session.h"
+#include "tests/whole_return.h"
 
 namespace {
 
@@ -257,21 +257,8 @@ TEST_F(ScheduleEHandlers, TheKindOfEntityIsPSOrBlank) {
 
 // ------------------------------------------------------------ the screens
 
-class ScheduleESession : public Session {
+class ScheduleESession : public ReturnSession {
   protected:
-    void TearDown() override {
-        clearLastSelectors();
-        Session::TearDown();
-    }
-    static void entries(std::initializer_list<const char *> texts) {
-        for (const char *t : texts) headlessType(std::string(t) + "\n");
-    }
-    static std::string screenName() { return ScreenTable[CurrentScreen].name; }
-    static std::string storedText(const char *key, int position, int width) {
-        GetRec(&PrintRecord, key);
-        return std::string(PrintRecord.strings + position - 1, static_cast<size_t>(width));
-    }
-    static bool stored(const char *key) { return GetRec(&PrintRecord, key) != 0; }
     void openRentals() {
         openNewReturn("RENTALS");
         goTo("ER");
@@ -303,7 +290,7 @@ TEST_F(ScheduleESession, ALine18DescriptionIsTypedOncePerPage) {
     EXPECT_EQ(storedText("E010 B", 45, 15), std::string(15, ' '));
     GetRec(&PrintRecord, "E010 B");
     EXPECT_EQ(PrintRecord.numbers[recE010::other_amount[0]], 300);
-    EXPECT_TRUE(stored("E010 D"));
+    EXPECT_TRUE(kept("E010 D"));
     EXPECT_EQ(storedText("E010 D", 45, 15), std::string(15, ' '));
 }
 
@@ -354,8 +341,8 @@ TEST_F(ScheduleESession, ErasingAPropertyTakesItsResultOutOfTheSums) {
     });
     headlessKeys({altKey('S'), 'A'});  // to another form
     run();
-    EXPECT_TRUE(stored("E010 A"));
-    EXPECT_FALSE(stored("E010 B"));
+    EXPECT_TRUE(kept("E010 A"));
+    EXPECT_FALSE(kept("E010 B"));
     EXPECT_EQ(ReturnTotals[totals::sched_e_presence_bits], 1);
 }
 
@@ -374,7 +361,7 @@ TEST_F(ScheduleESession, APartRecordLeftEmptyIsNotPresent) {
     entries({"0"});
     headlessKey(K_PGDN);
     run();
-    EXPECT_FALSE(stored("E030  "));
+    EXPECT_FALSE(kept("E030  "));
     EXPECT_EQ(ReturnTotals[totals::sched_e_presence_bits], 0);
     EXPECT_EQ(ReturnTotals[totals::sched_e_result], 0);
 }

@@ -44,92 +44,6 @@ std::string pad80(std::string s) {
 
 // ------------------------------------------------------------------ the table
 
-// The rows as groups, written down independently of the program's table.
-struct RowGroup {
-    const char *names;  // blank-separated
-    char type, cls;
-    std::vector<const char *> records;  // one for all, or one per name
-    std::vector<int> fields;            // one per name
-    int print;
-    const char *handler;                // rows with the same text share a handler
-};
-
-const std::vector<RowGroup> &expectedGroups() {
-    static const std::vector<RowGroup> groups = {
-        {"SIGN DISCL LIC SUPP", 'H', ' ', {"H010 ", "H012 ", "H040 ", "     "}, {0, 0, 0, 0}, 0, "info"},
-        {"COLOR", ' ', ' ', {"     "}, {11}, 0, "colour"},
-        {"PRSU PRSU2", ' ', ' ', {"xxxx "}, {6, 5}, 0, "printer"},
-        {"ORDER ORD2", 'O', ' ', {"O010 "}, {12, 16}, 1, "order"},
-        {"PREP", ' ', ' ', {"     "}, {8}, 0, "preparer"},
-        {"W2", 'S', 'W', {"W010 "}, {22}, 1, "w2"},
-        {"W2T W2X", 'S', 'A', {"W012 "}, {39, 27}, 1, "w2sum"},
-        {"OI", 'S', 'A', {"W020 "}, {17}, 1, "oi"},
-        {"EIC EIC2 EIC3 EIC4", 'S', 'A', {"W030 "}, {5, 15, 12, 9}, 2, "eic"},
-        {"WP WP2", 'S', 'A', {"W040 "}, {39, 12}, 1, "pension"},
-        {"WS", 'S', 'A', {"W050 "}, {21}, 1, "socsec"},
-        {"WI WI1 WI2 WI2N", 'S', 'A', {"W060 "}, {26, 16, 24, 12}, 1, "ira"},
-        {"TPI", 'S', 'A', {"0010 "}, {17}, 2, "tpi"},
-        {"E I A", 'S', 'A', {"1040A"}, {38, 25, 17}, 2, "1040a"},
-        {"T C O P", 'S', 'A', {"1040B"}, {30, 14, 15, 20}, 2, "1040b"},
-        {"AM AT AI AC AO AW", 'S', 'A', {"A010 "}, {12, 7, 8, 37, 24, 10}, 1, "a"},
-        {"BI", 'S', 'A', {"B010 "}, {38}, 1, "bi"},
-        {"BD", 'S', 'A', {"B020 "}, {44}, 1, "bd"},
-        {"BF", 'S', 'A', {"B030 "}, {3}, 1, "bf"},
-        {"CN CI CD CC CV CO", 'S', 'C', {"C010 "}, {17, 10, 29, 18, 10, 23}, 2, "c"},
-        {"DS", 'S', 'A', {"D010 "}, {41}, 2, "dshort"},
-        {"DL", 'S', 'A', {"D020 "}, {44}, 2, "dlong"},
-        {"DSUM", 'S', 'A', {"D030 "}, {2}, 2, "dsum"},
-        {"DS2", 'S', 'A', {"D010 "}, {87}, 2, "dshort"},
-        {"DL2", 'S', 'A', {"D020 "}, {87}, 2, "dlong"},
-        {"DW", 'S', 'A', {"D060 "}, {15}, 2, "dw"},
-        {"ER", 'S', 'E', {"E010 "}, {35}, 2, "e010"},
-        {"ET", 'S', 'A', {"E020 "}, {3}, 2, "e020"},
-        {"EP", 'S', 'A', {"E030 "}, {63}, 2, "e030"},
-        {"EE", 'S', 'A', {"E040 "}, {25}, 2, "e040"},
-        {"ES", 'S', 'A', {"E050 "}, {9}, 2, "e050"},
-        {"FN FI FE FT FA", 'S', 'F', {"F010 "}, {9, 21, 40, 8, 20}, 2, "f"},
-        {"RQ RC RW", 'S', 'A', {"R010 "}, {9, 17, 10}, 2, "r"},
-        {"SE ST SO", 'S', 'T', {"S010 "}, {12, 21, 15}, 1, "se"},
-        {"2106 2106B 2106C 2106D 2106E", 'S', 'T', {"2106A"}, {9, 12, 19, 22, 21}, 2, "2106"},
-        {"2119 2119B 2119C", 'S', 'A', {"2119A"}, {9, 9, 12}, 1, "2119"},
-        {"2441 2441B 2441C 2441D 2441E", 'S', 'A', {"2441A"}, {16, 21, 15, 5, 16}, 2, "2441"},
-        {"3903 3903B 3903C", 'S', 'A', {"3903A"}, {8, 5, 9}, 1, "3903"},
-        {"4137 4137B", 'S', 'T', {"4137A"}, {17, 9}, 1, "4137"},
-        {"4562 4562B 4562C", 'S', '4', {"4562A"}, {21, 56, 8}, 2, "4562a"},
-        {"4562D", 'S', '4', {"4562B"}, {56}, 2, "4562b"},
-        {"4562E 4562F", 'S', '4', {"4562C"}, {48, 15}, 2, "4562c"},
-        {"6251 6251B 6251C", 'S', 'A', {"6251A"}, {18, 15, 18}, 1, "6251"},
-        {"8606", 'S', 'T', {"8606A"}, {19}, 1, "8606"},
-        {"8615 8615B 8615C", 'S', 'A', {"8615A"}, {17, 11, 7}, 1, "8615"},
-        {"8829 8829B 8829C 8829D", 'S', 'C', {"8829A"}, {13, 29, 19, 11}, 1, "8829"},
-        {"SS", 'S', 'S', {"W090 "}, {40}, 1, "ss"},
-        {"INV", 'S', 'A', {"W080 "}, {15}, 1, "inv"},
-        {"CALC", 'C', ' ', {"CALC "}, {0}, 1, "calc"},
-        {"EXIT", ' ', ' ', {"H090 "}, {0}, 0, "exit"},
-    };
-    return groups;
-}
-
-struct ExpectedRow {
-    std::string name;  // without padding
-    char type, cls;
-    std::string record;
-    int fields, print;
-    std::string handler;
-};
-
-std::vector<ExpectedRow> expectedRows() {
-    std::vector<ExpectedRow> rows;
-    for (const RowGroup &g : expectedGroups()) {
-        std::istringstream in(g.names);
-        int k = 0;
-        for (std::string n; in >> n; k++)
-            rows.push_back({n, g.type, g.cls, g.records.size() == 1 ? g.records[0] : g.records[static_cast<size_t>(k)],
-                            g.fields[static_cast<size_t>(k)], g.print, g.handler});
-    }
-    return rows;
-}
-
 // The handler the registry binds to a handler id, or null when no form
 // registers it (its rows keep handlerNone, and their screens with fields are
 // still placeholders).
@@ -140,72 +54,51 @@ HandlerFn registered(ScreenHandlerId id) {
     return nullptr;
 }
 
-std::string name5(const std::string &n) {
-    std::string s = n;
-    s.resize(5, ' ');
-    return s;
-}
-
-TEST(ScreenTable, RowsInOrderWithTheirTypesClassesRecordsAndCounts) {
-    std::vector<ExpectedRow> rows = expectedRows();
-    ASSERT_EQ(rows.size(), 109u);
-    ASSERT_EQ(ScreenCount, 109);
-    EXPECT_EQ(LastScreen, 108);
-    int total = 0, most = 0;
+// The rows themselves (names, types, classes, records, field counts, print
+// lists and handlers) are pinned by the golden file of test_tables.cpp;
+// these are what every row must hold whatever the table says.
+TEST(ScreenTable, EveryRowHasAnImageWithItsRecordAndItsFormsFieldsAndPages) {
+    EXPECT_EQ(LastScreen, ScreenCount - 1);
     for (int i = 0; i < ScreenCount; i++) {
-        const ExpectedRow &x = rows[static_cast<size_t>(i)];
+        const ScreenRowDef &def = ScreenRowDefs[i];
         const ScreenEntry &e = ScreenTable[i];
-        SCOPED_TRACE("row " + std::to_string(i) + " " + x.name);
-        EXPECT_EQ(std::string(e.name), name5(x.name));
-        EXPECT_EQ(e.type, x.type);
-        EXPECT_EQ(e.cls, x.cls);
+        SCOPED_TRACE("row " + std::to_string(i) + " " + def.name);
+        EXPECT_STREQ(e.name, def.name);
         ASSERT_NE(e.image, nullptr);
         ASSERT_GE(e.imageSize, ImageHeaderSize + 2);  // header, end code, padding byte
-        EXPECT_EQ(std::string(reinterpret_cast<const char *>(e.image) + 1, 5), x.record);
+        EXPECT_EQ(std::string(reinterpret_cast<const char *>(e.image) + 1, 5), def.record);
         EXPECT_EQ(e.image[6], ' ');
         EXPECT_EQ(e.image[7], 0);
-        EXPECT_EQ(ScreenRowDefs[i].fieldCount, x.fields);
-        bool placeholder = x.fields > 0 && registered(ScreenRowDefs[i].handler) == nullptr;
+        bool placeholder = def.fieldCount > 0 && registered(def.handler) == nullptr;
         EXPECT_EQ(ScreenImages[i].placeholder, placeholder);
-        EXPECT_EQ(static_cast<int>(e.image[0]), placeholder ? 0 : x.fields);
+        EXPECT_EQ(static_cast<int>(e.image[0]), placeholder ? 0 : def.fieldCount);
         EXPECT_EQ(e.fields == nullptr, e.image[0] == 0);
-        EXPECT_EQ(e.printCount, x.print);
+        EXPECT_EQ(e.printCount, def.printCount);
         // A row takes its form's print list once the form prints; the list
         // holds as many pages as the row counts.
         if (e.printList) {
-            EXPECT_EQ(printListLength(*e.printList), x.print);
+            EXPECT_EQ(printListLength(*e.printList), e.printCount);
         }
         EXPECT_EQ(e.lastSelector, 0);
         ASSERT_NE(e.handler, nullptr);
-        if (x.handler == "info") {
+        if (def.handler == SH_INFO) {
             EXPECT_EQ(e.handler, &infoScreenHandler);
-        } else if (x.handler == "exit") {
+        } else if (def.handler == SH_EXIT) {
             EXPECT_EQ(e.handler, &exitScreenHandler);
         }
-        total += x.fields;
-        most = std::max(most, x.fields);
     }
-    EXPECT_EQ(total, 2083);
-    EXPECT_EQ(most, 87);
 }
 
-TEST(ScreenTable, RowsOfOneFormShareOneHandlerBinding) {
-    std::vector<ExpectedRow> rows = expectedRows();
-    std::map<std::string, int> idOfFamily;
-    std::map<int, std::string> familyOfId;
+TEST(ScreenTable, EveryHandlerIdServesSomeRowAndEachRowItsRegisteredHandler) {
+    std::set<int> used;
     for (int i = 0; i < ScreenCount; i++) {
-        const std::string &family = rows[static_cast<size_t>(i)].handler;
-        int id = ScreenRowDefs[i].handler;
-        SCOPED_TRACE(rows[static_cast<size_t>(i)].name);
-        auto f = idOfFamily.emplace(family, id);
-        EXPECT_EQ(f.first->second, id) << "rows of one family bound to different handlers";
-        auto g = familyOfId.emplace(id, family);
-        EXPECT_EQ(g.first->second, family) << "two families bound to one handler";
+        SCOPED_TRACE(ScreenRowDefs[i].name);
+        used.insert(ScreenRowDefs[i].handler);
         // A row runs the handler its form registers, handlerNone otherwise.
         HandlerFn bound = registered(ScreenRowDefs[i].handler);
         EXPECT_EQ(ScreenTable[i].handler, bound ? bound : &handlerNone);
     }
-    EXPECT_EQ(idOfFamily.size(), static_cast<size_t>(SH_COUNT));
+    EXPECT_EQ(used.size(), static_cast<size_t>(SH_COUNT));
     for (uint16_t ev : {EV_OPEN, EV_RECALC, EV_MAY_LEAVE, EV_SHOULD_SAVE, EV_CALC_END, EV_SETUP_EDIT})
         EXPECT_EQ(handlerNone(ShellReturn, ev), 1);
 }

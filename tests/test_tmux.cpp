@@ -1,10 +1,20 @@
 // The real program in a real terminal (tmux): start-up and exit, signals,
 // the small-terminal wait, monochrome, every pull-down and screen, a return
 // entered and found again after a restart, and the manual.
+#include "core/screentable.h"
 #include "tests/tmux_fixture.h"
 
 namespace {
 class Tmux : public TmuxTest {};
+
+// The row of a screen in the program's table, -1 when there is none.
+int rowOf(const char *name) {
+    std::string padded = name;
+    padded.resize(5, ' ');
+    for (int i = 0; i < ScreenCount; i++)
+        if (padded == ScreenTable[i].name) return i;
+    return -1;
+}
 }  // namespace
 
 TEST_F(Tmux, HelpOptionPrintsFourLinesAndExitsZero) {
@@ -96,10 +106,7 @@ TEST_F(Tmux, SmallTerminalWaitsUntilEnlarged) {
     EXPECT_EQ(screen().find("Press F10, or Alt-letter"), std::string::npos) << screen();
     keys("z");  // now a key shows the information screen's help
     ASSERT_TRUE(waitFor("Press F10, or Alt-letter")) << screen();
-    keys("M-f");
-    keys("x");
-    ASSERT_TRUE(waitExit());
-    EXPECT_EQ(exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(exitProgram());
 }
 
 TEST_F(Tmux, MonochromeModeUsesReverseAndNoColours) {
@@ -138,14 +145,18 @@ TEST_F(Tmux, WalkTheScreensAndOpenEveryPullDown) {
         ASSERT_TRUE(waitFor("F10=MENU")) << screen();
         EXPECT_EQ(screen().find(t.item), std::string::npos) << screen();
     }
-    // Every screen in turn; the first data screen without a return shows the
-    // return list and, after ESC there, says so once.
-    for (int i = 0; i < 10; i++) keys("NPage");
+    // Every screen in turn, counted from the screen table; the first data
+    // screen without a return shows the return list and, after ESC there,
+    // says so once.
+    int firstData = 0;
+    while (firstData < ScreenCount && ScreenTable[firstData].type != 'S') firstData++;
+    ASSERT_LT(firstData, LastScreen);
+    for (int i = 0; i < firstData; i++) keys("NPage");
     ASSERT_TRUE(waitFor("Tax return file name")) << screen();  // the return list, left with ESC
     keys("Escape");
     ASSERT_TRUE(waitFor("YOU MUST SELECT A TAXPAYER")) << screen();
     keys("Escape");
-    for (int i = 0; i < 98; i++) keys("NPage");
+    for (int i = firstData; i < LastScreen; i++) keys("NPage");  // to the last row
     ASSERT_TRUE(waitFor("Exit to Operating System")) << screen();
     keys("y");
     ASSERT_TRUE(waitExit()) << screen();
@@ -160,44 +171,27 @@ TEST_F(Tmux, WalkTheScreensAndOpenEveryPullDown) {
 TEST_F(Tmux, AReturnEnteredCalculatedAndFoundAgainAfterARestart) {
     start(80, 25);
     ASSERT_TRUE(waitFor("1993 v2.0"));
-    keys("M-f");
-    keys("a");  // File > Access Return: the return list
-    ASSERT_TRUE(waitFor("No Tax Returns on File")) << screen();
-    type("TMUXRET");
-    ASSERT_TRUE(waitFor("not found, create it")) << screen();
-    keys("y");
-    ASSERT_TRUE(waitFor("Filing Status")) << screen();
-    for (const char *e : {"PAT LEE", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL", "N", "", "PAT LEE", "CLERK",
-                          "", "", "1"})
-        type(e);
+    ASSERT_NO_FATAL_FAILURE(createReturn("TMUXRET"));
+    entries({"PAT LEE", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL", "N", "", "PAT LEE", "CLERK", "", "", "1"});
     keys("NPage");
     type("Y");  // 6a
-    keys("M-w");
-    keys("w");  // Worksh > W-2 Forms
-    ASSERT_TRUE(waitFor("more than one instance of this form")) << screen();
-    type("A");
-    for (const char *e : {"T", "", "", "ACME CORP", "", "25000.00", "", "3000.00", "25000.00", "1550.00", "25000.00",
-                          "362.50"})
-        type(e);
+    ASSERT_NO_FATAL_FAILURE(firstW2({"T", "", "", "ACME CORP", "", "25000.00", "", "3000.00", "25000.00", "1550.00",
+                                     "25000.00", "362.50"}));
     keys("F2");
     ASSERT_TRUE(waitFor("ACME CORP")) << screen();  // the instance list
     type("B");
-    for (const char *e : {"T", "", "", "BETA LLC", "", "8000.50", "", "900.25", "8000.50", "496.03", "8000.50",
-                          "116.01"})
-        type(e);
-    for (int i = 0; i < 22; i++) keys("NPage");  // W2 to P, screen by screen
+    entries({"T", "", "", "BETA LLC", "", "8000.50", "", "900.25", "8000.50", "496.03", "8000.50", "116.01"});
+    int w2 = rowOf("W2"), p = rowOf("P");
+    ASSERT_GE(w2, 0);
+    ASSERT_LT(w2, p);
+    for (int i = w2; i < p; i++) keys("NPage");  // W2 to P, screen by screen
     ASSERT_TRUE(waitFor("AMOUNT YOU OWE")) << screen();
-    keys("M-o");
-    keys("c");  // Other > Complete Calculation
-    ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
+    ASSERT_NO_FATAL_FAILURE(completeCalculation());
     keys("M-1");
     keys("p");
     ASSERT_TRUE(waitFor("4,680")) << screen();
     EXPECT_NE(screen().find("780"), std::string::npos) << screen();
-    keys("M-f");
-    keys("x");
-    ASSERT_TRUE(waitExit()) << screen();
-    EXPECT_EQ(exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(exitProgram());
     expectTerminalRestored();
 
     // The program again, in the same directory.
@@ -222,10 +216,7 @@ TEST_F(Tmux, AReturnEnteredCalculatedAndFoundAgainAfterARestart) {
     ASSERT_TRUE(waitFor("BETA LLC")) << screen();
     keys("Escape");
     keys("Escape");
-    keys("M-f");
-    keys("x");
-    ASSERT_TRUE(waitExit()) << screen();
-    EXPECT_EQ(exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(exitProgram());
 }
 
 // The manual in the real program: shown in the viewer, paged, left with ESC,
@@ -262,10 +253,7 @@ TEST_F(Tmux, TheManualIsShownAndPrintedToAFile) {
     EXPECT_NE(printed.find("IRS REQUIREMENTS"), std::string::npos);
     EXPECT_NE(printed.find("Page 1"), std::string::npos);
     EXPECT_NE(printed.back(), '\f');  // the last page ends without a form feed
-    keys("M-f");
-    keys("x");
-    ASSERT_TRUE(waitExit()) << screen();
-    EXPECT_EQ(exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(exitProgram());
 }
 
 // Left-button presses reported by the terminal arrive as clicks on cells: a

@@ -6,17 +6,7 @@
 
 namespace {
 
-class TmuxBusiness : public TmuxTest {
-  protected:
-    // F4 on the current screen, to a new file.
-    void printToFile(const std::string &name) {
-        keys("F4");
-        ASSERT_TRUE(waitFor("Printer type selected: IBM ProPrinter")) << screen();
-        keys("o");
-        ASSERT_TRUE(waitFor("FILE NAME (or ESC):")) << screen();
-        type(name);
-    }
-};
+class TmuxBusiness : public TmuxTest {};
 
 }  // namespace
 
@@ -30,16 +20,8 @@ TEST_F(TmuxBusiness, TwoBusinessesAHomeOfficeAndThePrintedScheduleSE) {
     usePrinterType(10);  // IBM ProPrinter: a text printout
     start();
     ASSERT_TRUE(waitFor("1993 v2.0"));
-    keys("M-f");
-    keys("a");
-    ASSERT_TRUE(waitFor("No Tax Returns on File")) << screen();
-    type("LEE");
-    ASSERT_TRUE(waitFor("not found, create it")) << screen();
-    keys("y");
-    ASSERT_TRUE(waitFor("Filing Status")) << screen();
-    for (const char *e : {"PAT LEE", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL", "N", "", "PAT LEE",
-                          "WRITER", "", "", "1"})
-        type(e);
+    ASSERT_NO_FATAL_FAILURE(createReturn("LEE"));
+    entries({"PAT LEE", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL", "N", "", "PAT LEE", "WRITER", "", "", "1"});
     keys("NPage");
     type("Y");  // 6a
 
@@ -47,7 +29,7 @@ TEST_F(TmuxBusiness, TwoBusinessesAHomeOfficeAndThePrintedScheduleSE) {
     keys("M-s");
     keys("c");
     ASSERT_TRUE(waitFor("more than one instance of this form")) << screen();
-    for (const char *e : {"A", "T", "CONSULTING", "7380", "LEE CONSULTING"}) type(e);
+    entries({"A", "T", "CONSULTING", "7380", "LEE CONSULTING"});
     keys("NPage");  // CI
     ASSERT_TRUE(waitFor("Part I  Income")) << screen();
     type("");
@@ -63,7 +45,7 @@ TEST_F(TmuxBusiness, TwoBusinessesAHomeOfficeAndThePrintedScheduleSE) {
     ASSERT_TRUE(waitFor("Profit or Loss From Business")) << screen();
     keys("F2");
     ASSERT_TRUE(waitFor("more than one instance of this form")) << screen();
-    for (const char *e : {"B", "T", "WRITING", "7389", "LEE WRITING"}) type(e);
+    entries({"B", "T", "WRITING", "7389", "LEE WRITING"});
     keys("NPage");
     ASSERT_TRUE(waitFor("Part I  Income")) << screen();
     type("");
@@ -84,17 +66,15 @@ TEST_F(TmuxBusiness, TwoBusinessesAHomeOfficeAndThePrintedScheduleSE) {
     keys("M-r");
     keys("j");
     ASSERT_TRUE(waitFor("more than one instance of this form")) << screen();
-    for (const char *e : {"A", "300", "2000"}) type(e);
+    entries({"A", "300", "2000"});
     ASSERT_TRUE(waitFor("15.00")) << screen();
     EXPECT_NE(screen().find("LEE CONSULTING"), std::string::npos) << screen();
     keys("NPage");  // 8829B
     ASSERT_TRUE(waitFor("28,000")) << screen();  // line 8 from Schedule C A
-    for (const char *e : {"", "", "", "", "", "6000"}) type(e);
+    entries({"", "", "", "", "", "6000"});
     ASSERT_TRUE(waitFor("900")) << screen();
 
-    keys("M-o");
-    keys("c");  // Other > Complete Calculation
-    ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
+    ASSERT_NO_FATAL_FAILURE(completeCalculation());
 
     // Form 1040: line 12 35,100; 25 2,480; 47 4,959.
     keys("M-1");
@@ -118,7 +98,7 @@ TEST_F(TmuxBusiness, TwoBusinessesAHomeOfficeAndThePrintedScheduleSE) {
     keys("NPage");
     ASSERT_TRUE(waitFor("Cost of Goods Sold")) << screen();
     EXPECT_NE(screen().find("27,100"), std::string::npos) << screen();
-    printToFile("SCHC.TXT");
+    ASSERT_NO_FATAL_FAILURE(printToFile("F4", "IBM ProPrinter", "SCHC.TXT"));
     ASSERT_TRUE(waitForFile("SCHC.TXT", "Schedule C (Form 1040) 1993")) << screen();
     ASSERT_TRUE(waitFor("Cost of Goods Sold")) << screen();
     std::string c = readBytes(dir + "/SCHC.TXT");
@@ -133,7 +113,7 @@ TEST_F(TmuxBusiness, TwoBusinessesAHomeOfficeAndThePrintedScheduleSE) {
     keys("s");
     ASSERT_TRUE(waitFor("Net Earnings")) << screen();
     EXPECT_NE(screen().find("35,100"), std::string::npos) << screen();
-    printToFile("SE.TXT");
+    ASSERT_NO_FATAL_FAILURE(printToFile("F4", "IBM ProPrinter", "SE.TXT"));
     ASSERT_TRUE(waitForFile("SE.TXT", "line 4b above")) << screen();
     std::string se = readBytes(dir + "/SE.TXT");
     EXPECT_NE(se.find("SCHEDULE SE (Form 1040)"), std::string::npos);
@@ -143,9 +123,6 @@ TEST_F(TmuxBusiness, TwoBusinessesAHomeOfficeAndThePrintedScheduleSE) {
     EXPECT_NE(se.find("940."), std::string::npos);
     EXPECT_NE(se.find("4,959."), std::string::npos);
 
-    keys("M-f");
-    keys("x");
-    ASSERT_TRUE(waitExit()) << screen();
-    EXPECT_EQ(readBytes(dir + "/code"), "0\n");
+    ASSERT_NO_FATAL_FAILURE(exitProgram());
     expectTerminalRestored();
 }

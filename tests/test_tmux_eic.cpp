@@ -18,26 +18,14 @@ TEST_F(TmuxEic, FamilyReturnFromTheReturnListToThePrintedScheduleEic) {
     usePrinterType(10);  // IBM ProPrinter: a text printout
     start();
     ASSERT_TRUE(waitFor("1993 v2.0"));
-    keys("M-f");
-    keys("a");
-    ASSERT_TRUE(waitFor("No Tax Returns on File")) << screen();
-    type("BROWN");
-    ASSERT_TRUE(waitFor("not found, create it")) << screen();
-    keys("y");
-    ASSERT_TRUE(waitFor("Filing Status")) << screen();
-    for (const char *e : {"LISA BROWN", "555-66-7777", "8 MAPLE AVE", "", "DAYTON OH 45402", "N", "", "LISA BROWN",
-                          "CASHIER", "", "", "4"})
-        type(e);
+    ASSERT_NO_FATAL_FAILURE(createReturn("BROWN"));
+    entries({"LISA BROWN", "555-66-7777", "8 MAPLE AVE", "", "DAYTON OH 45402", "N", "", "LISA BROWN", "CASHIER", "",
+             "", "4"});
     keys("NPage");
     ASSERT_TRUE(waitFor("Exemptions")) << screen();
-    for (const char *e : {"Y", "", "1", "", "", "EMMA BROWN", "Y", "", "DAUGHTER", "12"}) type(e);
-    keys("M-w");
-    keys("w");  // Worksh > W-2 Forms
-    ASSERT_TRUE(waitFor("more than one instance of this form")) << screen();
-    type("A");
-    for (const char *e : {"T", "", "", "CITY MARKET", "", "13000.00", "", "500.00", "13000.00", "806.00", "13000.00",
-                          "188.50"})
-        type(e);
+    entries({"Y", "", "1", "", "", "EMMA BROWN", "Y", "", "DAUGHTER", "12"});
+    ASSERT_NO_FATAL_FAILURE(firstW2({"T", "", "", "CITY MARKET", "", "13000.00", "", "500.00", "13000.00", "806.00",
+                                     "13000.00", "188.50"}));
     ASSERT_TRUE(waitFor("CITY MARKET")) << screen();
 
     keys("M-w");
@@ -47,7 +35,7 @@ TEST_F(TmuxEic, FamilyReturnFromTheReturnListToThePrintedScheduleEic) {
     type("Y");
     keys("NPage");
     ASSERT_TRUE(waitFor("Earned Income Credit - Info about Children")) << screen();
-    for (const char *e : {"EMMA BROWN", "93", "", "", "", "DAUGHTER", "12", "", "", "", "", "", "", "", "N"}) type(e);
+    entries({"EMMA BROWN", "93", "", "", "", "DAUGHTER", "12", "", "", "", "", "", "", "", "N"});
     ASSERT_TRUE(waitFor("EMMA BROWN")) << screen();
     keys("NPage");
     ASSERT_TRUE(waitFor("Earned Income Basic Credit")) << screen();
@@ -55,9 +43,7 @@ TEST_F(TmuxEic, FamilyReturnFromTheReturnListToThePrintedScheduleEic) {
     ASSERT_TRUE(waitFor("Earned Income Credit - Health Insurance Credit")) << screen();
     type("300");
 
-    keys("M-o");
-    keys("c");  // Other > Complete Calculation
-    ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
+    ASSERT_NO_FATAL_FAILURE(completeCalculation());
     EXPECT_EQ(screen().find("You may qualify for Earned Income Credit"), std::string::npos) << screen();
     keys("M-1");
     keys("p");  // 1040 > Payments
@@ -69,11 +55,7 @@ TEST_F(TmuxEic, FamilyReturnFromTheReturnListToThePrintedScheduleEic) {
     keys("M-w");
     keys("e");
     ASSERT_TRUE(waitFor("Earned Income Credit - General Info")) << screen();
-    keys("F4");
-    ASSERT_TRUE(waitFor("Printer type selected")) << screen();
-    keys("o");
-    ASSERT_TRUE(waitFor("FILE NAME (or ESC):")) << screen();
-    type("SCHEIC.TXT");
+    ASSERT_NO_FATAL_FAILURE(printToFile("F4", "", "SCHEIC.TXT"));
     ASSERT_TRUE(waitForFile("SCHEIC.TXT", "No credit is allowed")) << screen();
     ASSERT_TRUE(waitFor("Earned Income Credit - General Info")) << screen();
     std::string printed = readBytes(dir + "/SCHEIC.TXT");
@@ -85,10 +67,7 @@ TEST_F(TmuxEic, FamilyReturnFromTheReturnListToThePrintedScheduleEic) {
     EXPECT_NE(printed.find("358."), std::string::npos);
     EXPECT_NE(printed.find("1,983."), std::string::npos);
 
-    keys("M-f");
-    keys("x");
-    ASSERT_TRUE(waitExit()) << screen();
-    EXPECT_EQ(readBytes(dir + "/code"), "0\n");
+    ASSERT_NO_FATAL_FAILURE(exitProgram());
     expectTerminalRestored();
 }
 

@@ -18,40 +18,31 @@ TEST_F(TmuxForms, AChildsReturnFromTheReturnListToAPrintedForm8615) {
     usePrinterType(10);  // IBM ProPrinter: a text printout
     start(80, 25);
     ASSERT_TRUE(waitFor("1993 v2.0"));
-    keys("M-f");
-    keys("a");  // File > Access Return: the return list
-    ASSERT_TRUE(waitFor("No Tax Returns on File")) << screen();
-    type("KIMROE");
-    ASSERT_TRUE(waitFor("not found, create it")) << screen();
-    keys("y");
-    ASSERT_TRUE(waitFor("Filing Status")) << screen();
-    for (const char *e : {"KIM ROE", "222-44-6666", "12 LAKE DR", "", "AUSTIN TX 78701", "N", "", "KIM ROE", "STUDENT",
-                          "", "", "1"})
-        type(e);
+    ASSERT_NO_FATAL_FAILURE(createReturn("KIMROE"));
+    entries({"KIM ROE", "222-44-6666", "12 LAKE DR", "", "AUSTIN TX 78701", "N", "", "KIM ROE", "STUDENT", "", "",
+             "1"});
     keys("NPage");
     type("N");  // 6a: the parents claim the child
     keys("M-1");
     keys("t");  // Form 1040 tax computation
     ASSERT_TRUE(waitFor("Tax Computation")) << screen();
-    for (const char *e : {"", "", "", "", "Y"}) type(e);  // 33b
+    entries({"", "", "", "", "Y"});  // 33b
     keys("M-s");
     keys("b");  // Sched > Schedule B
     ASSERT_TRUE(waitFor("Name of payer")) << screen();
-    for (const char *e : {"FIRST BANK", "", "3000"}) type(e);
+    entries({"FIRST BANK", "", "3000"});
     keys("NPage");
     keys("NPage");
     ASSERT_TRUE(waitFor("Part III")) << screen();
-    for (const char *e : {"N", "", "N"}) type(e);
+    entries({"N", "", "N"});
     keys("M-r");
     keys("i");  // Forms > 8615
     ASSERT_TRUE(waitFor("Tax for Children Under Age 14")) << screen();
-    for (const char *e : {"PAT ROE", "111-22-3333", "2"}) type(e);
+    entries({"PAT ROE", "111-22-3333", "2"});
     keys("NPage");
     ASSERT_TRUE(waitFor("Tentative Tax Based on the Tax Rate of the Parent")) << screen();
-    for (const char *e : {"50000", "", "", "", "9210"}) type(e);
-    keys("M-o");
-    keys("c");  // Other > Complete Calculation
-    ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
+    entries({"50000", "", "", "", "9210"});
+    ASSERT_NO_FATAL_FAILURE(completeCalculation());
     keys("M-1");
     keys("t");
     ASSERT_TRUE(waitFor("Tax Computation")) << screen();
@@ -64,11 +55,7 @@ TEST_F(TmuxForms, AChildsReturnFromTheReturnListToAPrintedForm8615) {
     ASSERT_TRUE(waitFor("Tax for Children Under Age 14")) << screen();
     keys("NPage");
     ASSERT_TRUE(waitFor("9,714")) << screen();
-    keys("F4");
-    ASSERT_TRUE(waitFor("Printer type selected: IBM ProPrinter")) << screen();
-    keys("o");
-    ASSERT_TRUE(waitFor("FILE NAME (or ESC):")) << screen();
-    type("F8615.TXT");
+    ASSERT_NO_FATAL_FAILURE(printToFile("F4", "IBM ProPrinter", "F8615.TXT"));
     ASSERT_TRUE(waitForFile("F8615.TXT", "line 38. Be sure to check the box")) << screen();
     ASSERT_TRUE(waitFor("Tentative Tax Based on the Tax Rate of the Parent")) << screen();
     std::string printed = readBytes(dir + "/F8615.TXT");
@@ -81,10 +68,7 @@ TEST_F(TmuxForms, AChildsReturnFromTheReturnListToAPrintedForm8615) {
     EXPECT_NE(printed.find("596."), std::string::npos);
     EXPECT_EQ(printed.substr(printed.size() - 7), "\r\f\x1b-0\x1b" "F") << "the page end, then the closing codes";
 
-    keys("M-f");
-    keys("x");
-    ASSERT_TRUE(waitExit()) << screen();
-    EXPECT_EQ(exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(exitProgram());
     expectTerminalRestored();
 }
 

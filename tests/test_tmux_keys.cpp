@@ -66,16 +66,8 @@ void TmuxKeys::walk(const std::string &term) {
     ASSERT_TRUE(waitFor("1993 v2.0")) << screen();
 
     // A return to work in, its taxpayer screen filled in.
-    keys("M-f");
-    keys("a");
-    ASSERT_TRUE(waitFor("No Tax Returns on File")) << screen();
-    type("KEYS");
-    ASSERT_TRUE(waitFor("not found, create it")) << screen();
-    keys("y");
-    ASSERT_TRUE(waitFor("Filing Status")) << screen();
-    for (const char *e : {"PAT LEE", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL", "N", "", "PAT LEE", "CLERK",
-                          "", "", "1"})
-        type(e);
+    ASSERT_NO_FATAL_FAILURE(createReturn("KEYS"));
+    entries({"PAT LEE", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL", "N", "", "PAT LEE", "CLERK", "", "", "1"});
 
     {
         SCOPED_TRACE("in a field: the taxpayer's name");
@@ -193,9 +185,7 @@ void TmuxKeys::walk(const std::string &term) {
 
     {
         SCOPED_TRACE("in the print preview: the full return");
-        keys("M-o");
-        keys("c");  // Other > Complete Calculation
-        ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
+        ASSERT_NO_FATAL_FAILURE(completeCalculation());
         keys("M-p");
         keys("f");  // Print > Full Tax Return
         ASSERT_TRUE(waitFor("Printer type selected")) << screen();
@@ -215,10 +205,7 @@ void TmuxKeys::walk(const std::string &term) {
         ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
     }
 
-    keys("M-f");
-    keys("x");
-    ASSERT_TRUE(waitExit()) << screen();
-    EXPECT_EQ(exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(exitProgram());
     expectTerminalRestored();
 }
 

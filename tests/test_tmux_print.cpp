@@ -24,25 +24,13 @@ class TmuxPrint : public TmuxTest {
     // more, W-2 forms B, C, ... of 1,000.00 wages each follow, every amount
     // of the form filled in.
     void makeReturn(int more = 0) {
-        keys("M-f");
-        keys("a");
-        ASSERT_TRUE(waitFor("No Tax Returns on File")) << screen();
-        type("PRINTRET");
-        ASSERT_TRUE(waitFor("not found, create it")) << screen();
-        keys("y");
-        ASSERT_TRUE(waitFor("Filing Status")) << screen();
-        for (const char *e : {"PAT LEE", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL", "N", "", "PAT LEE",
-                              "CLERK", "", "", "1"})
-            type(e);
+        ASSERT_NO_FATAL_FAILURE(createReturn("PRINTRET"));
+        entries({"PAT LEE", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL", "N", "", "PAT LEE", "CLERK", "", "",
+                 "1"});
         keys("NPage");
         type("Y");  // 6a
-        keys("M-w");
-        keys("w");  // Worksh > W-2 Forms
-        ASSERT_TRUE(waitFor("more than one instance of this form")) << screen();
-        type("A");
-        for (const char *e : {"T", "", "", "ACME CORP", "", "25000.00", "", "3000.00", "25000.00", "1550.00",
-                              "25000.00", "362.50"})
-            type(e);
+        ASSERT_NO_FATAL_FAILURE(firstW2({"T", "", "", "ACME CORP", "", "25000.00", "", "3000.00", "25000.00", "1550.00",
+                                         "25000.00", "362.50"}));
         for (int i = 0; i < more; i++) {
             // Another W-2: F2, its letter in the list, then its fields.
             std::string letter(1, static_cast<char>('B' + i));
@@ -53,20 +41,9 @@ class TmuxPrint : public TmuxTest {
         if (more > 0) {
             ASSERT_TRUE(waitFor("EMPLOYER " + std::string(1, static_cast<char>('A' + more)), 20)) << screen();
         }
-        keys("M-o");
-        keys("c");  // Other > Complete Calculation
-        ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
+        ASSERT_NO_FATAL_FAILURE(completeCalculation());
     }
 
-    // Print > the item with hot letter item, to a new file.
-    void printToFile(const char *item, const std::string &name) {
-        keys("M-p");
-        keys(item);
-        ASSERT_TRUE(waitFor("Printer type selected: IBM ProPrinter")) << screen();
-        keys("o");
-        ASSERT_TRUE(waitFor("FILE NAME (or ESC):")) << screen();
-        type(name);
-    }
 };
 
 }  // namespace
@@ -76,7 +53,7 @@ TEST_F(TmuxPrint, ProofAndDataOnlyToFilesAndAW2InThePreview) {
     ASSERT_TRUE(waitFor("1993 v2.0"));
     makeReturn();
 
-    printToFile("p", "PROOF.TXT");  // Print > Proof Form 1040
+    ASSERT_NO_FATAL_FAILURE(printToFile("M-p p", "IBM ProPrinter", "PROOF.TXT"));  // Print > Proof Form 1040
     ASSERT_TRUE(waitForFile("PROOF.TXT", "REQUIREMENTS\" IN USER MANUAL.")) << screen();
     ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
     std::string proof = readBytes(dir + "/PROOF.TXT");
@@ -87,7 +64,7 @@ TEST_F(TmuxPrint, ProofAndDataOnlyToFilesAndAW2InThePreview) {
     EXPECT_NE(proof.find("154."), std::string::npos);
     EXPECT_EQ(proof.substr(proof.size() - 7), "\r\f\x1b-0\x1b" "F") << "the page end, then the closing codes";
 
-    printToFile("i", "IRS.TXT");  // Print > IRS Form 1040
+    ASSERT_NO_FATAL_FAILURE(printToFile("M-p i", "IBM ProPrinter", "IRS.TXT"));  // Print > IRS Form 1040
     ASSERT_TRUE(waitForFile("IRS.TXT", "2,846.")) << screen();
     ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
     std::string irs = readBytes(dir + "/IRS.TXT");
@@ -113,10 +90,7 @@ TEST_F(TmuxPrint, ProofAndDataOnlyToFilesAndAW2InThePreview) {
     EXPECT_NE(screen().find("ACME CORP"), std::string::npos) << screen();
     EXPECT_EQ(screen().find("W-2 WAGE WORKSHEET"), std::string::npos) << screen();
 
-    keys("M-f");
-    keys("x");
-    ASSERT_TRUE(waitExit()) << screen();
-    EXPECT_EQ(readBytes(dir + "/code"), "0\n");
+    ASSERT_NO_FATAL_FAILURE(exitProgram());
 }
 
 TEST_F(TmuxPrint, CtrlCStopsALongPrintToASlowPrinter) {
@@ -161,10 +135,7 @@ TEST_F(TmuxPrint, CtrlCStopsALongPrintToASlowPrinter) {
     EXPECT_EQ(out.substr(stop + 40), "\r\f\x1b-0\x1b" "F") << "the page end and the closing codes follow";
     EXPECT_EQ(screen().find("NO DATA"), std::string::npos) << screen();
 
-    keys("M-f");
-    keys("x");
-    ASSERT_TRUE(waitExit()) << screen();
-    EXPECT_EQ(readBytes(dir + "/code"), "0\n");
+    ASSERT_NO_FATAL_FAILURE(exitProgram());
 }
 
 // The graphic Form 1040 in the real program: the return made and calculated
@@ -183,12 +154,7 @@ TEST_F(TmuxPrint, GraphicForm1040ToALaserJetFileAndAsPdfToThePrintCommand) {
     start(80, 25, "", "ORVATA_LPT1=" + saver);
     ASSERT_TRUE(waitFor("1993 v2.0"));
     makeReturn();
-    keys("M-p");
-    keys("g");  // Print > Graphic Form 1040
-    ASSERT_TRUE(waitFor("Printer type selected: HP LaserJet+, II, III, etc.")) << screen();
-    keys("o");
-    ASSERT_TRUE(waitFor("FILE NAME (or ESC):")) << screen();
-    type("F1040.PCL");
+    ASSERT_NO_FATAL_FAILURE(printToFile("M-p g", "HP LaserJet+, II, III, etc.", "F1040.PCL"));
     ASSERT_TRUE(waitForFile("F1040.PCL", "\r\f\033E")) << screen();  // the second page's end and the run end
     ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
     std::string pcl = readBytes(dir + "/F1040.PCL");
@@ -228,8 +194,5 @@ TEST_F(TmuxPrint, GraphicForm1040ToALaserJetFileAndAsPdfToThePrintCommand) {
     EXPECT_NE(text.find("25,000."), std::string::npos);
     EXPECT_NE(text.find("2,846."), std::string::npos);
     EXPECT_NE(shellOut("pdfinfo " + dir + "/spooler.pdf").find("612 x 792 pts (letter)"), std::string::npos);
-    keys("M-f");
-    keys("x");
-    ASSERT_TRUE(waitExit()) << screen();
-    EXPECT_EQ(readBytes(dir + "/code"), "0\n");
+    ASSERT_NO_FATAL_FAILURE(exitProgram());
 }

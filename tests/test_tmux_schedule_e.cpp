@@ -22,25 +22,13 @@ TEST_F(TmuxScheduleE, FourPropertiesListedWithF2AndPrintedOnTwoSheets) {
     usePrinterType(10);  // IBM ProPrinter: a text printout
     start();
     ASSERT_TRUE(waitFor("1993 v2.0"));
-    keys("M-f");
-    keys("a");
-    ASSERT_TRUE(waitFor("No Tax Returns on File")) << screen();
-    type("RENTALS");
-    ASSERT_TRUE(waitFor("not found, create it")) << screen();
-    keys("y");
-    ASSERT_TRUE(waitFor("Filing Status")) << screen();
-    for (const char *e : {"LEE LANDLORD", "123-45-6789", "77 MAPLE ST", "", "SPRINGFIELD IL", "N", "", "LEE LANDLORD",
-                          "LANDLORD", "", "", "1"})
-        type(e);
+    ASSERT_NO_FATAL_FAILURE(createReturn("RENTALS"));
+    entries({"LEE LANDLORD", "123-45-6789", "77 MAPLE ST", "", "SPRINGFIELD IL", "N", "", "LEE LANDLORD", "LANDLORD",
+             "", "", "1"});
     keys("NPage");
     type("Y");  // 6a
-    keys("M-w");
-    keys("w");
-    ASSERT_TRUE(waitFor("more than one instance of this form")) << screen();
-    type("A");
-    for (const char *e : {"T", "", "", "CITY BUS CO", "", "20000.00", "", "2000.00", "20000.00", "1240.00", "20000.00",
-                          "290.00"})
-        type(e);
+    ASSERT_NO_FATAL_FAILURE(firstW2({"T", "", "", "CITY BUS CO", "", "20000.00", "", "2000.00", "20000.00", "1240.00",
+                                     "20000.00", "290.00"}));
 
     keys("M-s");
     keys("e");  // Sched > E: screen ER asks for a property letter
@@ -56,7 +44,7 @@ TEST_F(TmuxScheduleE, FourPropertiesListedWithF2AndPrintedOnTwoSheets) {
             ASSERT_TRUE(waitFor("Type a letter to select an existing form")) << screen();
         }
         type(p.letter);
-        for (const char *e : {p.kind, "1 MAIN ST", "N", p.rents, "", p.advertising}) type(e);
+        entries({p.kind, "1 MAIN ST", "N", p.rents, "", p.advertising});
     }
     ASSERT_TRUE(waitFor("4,000")) << screen();
     keys("F2");
@@ -67,15 +55,8 @@ TEST_F(TmuxScheduleE, FourPropertiesListedWithF2AndPrintedOnTwoSheets) {
 
     keys("Escape");  // the list closes; the letter prompt stays
     ASSERT_TRUE(waitFor("or press F2 for lookup")) << screen();
-    keys("M-o");
-    keys("c");  // Other > Complete Calculation, from the letter prompt
-    ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
-    keys("M-p");
-    keys("f");  // Print > Full Tax Return
-    ASSERT_TRUE(waitFor("Printer type selected")) << screen();
-    keys("o");
-    ASSERT_TRUE(waitFor("FILE NAME (or ESC):")) << screen();
-    type("FULL.TXT");
+    ASSERT_NO_FATAL_FAILURE(completeCalculation());
+    ASSERT_NO_FATAL_FAILURE(printToFile("M-p f", "", "FULL.TXT"));
     ASSERT_TRUE(waitForFile("FULL.TXT", "Totals in whole dollars", 20)) << screen();
     ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
 
@@ -102,8 +83,5 @@ TEST_F(TmuxScheduleE, FourPropertiesListedWithF2AndPrintedOnTwoSheets) {
     EXPECT_NE(second.find("9,900."), std::string::npos) << "line 26";
     EXPECT_NE(out.substr(0, sheet1).find("9,900."), std::string::npos) << "Form 1040 line 18";
     EXPECT_NE(out.substr(0, sheet1).find("23,850."), std::string::npos) << "taxable income";
-    keys("M-f");
-    keys("x");
-    ASSERT_TRUE(waitExit());
-    EXPECT_EQ(exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(exitProgram());
 }

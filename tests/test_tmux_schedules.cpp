@@ -18,36 +18,22 @@ TEST_F(TmuxSchedules, AShortTermLossFromTheReturnListToAPrintedScheduleD) {
     usePrinterType(10);  // IBM ProPrinter: a text printout
     start(80, 25);
     ASSERT_TRUE(waitFor("1993 v2.0"));
-    keys("M-f");
-    keys("a");  // File > Access Return: the return list
-    ASSERT_TRUE(waitFor("No Tax Returns on File")) << screen();
-    type("STLOSS");
-    ASSERT_TRUE(waitFor("not found, create it")) << screen();
-    keys("y");
-    ASSERT_TRUE(waitFor("Filing Status")) << screen();
-    for (const char *e : {"LEE RIVERS", "333-44-5555", "2 BAY AVE", "", "TAMPA FL 33602", "N", "", "LEE RIVERS",
-                          "ANALYST", "", "", "1"})
-        type(e);
+    ASSERT_NO_FATAL_FAILURE(createReturn("STLOSS"));
+    entries({"LEE RIVERS", "333-44-5555", "2 BAY AVE", "", "TAMPA FL 33602", "N", "", "LEE RIVERS", "ANALYST", "", "",
+             "1"});
     keys("NPage");
     type("Y");  // 6a
-    keys("M-w");
-    keys("w");  // Worksh > W-2 Forms
-    ASSERT_TRUE(waitFor("more than one instance of this form")) << screen();
-    type("A");
-    for (const char *e : {"T", "", "", "TECH CO", "", "35000.00", "", "4500.00", "35000.00", "2170.00", "35000.00",
-                          "507.50"})
-        type(e);
+    ASSERT_NO_FATAL_FAILURE(firstW2({"T", "", "", "TECH CO", "", "35000.00", "", "4500.00", "35000.00", "2170.00",
+                                     "35000.00", "507.50"}));
     keys("M-s");
     keys("d");  // Sched > Schedule D: the short-term part
     ASSERT_TRUE(waitFor("Part I  Short-Term")) << screen();
-    for (const char *e : {"300 SH TECH", "02/01/93", "11/01/93", "6000", "10500"}) type(e);
+    entries({"300 SH TECH", "02/01/93", "11/01/93", "6000", "10500"});
     for (int i = 0; i < 19; i++) type("");  // to line 6 past the other input fields
     type("1200");
     ASSERT_TRUE(waitFor("5,700-")) << screen();
     EXPECT_NE(screen().find("1,200-"), std::string::npos) << screen();
-    keys("M-o");
-    keys("c");  // Other > Complete Calculation
-    ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
+    ASSERT_NO_FATAL_FAILURE(completeCalculation());
     keys("M-1");
     keys("i");  // Form 1040 income: line 13
     ASSERT_TRUE(waitFor("32,000")) << screen();
@@ -60,11 +46,7 @@ TEST_F(TmuxSchedules, AShortTermLossFromTheReturnListToAPrintedScheduleD) {
     keys("NPage");
     keys("NPage");
     ASSERT_TRUE(waitFor("Part III  Summary")) << screen();
-    keys("F4");
-    ASSERT_TRUE(waitFor("Printer type selected: IBM ProPrinter")) << screen();
-    keys("o");
-    ASSERT_TRUE(waitFor("FILE NAME (or ESC):")) << screen();
-    type("SCHD.TXT");
+    ASSERT_NO_FATAL_FAILURE(printToFile("F4", "IBM ProPrinter", "SCHD.TXT"));
     ASSERT_TRUE(waitForFile("SCHD.TXT", "Schedule D (Form 1040) 1993")) << screen();
     ASSERT_TRUE(waitFor("Part III  Summary")) << screen();
     std::string printed = readBytes(dir + "/SCHD.TXT");
@@ -78,10 +60,7 @@ TEST_F(TmuxSchedules, AShortTermLossFromTheReturnListToAPrintedScheduleD) {
     EXPECT_EQ(printed.find("(Continued, Page 2)"), std::string::npos) << "no continuation rows, no page 2";
     EXPECT_EQ(printed.substr(printed.size() - 7), "\r\f\x1b-0\x1b" "F") << "the page end, then the closing codes";
 
-    keys("M-f");
-    keys("x");
-    ASSERT_TRUE(waitExit()) << screen();
-    EXPECT_EQ(exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(exitProgram());
     expectTerminalRestored();
 }
 

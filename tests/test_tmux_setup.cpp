@@ -6,18 +6,7 @@
 
 namespace {
 
-class TmuxSetup : public TmuxTest {
-  protected:
-    // Print > Proof Form 1040 to a new file, the printer type shown first.
-    void printProof(const std::string &printer, const std::string &name) {
-        keys("M-p");
-        keys("p");
-        ASSERT_TRUE(waitFor("Printer type selected: " + printer)) << screen();
-        keys("o");
-        ASSERT_TRUE(waitFor("FILE NAME (or ESC):")) << screen();
-        type(name);
-    }
-};
+class TmuxSetup : public TmuxTest {};
 
 }  // namespace
 
@@ -31,27 +20,17 @@ TEST_F(TmuxSetup, APreparerAndAPrinterSetUpReachTheNextPrintout) {
     keys("p");
     ASSERT_TRUE(waitFor("Preparer number")) << screen();
     type("3");
-    for (const char *e : {"987-65-4321", "JANE DOE", "Y", "12-3456789", "DOE TAX SERVICE", "1 MAIN ST", "12345"})
-        type(e);
+    entries({"987-65-4321", "JANE DOE", "Y", "12-3456789", "DOE TAX SERVICE", "1 MAIN ST", "12345"});
     ASSERT_TRUE(waitFor("DOE TAX SERVICE")) << screen();
 
     // A return whose taxpayer screen names preparer 3, calculated.
-    keys("M-f");
-    keys("a");
-    ASSERT_TRUE(waitFor("No Tax Returns on File")) << screen();
-    type("PREPRET");
-    ASSERT_TRUE(waitFor("not found, create it")) << screen();
-    keys("y");
-    ASSERT_TRUE(waitFor("Filing Status")) << screen();
-    for (const char *e : {"PAT LEE", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL", "N", "", "PAT LEE", "CLERK",
-                          "", "", "1", "", "", "", "3"})
-        type(e);
+    ASSERT_NO_FATAL_FAILURE(createReturn("PREPRET"));
+    entries({"PAT LEE", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL", "N", "", "PAT LEE", "CLERK", "", "", "1", "",
+             "", "", "3"});
     ASSERT_TRUE(waitFor("JANE DOE")) << screen();  // beside the preparer number
-    keys("M-o");
-    keys("c");
-    ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
+    ASSERT_NO_FATAL_FAILURE(completeCalculation());
 
-    printProof("IBM ProPrinter", "FIRST.TXT");
+    ASSERT_NO_FATAL_FAILURE(printToFile("M-p p", "IBM ProPrinter", "FIRST.TXT"));  // Print > Proof Form 1040
     ASSERT_TRUE(waitForFile("FIRST.TXT", "REQUIREMENTS\" IN USER MANUAL.")) << screen();
     std::string first = readBytes(dir + "/FIRST.TXT");
     EXPECT_NE(first.find("JANE DOE"), std::string::npos);
@@ -79,16 +58,13 @@ TEST_F(TmuxSetup, APreparerAndAPrinterSetUpReachTheNextPrintout) {
     ASSERT_TRUE(waitFor("PREPRET")) << screen();
     keys("Enter");
     ASSERT_TRUE(waitFor("PAT LEE")) << screen();
-    printProof("HP LaserJet+, II, III, etc.", "NEXT.TXT");
+    ASSERT_NO_FATAL_FAILURE(printToFile("M-p p", "HP LaserJet+, II, III, etc.", "NEXT.TXT"));  // Print > Proof Form 1040
     ASSERT_TRUE(waitForFile("NEXT.TXT", "REQUIREMENTS\" IN USER MANUAL.")) << screen();
     std::string next = readBytes(dir + "/NEXT.TXT");
     EXPECT_NE(next.find("\x1b(s3B"), std::string::npos);
     EXPECT_NE(next.find("\x1b(s0B"), std::string::npos);
     EXPECT_NE(next.find("JANE DOE"), std::string::npos);
-    keys("M-f");
-    keys("x");
-    ASSERT_TRUE(waitExit()) << screen();
-    EXPECT_EQ(exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(exitProgram());
 }
 
 TEST_F(TmuxSetup, ColorsChangedOnTheColorScreenAreKeptAfterARestart) {

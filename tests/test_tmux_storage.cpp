@@ -25,16 +25,9 @@ class TmuxStorage : public TmuxTest {
     void enterReturn(const char *name) {
         start(80, 25);
         ASSERT_TRUE(waitFor("1993 v2.0")) << screen();
-        keys("M-f");
-        keys("a");
-        ASSERT_TRUE(waitFor("Tax return file name")) << screen();
-        type(name);
-        ASSERT_TRUE(waitFor("not found, create it")) << screen();
-        keys("y");
-        ASSERT_TRUE(waitFor("Filing Status")) << screen();
-        for (const char *e : {"PAT LEE", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL", "N", "", "PAT LEE",
-                              "CLERK", "", "", "1"})
-            type(e);
+        ASSERT_NO_FATAL_FAILURE(createReturn(name, "Tax return file name"));
+        entries({"PAT LEE", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL", "N", "", "PAT LEE", "CLERK", "", "",
+                 "1"});
         keys("NPage");
         type("Y");  // 6a
         keys("M-f");
@@ -85,11 +78,8 @@ TEST_F(TmuxStorage, FileSizeLimitWhileSavingKeepsTheReturnWhole) {
     ASSERT_TRUE(waitFor("LIMIT")) << screen();
     keys("Enter");
     ASSERT_TRUE(waitFor("PAT LEE")) << screen();
-    keys("M-w");
-    keys("w");  // Worksh > W-2 Forms: a new W-2 needs a new block
-    ASSERT_TRUE(waitFor("more than one instance of this form")) << screen();
-    type("A");
-    for (const char *e : {"T", "", "", "ACME CORP", "", "25000.00"}) type(e);
+    // A new W-2 needs a new block.
+    ASSERT_NO_FATAL_FAILURE(firstW2({"T", "", "", "ACME CORP", "", "25000.00"}));
     keys("NPage");
     ASSERT_TRUE(waitFor("File I/O error 12")) << screen();
     std::string s = screen();
@@ -162,13 +152,7 @@ TEST_F(TmuxStorage, TwoCopiesInOneDirectory) {
     EXPECT_EQ(screen2().find("IN USE BY ANOTHER COPY"), std::string::npos);
 
     // The first copy makes ONE and stays on it.
-    keys("M-f");
-    keys("a");
-    ASSERT_TRUE(waitFor("Tax return file name")) << screen();
-    type("ONE");
-    ASSERT_TRUE(waitFor("not found, create it")) << screen();
-    keys("y");
-    ASSERT_TRUE(waitFor("Filing Status")) << screen();
+    ASSERT_NO_FATAL_FAILURE(createReturn("ONE", "Tax return file name"));
     fillTaxpayer([&](const std::string &t) { type(t); }, "FIRST COPY");
     keys("NPage");  // leaving the taxpayer screen saves the header
     ASSERT_TRUE(waitFor("F10=MENU")) << screen();
@@ -194,10 +178,7 @@ TEST_F(TmuxStorage, TwoCopiesInOneDirectory) {
     // Both save once more and end.
     type("Y");
     keys("NPage");
-    keys("M-f");
-    keys("x");
-    ASSERT_TRUE(waitExit()) << screen();
-    EXPECT_EQ(exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(exitProgram());
     keys2("M-f");
     keys2("x");
     for (int i = 0; i < 200 && readBytes(dir + "/code2").empty(); i++)

@@ -5,14 +5,8 @@
 TEST_F(TmuxTest, TheSubjectIndexFromADataScreenReachesTheDividends) {
     start();
     ASSERT_TRUE(waitFor("1993 v2.0"));
-    keys("M-f");
-    keys("a");
-    ASSERT_TRUE(waitFor("No Tax Returns on File")) << screen();
-    type("INDEXRET");
-    ASSERT_TRUE(waitFor("not found, create it")) << screen();
-    keys("y");
-    ASSERT_TRUE(waitFor("Filing Status")) << screen();
-    for (const char *e : {"PAT LEE", "123-45-6789", "", "", "", "", "", "PAT LEE", "", "", "", "1"}) type(e);
+    ASSERT_NO_FATAL_FAILURE(createReturn("INDEXRET"));
+    entries({"PAT LEE", "123-45-6789", "", "", "", "", "", "PAT LEE", "", "", "", "1"});
     keys("NPage");  // the exemptions screen
     ASSERT_TRUE(waitFor("Exemptions")) << screen();
     keys("F8");
@@ -25,8 +19,5 @@ TEST_F(TmuxTest, TheSubjectIndexFromADataScreenReachesTheDividends) {
     keys("Enter");
     ASSERT_TRUE(waitFor("Part II")) << screen();  // Schedule B, the dividends
     EXPECT_EQ(screen().find("Subject Index"), std::string::npos) << screen();
-    keys("M-f");
-    keys("x");
-    ASSERT_TRUE(waitExit()) << screen();
-    EXPECT_EQ(exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(exitProgram());
 }

@@ -14,7 +14,7 @@
 #include "manage/returns.h"
 #include "manage/tpi.h"
 #include "screens/fields.h"
-#include "tests/session.h"
+#include "tests/whole_return.h"
 
 namespace {
 
@@ -48,17 +48,9 @@ TpiEntries jointCouple() {
             "Y", "N", "JOHN Q PUBLIC", "CARPENTER", "MARY R PUBLIC", "TEACHER", "2", "", "", "", "0", "FIRST CLIENT"};
 }
 
-class Tpi : public Session {
+class Tpi : public ReturnSession {
   protected:
     int tpi = rowOf("TPI");
-
-    // From the sign-on screen: File > Access Return, then a new return of
-    // that name from the return list (created after "y").
-    void newReturn(const char *name) {
-        headlessKeys({altKey('F'), 'A'});
-        headlessType(std::string(name) + "\n");
-        headlessKey('y');
-    }
 
     // Types the entries from field 1 on, each ended with ENTER.
     static void fill(const TpiEntries &entries) {

@@ -4,40 +4,11 @@
 #include "calc/complete.h"
 #include "calc/lines.h"
 #include "forms/f1040.h"
-#include "tests/session.h"
+#include "tests/whole_return.h"
 
 namespace {
 
-class WholeReturn : public Session {
-  protected:
-    // File > Access Return, a new name in the return list, yes to creating it:
-    // a new return opens on the taxpayer information screen.
-    static void newReturn(const char *name) {
-        headlessKeys({altKey('F'), 'A'});
-        headlessType(std::string(name) + "\n");
-        headlessKey('y');
-    }
-    // Entries for consecutive input fields, each ended with ENTER.
-    static void entries(std::initializer_list<const char *> texts) {
-        for (const char *t : texts) headlessType(std::string(t) + "\n");
-    }
-    static void toScreen(uint16_t menuKey, char item) { headlessKeys({menuKey, static_cast<uint16_t>(item)}); }
-    // One W-2 on its screen, from the person field on.
-    static void w2(const char *person, const char *employer, const char *wages, const char *federal,
-                   const char *ssTax, const char *medicareTax) {
-        entries({person, "", "", employer, "", wages, "", federal, wages, ssTax, wages, medicareTax});
-    }
-    static std::string name() { return ScreenTable[CurrentScreen].name; }
-    static int32_t stored(const char *record, int slot) {
-        GetRec(&PrintRecord, record);
-        return PrintRecord.numbers[slot];
-    }
-    static std::string amountAt(int r, int col) {
-        std::string s = headlessRow(r).substr(static_cast<size_t>(col), 10);
-        size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
-        return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-    }
-};
+class WholeReturn : public ReturnSession {};
 
 // Single, two W-2 forms: wages 25,000.00 + 8,000.50 = 33,000.50, rounded once
 // to 33,001; withheld 3,000.00 + 900.25 = 3,900. Standard deduction 3,700,
@@ -46,11 +17,11 @@ class WholeReturn : public Session {
 // Owed 4,680 - 3,900 = 780.
 TEST_F(WholeReturn, SingleWageEarnerWithTwoW2Forms) {
     newReturn("SINGLE");
-    headlessCheck([] { EXPECT_EQ(name(), "TPI  "); });
+    headlessCheck([] { EXPECT_EQ(screenName(), "TPI  "); });
     entries({"PAT LEE", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL 62701", "N", "", "PAT LEE", "CLERK", "",
              "", "1"});
     headlessKey(K_PGDN);
-    headlessCheck([] { EXPECT_EQ(name(), "E    "); });
+    headlessCheck([] { EXPECT_EQ(screenName(), "E    "); });
     entries({"Y"});
     toScreen(altKey('W'), 'W');
     entries({"A"});  // the first W-2
@@ -59,10 +30,10 @@ TEST_F(WholeReturn, SingleWageEarnerWithTwoW2Forms) {
     entries({"B"});
     w2("T", "BETA LLC", "8000.50", "900.25", "496.03", "116.01");
     toScreen(altKey('O'), 'C');  // Complete Calculation
-    headlessCheck([] { EXPECT_EQ(name(), "CALC "); });
+    headlessCheck([] { EXPECT_EQ(screenName(), "CALC "); });
     toScreen(altKey('1'), 'P');
     headlessCheck([] {
-        EXPECT_EQ(name(), "P    ");
+        EXPECT_EQ(screenName(), "P    ");
         EXPECT_EQ(amountAt(3, 69), "4,680");
         EXPECT_EQ(amountAt(7, 55), "3,900");
         EXPECT_EQ(amountAt(20, 69), "780");
@@ -107,7 +78,7 @@ TEST_F(WholeReturn, MarriedFilingJointlyWithExcessSocialSecurity) {
     toScreen(altKey('O'), 'C');
     toScreen(altKey('1'), 'P');
     headlessCheck([] {
-        EXPECT_EQ(name(), "P    ");
+        EXPECT_EQ(screenName(), "P    ");
         EXPECT_EQ(amountAt(3, 69), "17,358");
         EXPECT_EQ(amountAt(11, 55), "769");
         EXPECT_EQ(amountAt(15, 69), "17,769");

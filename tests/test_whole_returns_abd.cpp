@@ -12,58 +12,12 @@
 #include "print/printers.h"
 #include "storage/prefs.h"
 #include "tests/golden.h"
-#include "tests/session.h"
+#include "tests/whole_return.h"
 
 namespace {
 
-class ScheduleReturn : public Session {
+class ScheduleReturn : public ReturnSession {
   protected:
-    void TearDown() override {
-        clearLastSelectors();
-        Session::TearDown();
-    }
-    // File > Access Return, a new name, yes to creating it.
-    static void newReturn(const char *name) {
-        headlessKeys({altKey('F'), 'A'});
-        headlessType(std::string(name) + "\n");
-        headlessKey('y');
-    }
-    // Entries for consecutive input fields, each ended with ENTER.
-    static void entries(std::initializer_list<const char *> texts) {
-        for (const char *t : texts) headlessType(std::string(t) + "\n");
-    }
-    static void toScreen(uint16_t menuKey, char item) { headlessKeys({menuKey, static_cast<uint16_t>(item)}); }
-    static void pageDown(int n = 1) {
-        for (int i = 0; i < n; i++) headlessKey(K_PGDN);
-    }
-    // One W-2 from the person field on: wages, federal tax, social security
-    // wages and tax, Medicare wages and tax, and the state income tax (box 18).
-    static void w2(const char *person, const char *employer, const char *wages, const char *federal,
-                   const char *ssWages, const char *ssTax, const char *medicareTax, const char *state = "") {
-        entries({person, "", "", employer, "", wages, "", federal, ssWages, ssTax, wages, medicareTax, "", "", state});
-    }
-    static void calculate() {
-        toScreen(altKey('O'), 'C');
-        headlessCheck([] {
-            EXPECT_STREQ(ScreenTable[CurrentScreen].name, "CALC ");
-            EXPECT_EQ(ReturnStatus[1], ' ');
-        });
-    }
-    static std::string name() { return ScreenTable[CurrentScreen].name; }
-    static int32_t stored(const char *record, int slot) {
-        GetRec(&PrintRecord, record);
-        return PrintRecord.numbers[slot];
-    }
-    static bool kept(const char *record) { return GetRec(&PrintRecord, record) != 0; }
-    static std::string amountAt(int r, int col) {
-        std::string s = headlessRow(r).substr(static_cast<size_t>(col), 10);
-        size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
-        return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-    }
-    static std::vector<int> codes() {
-        return std::vector<int>(CalcDiagnostics.codes, CalcDiagnostics.codes + CalcDiagnostics.count);
-    }
-
     // A single filer with wages 62,000.00, interest and dividends, stocks and
     // land sold at a long-term gain (two sales on the continuation screen),
     // a small short-term loss, and taxes, mortgage interest and a gift
@@ -91,7 +45,7 @@ class ScheduleReturn : public Session {
         entries({"200 SH XYZ", "01/10/85", "06/01/93", "30000", "8000", "100 SH DEF", "05/05/88", "07/07/93", "12000",
                  "15000", "LAND PARCEL", "VARIOUS", "11/30/93", "25000", "10000"});
         pageDown(3);  // DSUM, DS2, DL2
-        headlessCheck([] { EXPECT_EQ(name(), "DL2  "); });
+        headlessCheck([] { EXPECT_EQ(screenName(), "DL2  "); });
         entries({"50 SH GHI", "02/02/90", "08/08/93", "6000", "1000", "BOND FUND", "04/04/91", "10/10/93", "4000",
                  "4500"});
         toScreen(altKey('S'), 'A');  // AM
@@ -131,7 +85,7 @@ TEST_F(ScheduleReturn, AJointReturnWithInterestAndDividendsOverFourHundred) {
     toScreen(altKey('S'), 'B');
     entries({"FIRST BANK", "", "1250", "CITY MUNI BONDS", "300", "300"});
     headlessCheck([] {
-        EXPECT_EQ(name(), "BI   ");
+        EXPECT_EQ(screenName(), "BI   ");
         EXPECT_EQ(amountAt(15, 69), "1,550");
         EXPECT_EQ(amountAt(16, 69), "300-");
         EXPECT_EQ(amountAt(17, 69), "1,250");
@@ -142,7 +96,7 @@ TEST_F(ScheduleReturn, AJointReturnWithInterestAndDividendsOverFourHundred) {
     headlessKey(K_CTRL_END);
     entries({"200"});
     headlessCheck([] {
-        EXPECT_EQ(name(), "BD   ");
+        EXPECT_EQ(screenName(), "BD   ");
         EXPECT_EQ(amountAt(17, 69), "1,050");
         EXPECT_EQ(amountAt(19, 55), "50");
         EXPECT_EQ(amountAt(20, 69), "250");
@@ -226,7 +180,7 @@ TEST_F(ScheduleReturn, AJointReturnThatItemizesWithTheLimitation) {
     toScreen(altKey('S'), 'A');
     pageDown(5);  // AW
     headlessCheck([] {
-        EXPECT_EQ(name(), "AW   ");
+        EXPECT_EQ(screenName(), "AW   ");
         EXPECT_EQ(amountAt(4, 69), "30,900");
         EXPECT_EQ(amountAt(5, 69), "2,550");
         EXPECT_EQ(amountAt(6, 69), "28,350");
@@ -286,7 +240,7 @@ TEST_F(ScheduleReturn, ALongTermGainTaxedByTheCapitalGainWorksheet) {
     toScreen(altKey('S'), 'D');
     pageDown(5);  // DL, DSUM, DS2, DL2, DW
     headlessCheck([] {
-        EXPECT_EQ(name(), "DW   ");
+        EXPECT_EQ(screenName(), "DW   ");
         EXPECT_EQ(amountAt(3, 69), "85,950");
         EXPECT_EQ(amountAt(4, 69), "53,500");
         EXPECT_EQ(amountAt(7, 69), "38,200");
@@ -349,7 +303,7 @@ TEST_F(ScheduleReturn, AShortTermLossOverTheLimitAndItsCarryover) {
     headlessKey(K_CTRL_END);  // line 6, the carryover
     entries({"1200"});
     headlessCheck([] {
-        EXPECT_EQ(name(), "DS   ");
+        EXPECT_EQ(screenName(), "DS   ");
         EXPECT_EQ(amountAt(5, 56), "4,500-");
         EXPECT_EQ(amountAt(18, 56), "1,200-");
         EXPECT_EQ(amountAt(19, 56), "5,700-");
@@ -360,7 +314,7 @@ TEST_F(ScheduleReturn, AShortTermLossOverTheLimitAndItsCarryover) {
     toScreen(altKey('S'), 'D');
     pageDown(2);  // DSUM
     headlessCheck([] {
-        EXPECT_EQ(name(), "DSUM ");
+        EXPECT_EQ(screenName(), "DSUM ");
         EXPECT_EQ(amountAt(4, 69), "5,700-");
         EXPECT_EQ(amountAt(7, 69), "3,000-");
     });

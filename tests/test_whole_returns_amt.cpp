@@ -16,63 +16,12 @@
 #include "print/printers.h"
 #include "storage/prefs.h"
 #include "tests/golden.h"
-#include "tests/session.h"
+#include "tests/whole_return.h"
 
 namespace {
 
-class MinimumTaxReturn : public Session {
+class MinimumTaxReturn : public ReturnSession {
   protected:
-    void TearDown() override {
-        clearLastSelectors();
-        Session::TearDown();
-    }
-    // File > Access Return, a new name, yes to creating it.
-    static void newReturn(const char *name) {
-        headlessKeys({altKey('F'), 'A'});
-        headlessType(std::string(name) + "\n");
-        headlessKey('y');
-    }
-    static void entries(std::initializer_list<const char *> texts) {
-        for (const char *t : texts) headlessType(std::string(t) + "\n");
-    }
-    static void toScreen(uint16_t menuKey, char item) { headlessKeys({menuKey, static_cast<uint16_t>(item)}); }
-    static void pageDown(int n = 1) {
-        for (int i = 0; i < n; i++) headlessKey(K_PGDN);
-    }
-    // One W-2 from the person field on: wages, federal tax, social security
-    // wages and tax, Medicare wages (the wages) and tax, state income tax.
-    static void w2(const char *person, const char *employer, const char *wages, const char *federal,
-                   const char *ssWages, const char *ssTax, const char *medicareTax, const char *state = "") {
-        entries({person, "", "", employer, "", wages, "", federal, ssWages, ssTax, wages, medicareTax, "", "", state});
-    }
-    static void calculate() {
-        toScreen(altKey('O'), 'C');
-        headlessCheck([] {
-            EXPECT_STREQ(ScreenTable[CurrentScreen].name, "CALC ");
-            EXPECT_EQ(ReturnStatus[1], ' ');
-        });
-    }
-    // F4 on the current screen, to a print file.
-    static void printTo(const char *file) {
-        headlessKey(K_F4);
-        headlessKey('O');
-        headlessType(std::string(file) + "\n");
-    }
-    static std::string name() { return ScreenTable[CurrentScreen].name; }
-    static int32_t stored(const char *record, int slot) {
-        GetRec(&PrintRecord, record);
-        return PrintRecord.numbers[slot];
-    }
-    static bool kept(const char *record) { return GetRec(&PrintRecord, record) != 0; }
-    static std::string amountAt(int r, int col) {
-        std::string s = headlessRow(r).substr(static_cast<size_t>(col), 10);
-        size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
-        return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-    }
-    static std::vector<int> codes() {
-        return std::vector<int>(CalcDiagnostics.codes, CalcDiagnostics.codes + CalcDiagnostics.count);
-    }
-
     // Married filing jointly with four children: wages 90,000.00 (withheld
     // 13,000.00, state tax 5,400.00) and 60,000.00 (9,000.00 and 3,600.00).
     // Real estate taxes 21,000, mortgage interest 10,000 (all of it on the
@@ -163,7 +112,7 @@ TEST_F(MinimumTaxReturn, ALargeFamilyWithLargeTaxesOwesTheMinimumTax) {
     });
     toScreen(altKey('1'), 'O');
     headlessCheck([] {
-        EXPECT_EQ(name(), "O    ");
+        EXPECT_EQ(screenName(), "O    ");
         EXPECT_EQ(amountAt(3, 69), "21,707");
         EXPECT_EQ(amountAt(6, 69), "0");
         EXPECT_EQ(amountAt(18, 69), "21,707");
@@ -172,7 +121,7 @@ TEST_F(MinimumTaxReturn, ALargeFamilyWithLargeTaxesOwesTheMinimumTax) {
     toScreen(altKey('R'), 'G');
     entries({"10000"});
     headlessCheck([] {
-        EXPECT_EQ(name(), "6251 ");
+        EXPECT_EQ(screenName(), "6251 ");
         EXPECT_EQ(amountAt(4, 69), "0");
         EXPECT_EQ(amountAt(6, 69), "30,000");
         EXPECT_EQ(amountAt(7, 55), "10,000");
@@ -180,12 +129,12 @@ TEST_F(MinimumTaxReturn, ALargeFamilyWithLargeTaxesOwesTheMinimumTax) {
     });
     pageDown();
     headlessCheck([] {
-        EXPECT_EQ(name(), "6251B");
+        EXPECT_EQ(screenName(), "6251B");
         EXPECT_EQ(amountAt(21, 69), "30,000");
     });
     pageDown();
     headlessCheck([] {
-        EXPECT_EQ(name(), "6251C");
+        EXPECT_EQ(screenName(), "6251C");
         EXPECT_EQ(amountAt(4, 55), "108,247");
         EXPECT_EQ(amountAt(8, 69), "1,247-");
         EXPECT_EQ(amountAt(11, 69), "137,000");
@@ -254,7 +203,7 @@ TEST_F(MinimumTaxReturn, ALargeLongTermGainUnderTheWorksheetAndASmallMinimumTax)
     toScreen(altKey('R'), 'G');
     pageDown(2);
     headlessCheck([] {
-        EXPECT_EQ(name(), "6251C");
+        EXPECT_EQ(screenName(), "6251C");
         EXPECT_EQ(amountAt(11, 69), "332,000");
         EXPECT_EQ(amountAt(14, 69), "0");
         EXPECT_EQ(amountAt(16, 69), "89,460");
@@ -298,7 +247,7 @@ TEST_F(MinimumTaxReturn, AChildsInterestTaxedAtTheParentsRate) {
     headlessCheck([] { EXPECT_EQ(codes(), std::vector<int>{}); });
     toScreen(altKey('R'), 'I');
     headlessCheck([] {
-        EXPECT_EQ(name(), "8615 ");
+        EXPECT_EQ(screenName(), "8615 ");
         EXPECT_EQ(amountAt(9, 55), "3,000");
         EXPECT_EQ(amountAt(15, 69), "3,000");
         EXPECT_EQ(amountAt(16, 55), "1,200");
@@ -309,7 +258,7 @@ TEST_F(MinimumTaxReturn, AChildsInterestTaxedAtTheParentsRate) {
     });
     pageDown();
     headlessCheck([] {
-        EXPECT_EQ(name(), "8615B");
+        EXPECT_EQ(screenName(), "8615B");
         EXPECT_EQ(amountAt(7, 69), "51,800");
         EXPECT_EQ(amountAt(9, 69), "9,714");
         EXPECT_EQ(amountAt(12, 69), "504");
@@ -317,7 +266,7 @@ TEST_F(MinimumTaxReturn, AChildsInterestTaxedAtTheParentsRate) {
     });
     pageDown();
     headlessCheck([] {
-        EXPECT_EQ(name(), "8615C");
+        EXPECT_EQ(screenName(), "8615C");
         EXPECT_EQ(amountAt(4, 69), "600");
         EXPECT_EQ(amountAt(6, 69), "92");
         EXPECT_EQ(amountAt(7, 69), "596");

@@ -20,7 +20,7 @@
 #include "schema.h"
 #include "tests/files.h"
 #include "tests/golden.h"
-#include "tests/session.h"
+#include "tests/whole_return.h"
 
 namespace {
 
@@ -32,34 +32,8 @@ namespace a = rec4562A;
 namespace b = rec4562B;
 namespace c = rec4562C;
 
-class BusinessReturn : public Session {
+class BusinessReturn : public ReturnSession {
   protected:
-    void TearDown() override {
-        clearLastSelectors();
-        Session::TearDown();
-    }
-    // File > Access Return, a new name, yes to creating it: the return opens
-    // on the taxpayer information screen.
-    static void newReturn(const char *name) {
-        headlessKeys({altKey('F'), 'A'});
-        headlessType(std::string(name) + "\n");
-        headlessKey('y');
-    }
-    // Entries for consecutive input fields, each ended with ENTER.
-    static void entries(std::initializer_list<const char *> texts) {
-        for (const char *t : texts) headlessType(std::string(t) + "\n");
-    }
-    static void menu(char title, char item) { headlessKeys({altKey(title), static_cast<uint16_t>(item)}); }
-    static std::string name() { return ScreenTable[CurrentScreen].name; }
-    static int32_t stored(const char *record, int slot) {
-        GetRec(&PrintRecord, record);
-        return PrintRecord.numbers[slot];
-    }
-    static std::string amountAt(int r, int col) {
-        std::string s = headlessRow(r).substr(static_cast<size_t>(col), 10);
-        size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
-        return a == std::string::npos ? "" : s.substr(a, b - a + 1);
-    }
     // The taxpayer information of a single person, then 6a on screen E.
     static void singlePerson(const char *person, const char *ssn) {
         entries({person, ssn, "12 FARM RD", "", "SALINA KS 67401", "N", "", person, "OWNER", "", "", "1"});
@@ -83,13 +57,6 @@ class BusinessReturn : public Session {
     }
     static void typeSoleProprietor();
     static void typeFarmer();
-    static void completeCalculation() {
-        menu('O', 'C');
-        headlessCheck([] {
-            EXPECT_EQ(name(), "CALC ");
-            EXPECT_EQ(ReturnStatus[1], ' ');
-        });
-    }
 };
 
 // ------------------------------------------------------------ the returns
@@ -135,7 +102,7 @@ void BusinessReturn::typeSoleProprietor() {
     headlessKey(K_PGDN);  // CO
     BusinessReturn::entries({"BANK FEES", "150", "DUES", "250"});
     headlessCheck([] {
-        EXPECT_EQ(BusinessReturn::name(), "CO   ");
+        EXPECT_EQ(BusinessReturn::screenName(), "CO   ");
         EXPECT_EQ(MainRecord.numbers[sc::line29], 29300);
     });
     BusinessReturn::menu('R', 'J');  // Form 8829, same letter
@@ -150,7 +117,7 @@ void BusinessReturn::typeSoleProprietor() {
     headlessKey(K_PGDN);  // 4562B: 14a, then 14b
     BusinessReturn::entries({"", "", "", "", "", "5000", "5 YRS", "HY", "200DB", "1000"});
     BusinessReturn::estimatedPayments("6000");
-    BusinessReturn::completeCalculation();
+    BusinessReturn::calculate();
 }
 
 TEST_F(BusinessReturn, ASoleProprietorWithoutWagesPaysSelfEmploymentTaxAndDeductsHalf) {
@@ -208,11 +175,11 @@ TEST_F(BusinessReturn, AWageEarnersW2WagesLeaveLessOfTheSocialSecurityBase) {
     menu('S', 'C');
     business("A", "T", "BETH WAGE DESIGN", "15000",
              {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "3000"});
-    completeCalculation();
+    calculate();
     menu('S', 'S');  // Schedule SE, the taxpayer's
     headlessKeys({K_PGDN});  // ST
     headlessCheck([] {
-        EXPECT_EQ(name(), "ST   ");
+        EXPECT_EQ(screenName(), "ST   ");
         EXPECT_EQ(MainRecord.numbers[se::ss_wages], 50000);
         EXPECT_EQ(MainRecord.numbers[se::line9], 7600);
         EXPECT_EQ(MainRecord.numbers[se::line15], 1263);
@@ -254,7 +221,7 @@ TEST_F(BusinessReturn, ACoupleWithABusinessEachPaysTwoSelfEmploymentTaxes) {
     business("B", "S", "SAM ROE STUDIO", "9000",
              {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "1500"});
     estimatedPayments("10000");
-    completeCalculation();
+    calculate();
     run();
     EXPECT_EQ(ReturnTotals[totals::sched_c_net[person::taxpayer]], 35000);
     EXPECT_EQ(ReturnTotals[totals::sched_c_net[person::spouse]], 7500);
@@ -303,7 +270,7 @@ void BusinessReturn::typeFarmer() {
     headlessKeys({K_PGDN, K_PGDN});  // FT, FA
     BusinessReturn::entries({"50000", "", "", "2000", "2000", "", "", "", "", "1000", "", "10000", "6000", "12000"});
     headlessCheck([] {
-        EXPECT_EQ(BusinessReturn::name(), "FA   ");
+        EXPECT_EQ(BusinessReturn::screenName(), "FA   ");
         EXPECT_EQ(MainRecord.numbers[sf::line51], 49000);
         EXPECT_EQ(MainRecord.numbers[sf::line11], 49000);
         EXPECT_EQ(MainRecord.numbers[sf::net], 16001);
@@ -317,7 +284,7 @@ void BusinessReturn::typeFarmer() {
     headlessKey(K_PGDN);  // 4562E: line 27 for the six vehicles, then 28, 29
     BusinessReturn::entries({"18000", "", "", "", "", "", "0", "", "", "", "", "", "2000"});
     BusinessReturn::estimatedPayments("3000");
-    BusinessReturn::completeCalculation();
+    BusinessReturn::calculate();
 }
 
 TEST_F(BusinessReturn, AFarmerOnTheAccrualMethodWithDepreciation) {

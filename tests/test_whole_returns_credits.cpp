@@ -17,7 +17,7 @@
 #include "schema.h"
 #include "storage/prefs.h"
 #include "tests/golden.h"
-#include "tests/session.h"
+#include "tests/whole_return.h"
 #include "worksheets/eic.h"
 #include "worksheets/ira.h"
 #include "worksheets/pension.h"
@@ -25,29 +25,11 @@
 
 namespace {
 
-class CreditReturn : public Session {
+class CreditReturn : public ReturnSession {
   protected:
     void SetUp() override {
-        Session::SetUp();
+        ReturnSession::SetUp();
         copyPrinterType(Options, 10);  // IBM ProPrinter: the golden files hold its codes
-    }
-    void TearDown() override {
-        clearLastSelectors();
-        Session::TearDown();
-    }
-    static void newReturn(const char *name) {
-        headlessKeys({altKey('F'), 'A'});
-        headlessType(std::string(name) + "\n");
-        headlessKey('y');
-    }
-    static void entries(std::initializer_list<const char *> texts) {
-        for (const char *t : texts) headlessType(std::string(t) + "\n");
-    }
-    static void toScreen(uint16_t menuKey, char item) { headlessKeys({menuKey, static_cast<uint16_t>(item)}); }
-    // A W-2 on its screen, from the person field on.
-    static void w2(const char *person, const char *employer, const char *wages, const char *federal,
-                   const char *ssTax, const char *medicareTax) {
-        entries({person, "", "", employer, "", wages, "", federal, wages, ssTax, wages, medicareTax});
     }
     static void firstW2(const char *person, const char *employer, const char *wages, const char *federal,
                         const char *ssTax, const char *medicareTax) {
@@ -55,7 +37,6 @@ class CreditReturn : public Session {
         entries({"A"});
         w2(person, employer, wages, federal, ssTax, medicareTax);
     }
-    static void calculate() { toScreen(altKey('O'), 'C'); }
     // Expect the complete calculation to have listed no diagnostic.
     static void noDiagnostics() {
         headlessCheck([] {
@@ -63,25 +44,6 @@ class CreditReturn : public Session {
             EXPECT_EQ(CalcDiagnostics.count, 0) << (CalcDiagnostics.count ? CalcDiagnostics.codes[0] : 0);
             EXPECT_EQ(ReturnStatus[1], ' ');
         });
-    }
-    // F4 on the current screen: its form's pages to a file.
-    static void printScreen(const std::string &file) {
-        headlessKey(K_F4);
-        headlessKey('O');
-        headlessType(file + "\n");
-    }
-    static int32_t stored(const char *record, int slot) {
-        GetRec(&PrintRecord, record);
-        return PrintRecord.numbers[slot];
-    }
-    static std::string storedText(const char *record, int position, int width) {
-        GetRec(&PrintRecord, record);
-        return std::string(PrintRecord.strings + position - 1, static_cast<size_t>(width));
-    }
-    static std::string amountAt(int r, int col) {
-        std::string s = headlessRow(r).substr(static_cast<size_t>(col), 10);
-        size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
-        return a == std::string::npos ? "" : s.substr(a, b - a + 1);
     }
 };
 
@@ -163,7 +125,7 @@ TEST_F(CreditReturn, HeadOfHouseholdWithABabyAndHealthInsuranceTakesAllThreeCred
         EXPECT_EQ(amountAt(16, 69), "358");
         EXPECT_EQ(amountAt(19, 69), "1,983");
     });
-    printScreen("EIC.TXT");
+    printTo("EIC.TXT");
     run();
     EXPECT_EQ(stored("W030  ", recW030::basic_credit), 1325);
     EXPECT_EQ(stored("W030  ", recW030::health_smaller), 430);
@@ -225,11 +187,11 @@ TEST_F(CreditReturn, RetiredCoupleWithAPensionAndPartlyTaxableSocialSecurity) {
         EXPECT_EQ(amountAt(22, 69), "30,463");  // 23
     });
     toScreen(altKey('W'), 'P');
-    printScreen("PENSION.TXT");
+    printTo("PENSION.TXT");
     toScreen(altKey('W'), 'S');
-    printScreen("SOCSEC.TXT");
+    printTo("SOCSEC.TXT");
     toScreen(altKey('W'), 'O');
-    printScreen("OTHINC.TXT");
+    printTo("OTHINC.TXT");
     run();
     EXPECT_EQ(stored("W040  ", recW040::payments[recW040::annuity::a]), 240);
     EXPECT_EQ(stored("W040  ", recW040::monthly_cents[recW040::annuity::a]), 10000);
@@ -287,7 +249,7 @@ TEST_F(CreditReturn, SingleFilerOver65TakesTheCreditForTheElderly) {
         EXPECT_EQ(amountAt(18, 69), "1,350");  // 19
         EXPECT_EQ(amountAt(21, 69), "203");    // credit
     });
-    printScreen("SCHR.TXT");
+    printTo("SCHR.TXT");
     run();
     EXPECT_EQ(stored("R010  ", recR010::box), 1);
     EXPECT_EQ(stored("R010  ", recR010::line17), 1250);
@@ -344,7 +306,7 @@ TEST_F(CreditReturn, CoupleWithChildCareExpensesAndEmployerBenefits) {
         EXPECT_EQ(headlessRow(13).substr(75, 4), ".20 ");  // 9
         EXPECT_EQ(amountAt(20, 69), "360");    // to line 41
     });
-    printScreen("F2441.TXT");
+    printTo("F2441.TXT");
     run();
     EXPECT_EQ(stored("2441A ", rec2441A::line19), 3000);
     EXPECT_EQ(stored("2441A ", rec2441A::line20), 0);
@@ -394,9 +356,9 @@ TEST_F(CreditReturn, ActiveParticipantInThePhaseOutWithNondeductibleContribution
         EXPECT_EQ(amountAt(21, 56), "760");
         EXPECT_EQ(amountAt(22, 56), "1,240");
     });
-    printScreen("IRA.TXT");
+    printTo("IRA.TXT");
     toScreen(altKey('R'), 'H');
-    printScreen("F8606.TXT");
+    printTo("F8606.TXT");
     run();
     EXPECT_EQ(stored("W060  ", recW060::code), 2);
     EXPECT_EQ(stored("W060  ", recW060::modified_agi), 31234);

@@ -19,36 +19,17 @@
 #include "print/printers.h"
 #include "storage/prefs.h"
 #include "tests/golden.h"
-#include "tests/session.h"
+#include "tests/whole_return.h"
 
 namespace {
 
-class WholeReturnEmployees : public Session {
+class WholeReturnEmployees : public ReturnSession {
   protected:
-    void TearDown() override {
-        clearLastSelectors();
-        Session::TearDown();
-    }
-    static void entries(std::initializer_list<const char *> texts) {
-        for (const char *t : texts) headlessType(std::string(t) + "\n");
-    }
-    static int32_t stored(const char *record, int slot) {
-        GetRec(&PrintRecord, record);
-        return PrintRecord.numbers[slot];
-    }
     // The printouts are compared with golden files that hold the codes of
     // the IBM ProPrinter, whatever printer type is delivered.
     static void newReturn(const char *name) {
         copyPrinterType(Options, 10);
-        headlessKeys({altKey('F'), 'A'});
-        headlessType(std::string(name) + "\n");
-        headlessKey('y');
-    }
-    // F4 on the current screen, to a file.
-    static void printTo(const char *file) {
-        headlessKey(K_F4);
-        headlessKey('O');
-        headlessType(std::string(file) + "\n");
+        ReturnSession::newReturn(name);
     }
 };
 

@@ -11,27 +11,11 @@
 #include "print/printers.h"
 #include "storage/prefs.h"
 #include "tests/golden.h"
-#include "tests/session.h"
+#include "tests/whole_return.h"
 
 namespace {
 
-class WholeReturnRentals : public Session {
-  protected:
-    void TearDown() override {
-        clearLastSelectors();
-        Session::TearDown();
-    }
-    static void entries(std::initializer_list<const char *> texts) {
-        for (const char *t : texts) headlessType(std::string(t) + "\n");
-    }
-    static void blanks(int n) {
-        for (int i = 0; i < n; i++) headlessType("\n");
-    }
-    static int32_t stored(const char *record, int slot) {
-        GetRec(&PrintRecord, record);
-        return PrintRecord.numbers[slot];
-    }
-};
+class WholeReturnRentals : public ReturnSession {};
 
 // Single, one W-2: wages 28,000.00, withheld 3,500.00.
 //
@@ -58,9 +42,7 @@ class WholeReturnRentals : public Session {
 // Owed 4,022 - 3,500 = 522.
 TEST_F(WholeReturnRentals, FourPropertiesAndAPartnership) {
     copyPrinterType(Options, 10);  // IBM ProPrinter: the golden file holds its codes
-    headlessKeys({altKey('F'), 'A'});
-    headlessType("LANDLORD\n");
-    headlessKey('y');
+    newReturn("LANDLORD");
     entries({"LEE LANDLORD", "123-45-6789", "77 MAPLE ST", "", "SPRINGFIELD IL 62704", "N", "", "LEE LANDLORD",
              "LANDLORD", "", "", "1"});
     headlessKey(K_PGDN);

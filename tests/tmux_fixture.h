@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -133,6 +134,62 @@ class TmuxTest : public ::testing::Test {
         }
         ASSERT_EQ(chdir(cwd), 0);
         ASSERT_TRUE(done);
+    }
+
+    // Texts typed into consecutive fields, each ended with ENTER.
+    void entries(std::initializer_list<const char *> texts) {
+        for (const char *t : texts) type(t);
+    }
+
+    // File > Access Return: the return list (showing listed), a new name,
+    // yes to creating it, and the taxpayer information screen. Call it in
+    // ASSERT_NO_FATAL_FAILURE, as the helpers below: a wait that fails ends
+    // the test.
+    void createReturn(const std::string &name, const std::string &listed = "No Tax Returns on File") {
+        keys("M-f");
+        keys("a");
+        ASSERT_TRUE(waitFor(listed)) << screen();
+        type(name);
+        ASSERT_TRUE(waitFor("not found, create it")) << screen();
+        keys("y");
+        ASSERT_TRUE(waitFor("Filing Status")) << screen();
+    }
+
+    // Worksh > W-2 Forms, the first W-2 (A) and its fields from the person
+    // field on.
+    void firstW2(std::initializer_list<const char *> fields) {
+        keys("M-w");
+        keys("w");
+        ASSERT_TRUE(waitFor("more than one instance of this form")) << screen();
+        type("A");
+        entries(fields);
+    }
+
+    // Other > Complete Calculation: its screen, with F4 to print.
+    void completeCalculation() {
+        keys("M-o");
+        keys("c");
+        ASSERT_TRUE(waitFor("F4=PRINT")) << screen();
+    }
+
+    // A print command (F4, or a Print item such as "M-p f") to a new file:
+    // the printer type shown (any when printer is empty), O for a file, the
+    // file name.
+    void printToFile(const std::string &command, const std::string &printer, const std::string &file) {
+        keys(command);
+        ASSERT_TRUE(waitFor(printer.empty() ? "Printer type selected" : "Printer type selected: " + printer))
+            << screen();
+        keys("o");
+        ASSERT_TRUE(waitFor("FILE NAME (or ESC):")) << screen();
+        type(file);
+    }
+
+    // File > Exit: the program ends with exit code 0.
+    void exitProgram() {
+        keys("M-f");
+        keys("x");
+        ASSERT_TRUE(waitExit()) << screen();
+        EXPECT_EQ(readBytes(dir + "/code"), "0\n");
     }
 
     int programPid() {
