@@ -63,7 +63,7 @@ std::string handlerOf(int row) {
 }
 
 std::string pagePrinter(int entry) {
-    void (*routine)() = PrintEntries[entry].printRoutine;
+    void (*routine)(TaxReturn &) = PrintEntries[entry].printRoutine;
     if (!routine) return "(nothing)";
     for (const FormDescriptor *f : Forms)
         for (const FormPage &p : f->pages)
