@@ -72,136 +72,134 @@ static_assert(Year1993.separateAdditionMost == Year1993.exemption[2]);
 int statusIndexOf(int status) { return status >= 1 && status <= Statuses ? status - 1 : 0; }
 constexpr int SeparateIndex = 2;
 
-// ------------------------------------------------------------- record access
-
-bool recordUsable() {
-    return CurrentRecord && CurrentRecord->numbers && CurrentRecord->numberCount >= RecordSlots;
-}
-int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
-int32_t rt(int i) { return ReturnTotals[i]; }
-bool storedOrModified() { return CurrentRecord->exists || CurrentRecord->modified; }
-bool presenceHas(uint32_t bits) { return (static_cast<uint32_t>(rt(totals::presence_bits)) & bits) != 0; }
-
 using namespace rec6251A;
 
-// The income the medical worksheet takes its 10 % of: adjusted gross income
-// with the refund and the adjustments of Part I that change it.
-int32_t amtIncomeForMedical() {
-    return add({rt(totals::agi), -int64_t{slot(line6)}, slot(medical_income_adjustment), sumSlots(line8, line13),
-                sumSlots(line14b, line14l), slot(line17), slot(line14m), -int64_t{slot(line20)}});
-}
+// The form on one return: its record and the return's totals.
+struct Form {
+    TaxReturn &r;
+    RecordLines f;
 
-// 2: the medical deduction of Schedule A less the part of the expenses over
-// 10 % of that income.
-int32_t medicalAdjustment() {
-    int32_t floor = applyRate(Year1993.medicalFloor, amtIncomeForMedical());
-    return add({rt(totals::sched_a_medical),
-                -int64_t{notNegative(add({rt(totals::sched_a_medical_expenses), -int64_t{floor}}))}});
-}
+    bool presenceHas(uint32_t bits) const { return (static_cast<uint32_t>(r.total(totals::presence_bits)) & bits) != 0; }
 
-// Lines 1-15.
-void partI(bool itemizing) {
-    // 6: the refund of taxes, taxable on Form 1040 whether or not the
-    // return itemizes this year; worked out first since the medical
-    // worksheet of line 2 takes it off.
-    slot(refund) = rt(totals::state_refund);
-    slot(line6) = add({slot(refund), slot(other_refund)});
-
-    if (!itemizing) {
-        // 1: the standard deduction; lines 2-5 are for itemized deductions.
-        slot(line1) = rt(totals::standard_deduction);
-        for (int s : {line2, line3, line4, line5, mortgage_interest}) slot(s) = 0;
-    } else {
-        slot(line1) = 0;
-        slot(line2) = medicalAdjustment();
-        slot(line3) = rt(totals::sched_a_taxes);
-        // 4: mortgage interest, less the interest on the home bought, built
-        // or improved with the loan.
-        slot(mortgage_interest) = rt(totals::sched_a_mortgage_interest);
-        slot(line4) = add({slot(mortgage_interest), -int64_t{slot(qualified_interest)}});
-        slot(line5) = rt(totals::sched_a_line24);
+    // The income the medical worksheet takes its 10 % of: adjusted gross
+    // income with the refund and the adjustments of Part I that change it.
+    int32_t amtIncomeForMedical() {
+        return add({r.total(totals::agi), -int64_t{f[line6]}, f[medical_income_adjustment], f.sum(line8, line13),
+                    f.sum(line14b, line14l), f[line17], f[line14m], -int64_t{f[line20]}});
     }
 
-    // 14 and 15: the refund is printed in parentheses, a subtraction.
-    slot(line14) = sumSlots(line14a, line14m);
-    slot(line15) = add({sumSlots(line1, line5), -int64_t{slot(line6)}, sumSlots(line7, line14)});
-}
-
-// Lines 16-21.
-void partII(bool itemizing, int index) {
-    slot(form1040_line35) = rt(totals::line35);
-    slot(line16) = add({slot(form1040_line35), slot(line35_adjustment)});
-    // 18: the itemized deductions given back by the Schedule A limitation.
-    bool limited = itemizing && rt(totals::agi) > Year1993.limitationThreshold[index];
-    slot(line18) = limited ? add({-int64_t{rt(totals::sched_a_reduction)}}) : 0;
-    slot(line19) = sumSlots(line15, line18);
-    int32_t income = add({slot(line19), -int64_t{slot(line20)}});
-    // 21: a separate return over 165,000 adds what the exemption would
-    // have phased out had the two spouses filed together.
-    slot(separate_addition) = 0;
-    if (index == SeparateIndex && income > Year1993.separateAdditionFrom)
-        slot(separate_addition) =
-            minAmount(applyRate(Year1993.separateAdditionRate, add({income, -int64_t{Year1993.separateAdditionFrom}})),
-                      Year1993.separateAdditionMost);
-    slot(line21) = add({income, slot(separate_addition)});
-}
-
-// The earned income of a child as on the dependent's standard deduction
-// worksheet: wages, business and farm profit, less half the
-// self-employment tax.
-int32_t childEarnedIncome() {
-    int64_t seTax = int64_t{rt(totals::se_tax[person::taxpayer])} + rt(totals::se_tax[person::spouse]);
-    return notNegative(add({rt(totals::line7_wages), rt(totals::sched_c_net[person::taxpayer]),
-                            rt(totals::sched_c_net[person::spouse]), rt(totals::sched_f_net[person::taxpayer]),
-                            rt(totals::sched_f_net[person::spouse]),
-                            -int64_t{applyRate(500, clampAmount(seTax))}}));
-}
-
-// Lines 22-28.
-void partIII(int status) {
-    slot(child_earned_income) = 0;
-    slot(child_exemption_limit) = 0;
-    slot(line22) = amtExemption(slot(line21), status);
-    if (presenceHas(PresenceForm8615)) {
-        slot(child_earned_income) = childEarnedIncome();
-        slot(child_exemption_limit) = add({slot(child_earned_income), Year1993.childExemptionBeyondEarned});
-        slot(line22) = minAmount(slot(line22), slot(child_exemption_limit));
+    // 2: the medical deduction of Schedule A less the part of the expenses over
+    // 10 % of that income.
+    int32_t medicalAdjustment() {
+        int32_t floor = applyRate(Year1993.medicalFloor, amtIncomeForMedical());
+        return add({r.total(totals::sched_a_medical),
+                    -int64_t{notNegative(add({r.total(totals::sched_a_medical_expenses), -int64_t{floor}}))}});
     }
-    slot(line23) = notNegative(add({slot(line21), -int64_t{slot(line22)}}));
-    slot(line24) = amtRate(slot(line23), status);
-    slot(line26) = notNegative(add({slot(line24), -int64_t{slot(line25)}}));
 
-    // 27: the regular tax with the Form 4970 amount, less the foreign tax
-    // credit.
-    slot(regular_tax) = rt(totals::tax_with_form8814);
-    slot(form4970_tax) = rt(totals::form4970_tax);
-    slot(foreign_tax_credit) = add({-int64_t{rt(totals::foreign_tax_credit)}});
-    slot(line27) = sumSlots(regular_tax, foreign_tax_credit);
-    slot(line28) = notNegative(add({slot(line26), -int64_t{slot(line27)}}));
-}
+    // Lines 1-15.
+    void partI(bool itemizing) {
+        // 6: the refund of taxes, taxable on Form 1040 whether or not the
+        // return itemizes this year; worked out first since the medical
+        // worksheet of line 2 takes it off.
+        f[refund] = r.total(totals::state_refund);
+        f[line6] = add({f[refund], f[other_refund]});
 
-void recalc() {
-    int filingStatus = rt(totals::filing_status);
-    bool itemizing = ReturnStatus[status::itemizing] == 'Y';
-    partI(itemizing);
-    partII(itemizing, statusIndexOf(filingStatus));
-    partIII(filingStatus);
+        if (!itemizing) {
+            // 1: the standard deduction; lines 2-5 are for itemized deductions.
+            f[line1] = r.total(totals::standard_deduction);
+            for (int s : {line2, line3, line4, line5, mortgage_interest}) f[s] = 0;
+        } else {
+            f[line1] = 0;
+            f[line2] = medicalAdjustment();
+            f[line3] = r.total(totals::sched_a_taxes);
+            // 4: mortgage interest, less the interest on the home bought, built
+            // or improved with the loan.
+            f[mortgage_interest] = r.total(totals::sched_a_mortgage_interest);
+            f[line4] = add({f[mortgage_interest], -int64_t{f[qualified_interest]}});
+            f[line5] = r.total(totals::sched_a_line24);
+        }
 
-    // For the minimum-tax worksheets of Form 2441 and Schedule R.
-    ReturnTotals[totals::form6251_line17] = slot(line17);
-    ReturnTotals[totals::form6251_line13] = slot(line13);
-    ReturnTotals[totals::tentative_minimum_tax] = slot(line24);
-
-    // Form 1040 line 48 takes the tax only from a form that is filed; a
-    // return that owes it without the form is told so.
-    if (storedOrModified()) {
-        ReturnTotals[totals::amt] = slot(line28);
-    } else {
-        if (slot(line28) > 0) addDiagnostic(diag::may_need_form6251);
-        ReturnTotals[totals::amt] = 0;
+        // 14 and 15: the refund is printed in parentheses, a subtraction.
+        f[line14] = f.sum(line14a, line14m);
+        f[line15] = add({f.sum(line1, line5), -int64_t{f[line6]}, f.sum(line7, line14)});
     }
-    setPresenceBits(totals::presence_bits, PresenceForm6251);
-}
+
+    // Lines 16-21.
+    void partII(bool itemizing, int index) {
+        f[form1040_line35] = r.total(totals::line35);
+        f[line16] = add({f[form1040_line35], f[line35_adjustment]});
+        // 18: the itemized deductions given back by the Schedule A limitation.
+        bool limited = itemizing && r.total(totals::agi) > Year1993.limitationThreshold[index];
+        f[line18] = limited ? add({-int64_t{r.total(totals::sched_a_reduction)}}) : 0;
+        f[line19] = f.sum(line15, line18);
+        int32_t income = add({f[line19], -int64_t{f[line20]}});
+        // 21: a separate return over 165,000 adds what the exemption would
+        // have phased out had the two spouses filed together.
+        f[separate_addition] = 0;
+        if (index == SeparateIndex && income > Year1993.separateAdditionFrom)
+            f[separate_addition] =
+                minAmount(applyRate(Year1993.separateAdditionRate, add({income, -int64_t{Year1993.separateAdditionFrom}})),
+                          Year1993.separateAdditionMost);
+        f[line21] = add({income, f[separate_addition]});
+    }
+
+    // The earned income of a child as on the dependent's standard deduction
+    // worksheet: wages, business and farm profit, less half the
+    // self-employment tax.
+    int32_t childEarnedIncome() {
+        int64_t seTax = int64_t{r.total(totals::se_tax[person::taxpayer])} + r.total(totals::se_tax[person::spouse]);
+        return notNegative(add({r.total(totals::line7_wages), r.total(totals::sched_c_net[person::taxpayer]),
+                                r.total(totals::sched_c_net[person::spouse]), r.total(totals::sched_f_net[person::taxpayer]),
+                                r.total(totals::sched_f_net[person::spouse]),
+                                -int64_t{applyRate(500, clampAmount(seTax))}}));
+    }
+
+    // Lines 22-28.
+    void partIII(int status) {
+        f[child_earned_income] = 0;
+        f[child_exemption_limit] = 0;
+        f[line22] = amtExemption(f[line21], status);
+        if (presenceHas(PresenceForm8615)) {
+            f[child_earned_income] = childEarnedIncome();
+            f[child_exemption_limit] = add({f[child_earned_income], Year1993.childExemptionBeyondEarned});
+            f[line22] = minAmount(f[line22], f[child_exemption_limit]);
+        }
+        f[line23] = notNegative(add({f[line21], -int64_t{f[line22]}}));
+        f[line24] = amtRate(f[line23], status);
+        f[line26] = notNegative(add({f[line24], -int64_t{f[line25]}}));
+
+        // 27: the regular tax with the Form 4970 amount, less the foreign tax
+        // credit.
+        f[regular_tax] = r.total(totals::tax_with_form8814);
+        f[form4970_tax] = r.total(totals::form4970_tax);
+        f[foreign_tax_credit] = add({-int64_t{r.total(totals::foreign_tax_credit)}});
+        f[line27] = f.sum(regular_tax, foreign_tax_credit);
+        f[line28] = notNegative(add({f[line26], -int64_t{f[line27]}}));
+    }
+
+    void recalc() {
+        int filingStatus = r.total(totals::filing_status);
+        bool itemizing = r.status(status::itemizing) == 'Y';
+        partI(itemizing);
+        partII(itemizing, statusIndexOf(filingStatus));
+        partIII(filingStatus);
+
+        // For the minimum-tax worksheets of Form 2441 and Schedule R.
+        r.total(totals::form6251_line17) = f[line17];
+        r.total(totals::form6251_line13) = f[line13];
+        r.total(totals::tentative_minimum_tax) = f[line24];
+
+        // Form 1040 line 48 takes the tax only from a form that is filed; a
+        // return that owes it without the form is told so.
+        if (f.buffer().exists || f.buffer().modified) {
+            r.total(totals::amt) = f[line28];
+        } else {
+            if (f[line28] > 0) addDiagnostic(r, diag::may_need_form6251);
+            r.total(totals::amt) = 0;
+        }
+        setPresenceBits(r, totals::presence_bits, PresenceForm6251);
+    }
+};
 
 }  // namespace
 
@@ -222,6 +220,8 @@ int32_t amtRate(int32_t amount, int status) {
 
 uint16_t form6251Handler(TaxReturn &r, uint16_t event) {
     if (event == EV_OPEN) ErasePrompt = "ERASE ALL OF FORM 6251";
-    if (event == EV_RECALC && recordUsable()) recalc();
+    // Every slot of the form lies in a record of the full size.
+    if (event == EV_RECALC && r.record().numbers && r.record().numberCount >= RecordSlots)
+        Form{r, RecordLines(r.record())}.recalc();
     return 1;
 }

@@ -1,6 +1,6 @@
 // Form 6251 for 1993, alternative minimum tax: record "6251A" (screens 6251,
 // 6251B and 6251C), one handler. The tax reaches Form 1040 line 48 through
-// ReturnTotals[totals::amt]; lines 13, 17 and 24 are left in the return
+// the return total totals::amt; lines 13, 17 and 24 are left in the return
 // totals for the minimum-tax worksheets of Form 2441 and Schedule R.
 #pragma once
 #include <cstdint>

@@ -1,13 +1,13 @@
 // Form 6251 printed (print entry 26, layout 6251): record "6251A" read into
-// MainRecord (rec6251A of schema.h). Nothing prints for a return without
+// the return's main buffer (rec6251A of schema.h). Nothing prints for a return without
 // the form.
 #include "forms/f6251.h"
 
 #include "print/layout.h"
 #include "print/printcmd.h"
-#include "recio/records.h"
+#include "recio/taxreturn.h"
 
 void printForm6251(TaxReturn &r) {
-    if (!GetRec(&MainRecord, "6251A ")) return;
+    if (!r.get(*r.main, "6251A ")) return;
     PrintSection(0);
 }

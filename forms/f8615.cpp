@@ -32,7 +32,6 @@
 #include "forms/schd.h"
 #include "schema.h"
 #include "screens/fields.h"
-#include "storage/records.h"
 
 namespace {
 
@@ -46,99 +45,88 @@ constexpr const char *ParentStatusMessage = "MUST BE 1 thru 5";
 
 bool validStatus(int32_t s) { return s >= 1 && s <= 5; }
 
-// ------------------------------------------------------------- record access
-
-bool recordUsable() {
-    return CurrentRecord && CurrentRecord->numbers && CurrentRecord->strings &&
-           CurrentRecord->numberCount >= RecordSlots && CurrentRecord->stringSize >= RecordTextSize;
-}
-int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
-char &text(TextField f) { return CurrentRecord->strings[f.index()]; }
-int32_t rt(int i) { return ReturnTotals[i]; }
-bool storedOrModified() { return CurrentRecord->exists || CurrentRecord->modified; }
-
-// The capital gain tax worksheet runs on a block laid out like record
-// "D060", never stored.
-int32_t ScratchNumbers[RecordSlots];
-char ScratchText[RecordTextSize];
-RecordBuffer Scratch = {ScratchNumbers, ScratchText, nullptr, nullptr, RecordSlots, RecordTextSize, 0, 0, 0, {}, {}};
-
 using namespace rec8615A;
 
-// Lines 1-3.
-void partI(bool itemizing) {
-    slot(total_income) = rt(totals::total_income);
-    slot(wages) = rt(totals::wages[person::taxpayer]);
-    slot(business_income) = add({rt(totals::sched_c_net[person::taxpayer]), rt(totals::sched_f_net[person::taxpayer])});
-    slot(early_withdrawal_penalty) = rt(totals::early_withdrawal_penalty);
-    slot(subtracted) = sumSlots(wages, other_subtraction);
-    slot(line1) = add({slot(total_income), -int64_t{slot(subtracted)}});
+// The form on one return: its record and the return's totals.
+struct Form {
+    TaxReturn &r;
+    RecordLines f;
 
-    for (int s : {line3, line2, itemized_amount, standard_amount}) slot(s) = 0;
-    text(line17_worksheet) = ' ';
-    if (slot(line1) <= InvestmentIncomeAllowed) return;
-    if (itemizing) {
-        slot(itemized_amount) = ItemizedPart;
-        slot(line2) = maxAmount(InvestmentIncomeAllowed, add({slot(connected_deductions), slot(itemized_amount)}));
-    } else {
-        slot(line2) = InvestmentIncomeAllowed;
-        slot(standard_amount) = InvestmentIncomeAllowed;
-    }
-    slot(line3) = notNegative(add({slot(line1), -int64_t{slot(line2)}}));
-}
+    // Lines 1-3.
+    void partI(bool itemizing) {
+        f[total_income] = r.total(totals::total_income);
+        f[wages] = r.total(totals::wages[person::taxpayer]);
+        f[business_income] = add({r.total(totals::sched_c_net[person::taxpayer]), r.total(totals::sched_f_net[person::taxpayer])});
+        f[early_withdrawal_penalty] = r.total(totals::early_withdrawal_penalty);
+        f[subtracted] = f.sum(wages, other_subtraction);
+        f[line1] = add({f[total_income], -int64_t{f[subtracted]}});
 
-// Lines 4-18, once line 3 is more than 0.
-void partsIIAndIII() {
-    int childStatus = rt(totals::filing_status);
-    slot(line4) = notNegative(rt(totals::line35_less_exemptions));
-    slot(line5) = minAmount(slot(line3), slot(line4));
-
-    // Part II: the parent's tax with and without the children's income.
-    slot(line6) = notNegative(slot(line6));
-    slot(line8) = add({slot(line5), slot(line6), slot(line7)});
-    if (validStatus(slot(parent_status))) {
-        slot(line9) = taxWithWorksheet(slot(parent_status), slot(line8), slot(line9_gain)).tax;
-        slot(line11) = notNegative(add({slot(line9), -int64_t{slot(line10)}}));
-    }
-    // 12: with other children the increase is shared by their incomes.
-    if (slot(line7) == 0) {
-        slot(line13) = slot(line11);
-    } else {
-        slot(line12a) = add({slot(line5), slot(line7)});
-        slot(line12b) = slot(line12a) > 0 ? mulDivRound(Hundredths, slot(line5), slot(line12a)) : 0;
-        slot(line13) = mulDivRound(slot(line11), slot(line12b), Hundredths);
+        for (int s : {line3, line2, itemized_amount, standard_amount}) f[s] = 0;
+        f.text(line17_worksheet) = ' ';
+        if (f[line1] <= InvestmentIncomeAllowed) return;
+        if (itemizing) {
+            f[itemized_amount] = ItemizedPart;
+            f[line2] = maxAmount(InvestmentIncomeAllowed, add({f[connected_deductions], f[itemized_amount]}));
+        } else {
+            f[line2] = InvestmentIncomeAllowed;
+            f[standard_amount] = InvestmentIncomeAllowed;
+        }
+        f[line3] = notNegative(add({f[line1], -int64_t{f[line2]}}));
     }
 
-    // Part III: the child's own rate on the rest, and the child's ordinary
-    // tax on the whole.
-    slot(line14) = add({slot(line4), -int64_t{slot(line5)}});
-    slot(line15) = taxWithWorksheet(childStatus, slot(line14), slot(line15_gain)).tax;
-    slot(line16) = add({slot(line13), slot(line15)});
-    // 17: the net capital gain less what the child's own worksheet took
-    // off it.
-    int32_t gain = add({minAmount(add({rt(totals::sched_d_short_term), rt(totals::sched_d_long_term)}),
-                                  rt(totals::sched_d_long_term)),
-                        -int64_t{rt(totals::sched_d_worksheet_amount)}});
-    TaxFigured ordinary = taxWithWorksheet(childStatus, slot(line4), gain);
-    slot(line17) = ordinary.tax;
-    if (ordinary.worksheet) text(line17_worksheet) = 'Y';
-    slot(line18) = maxAmount(slot(line16), slot(line17));
-}
+    // Lines 4-18, once line 3 is more than 0.
+    void partsIIAndIII() {
+        int childStatus = r.total(totals::filing_status);
+        f[line4] = notNegative(r.total(totals::line35_less_exemptions));
+        f[line5] = minAmount(f[line3], f[line4]);
 
-void recalc() {
-    if (!storedOrModified()) {
-        ReturnTotals[totals::form8615_tax] = 0;
-        setPresenceBits(totals::presence_bits, PresenceForm8615);
-        return;
+        // Part II: the parent's tax with and without the children's income.
+        f[line6] = notNegative(f[line6]);
+        f[line8] = add({f[line5], f[line6], f[line7]});
+        if (validStatus(f[parent_status])) {
+            f[line9] = taxWithWorksheet(f[parent_status], f[line8], f[line9_gain]).tax;
+            f[line11] = notNegative(add({f[line9], -int64_t{f[line10]}}));
+        }
+        // 12: with other children the increase is shared by their incomes.
+        if (f[line7] == 0) {
+            f[line13] = f[line11];
+        } else {
+            f[line12a] = add({f[line5], f[line7]});
+            f[line12b] = f[line12a] > 0 ? mulDivRound(Hundredths, f[line5], f[line12a]) : 0;
+            f[line13] = mulDivRound(f[line11], f[line12b], Hundredths);
+        }
+
+        // Part III: the child's own rate on the rest, and the child's ordinary
+        // tax on the whole.
+        f[line14] = add({f[line4], -int64_t{f[line5]}});
+        f[line15] = taxWithWorksheet(childStatus, f[line14], f[line15_gain]).tax;
+        f[line16] = add({f[line13], f[line15]});
+        // 17: the net capital gain less what the child's own worksheet took
+        // off it.
+        int32_t gain = add({minAmount(add({r.total(totals::sched_d_short_term), r.total(totals::sched_d_long_term)}),
+                                      r.total(totals::sched_d_long_term)),
+                            -int64_t{r.total(totals::sched_d_worksheet_amount)}});
+        TaxFigured ordinary = taxWithWorksheet(childStatus, f[line4], gain);
+        f[line17] = ordinary.tax;
+        if (ordinary.worksheet) f.text(line17_worksheet) = 'Y';
+        f[line18] = maxAmount(f[line16], f[line17]);
     }
-    if (!validStatus(slot(parent_status))) addDiagnostic(diag::form8615_parent_status);
-    partI(ReturnStatus[status::itemizing] == 'Y');
-    clearSlots(line4, line18);
-    if (slot(line3) > 0) partsIIAndIII();
-    ReturnTotals[totals::form8615_tax] = slot(line18);
-    if (rt(totals::filing_status) != SingleStatus) addDiagnostic(diag::form8615_not_single);
-    setPresenceBits(totals::presence_bits, PresenceForm8615);
-}
+
+    void recalc() {
+        if (!f.buffer().exists && !f.buffer().modified) {
+            r.total(totals::form8615_tax) = 0;
+            setPresenceBits(r, totals::presence_bits, PresenceForm8615);
+            return;
+        }
+        if (!validStatus(f[parent_status])) addDiagnostic(r, diag::form8615_parent_status);
+        partI(r.status(status::itemizing) == 'Y');
+        f.clear(line4, line18);
+        if (f[line3] > 0) partsIIAndIII();
+        r.total(totals::form8615_tax) = f[line18];
+        if (r.total(totals::filing_status) != SingleStatus) addDiagnostic(r, diag::form8615_not_single);
+        setPresenceBits(r, totals::presence_bits, PresenceForm8615);
+    }
+};
 
 void checkField() {
     if (DecodedField.special == Form8615CheckParentStatus && !validStatus(EnteredValue))
@@ -148,19 +136,24 @@ void checkField() {
 }  // namespace
 
 TaxFigured taxWithWorksheet(int status, int32_t taxable, int32_t gain) {
-    RecordBuffer *keep = CurrentRecord;
-    memset(ScratchNumbers, 0, sizeof ScratchNumbers);
-    setCurrentRecord(&Scratch);
-    capitalGainWorksheet(taxable, gain, status);  // line 3 of the block (Form 4952) is 0
-    TaxFigured figured{0, ScratchNumbers[recD060::applies] != 0};
-    figured.tax = figured.worksheet ? ScratchNumbers[recD060::line13] : taxFromTable(taxable, status);
-    if (keep) setCurrentRecord(keep);
+    // The capital gain tax worksheet runs on a block laid out like record
+    // "D060", never stored; line 3 of the block (Form 4952) is 0.
+    OwnedRecord block;
+    RecordBuffer *keep = &ShellReturn.record();
+    ShellReturn.use(block.buffer);
+    capitalGainWorksheet(taxable, gain, status);
+    TaxFigured figured{0, block.buffer.numbers[recD060::applies] != 0};
+    figured.tax = figured.worksheet ? block.buffer.numbers[recD060::line13] : taxFromTable(taxable, status);
+    ShellReturn.use(*keep);
     return figured;
 }
 
 uint16_t form8615Handler(TaxReturn &r, uint16_t event) {
     if (event == EV_OPEN) ErasePrompt = "ERASE ALL OF FORM 8615";
     if (event == EV_CHECK_FIELD) checkField();
-    if (event == EV_RECALC && recordUsable()) recalc();
+    if (event == EV_RECALC) {
+        RecordLines f(r.record());
+        if (f.usable()) Form{r, f}.recalc();
+    }
     return 1;
 }

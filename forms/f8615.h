@@ -1,7 +1,7 @@
 // Form 8615 for 1993, tax for children under age 14 with investment income
 // of more than 1,200, on the child's return: record "8615A" (screens 8615,
 // 8615B and 8615C), one handler. Line 18 becomes the tax of Form 1040 line
-// 38 through ReturnTotals[totals::form8615_tax].
+// 38 through the return total totals::form8615_tax.
 #pragma once
 #include <cstdint>
 

@@ -13,11 +13,10 @@
 #include "forms/schr.h"
 
 #include "calc/complete.h"
+#include "calc/lines.h"
 #include "core/protocol.h"
 #include "schema.h"
-#include "worksheets/record_lines.h"
 
-using namespace recordlines;
 using namespace recR010;
 
 namespace {
@@ -46,97 +45,102 @@ constexpr int32_t CreditRate = 150;  // 15 %
 constexpr int32_t WorksheetExemption1993[5] = {33750, 45000, 22500, 33750, 45000};
 
 
-int boxOfPartI() {
-    bool you65 = yes(you_65);
-    bool youDisabled = !you65 && yes(you_disabled);
-    if (jointReturn()) {
-        bool spouse65 = yes(spouse_65);
-        int older = (you65 ? 1 : 0) + (spouse65 ? 1 : 0);
-        int disabled = (youDisabled ? 1 : 0) + (!spouse65 && yes(spouse_disabled) ? 1 : 0);
-        if (older == 2) return 3;
-        if (older == 0 && disabled == 1) return 4;
-        if (older == 0 && disabled == 2) return 5;
-        if (older == 1 && disabled == 1) return 6;
-        if (older == 1 && disabled == 0) return 7;
-        return 0;
-    }
-    if (separateReturn()) {
-        if (!yes(lived_apart)) return 0;
-        return you65 ? 8 : youDisabled ? 9 : 0;
-    }
-    return you65 ? 1 : youDisabled ? 2 : 0;
-}
+// The form on one return: its record and the return's totals.
+struct Form {
+    TaxReturn &r;
+    RecordLines f;
 
-// Line 11: the taxable disability income of whoever was disabled; box 4
-// counts the spouse's when the spouse was the one, as the form says.
-int32_t disabilityIncome(int checked) {
-    bool youDisabled = !yes(you_65) && yes(you_disabled);
-    switch (checked) {
-    case 4: return youDisabled ? slot(disability_income[person::taxpayer]) : slot(disability_income[person::spouse]);
-    case 5:
-    case 6: return add({slot(disability_income[person::taxpayer]), slot(disability_income[person::spouse]), slot(box6_addition)});
-    default: return slot(disability_income[person::taxpayer]);
+    int boxOfPartI() {
+        bool you65 = f.yes(you_65);
+        bool youDisabled = !you65 && f.yes(you_disabled);
+        if (filingStatus(r) == 2) {
+            bool spouse65 = f.yes(spouse_65);
+            int older = (you65 ? 1 : 0) + (spouse65 ? 1 : 0);
+            int disabled = (youDisabled ? 1 : 0) + (!spouse65 && f.yes(spouse_disabled) ? 1 : 0);
+            if (older == 2) return 3;
+            if (older == 0 && disabled == 1) return 4;
+            if (older == 0 && disabled == 2) return 5;
+            if (older == 1 && disabled == 1) return 6;
+            if (older == 1 && disabled == 0) return 7;
+            return 0;
+        }
+        if (filingStatus(r) == 3) {
+            if (!f.yes(lived_apart)) return 0;
+            return you65 ? 8 : youDisabled ? 9 : 0;
+        }
+        return you65 ? 1 : youDisabled ? 2 : 0;
     }
-}
 
-void creditLines10To20(int checked) {
-    const RBox &b = Boxes1993[checked];
-    slot(line10) = b.initialAmount;
-    if (b.disability) {
-        if (checked == 6) slot(box6_addition) = Box6Addition;
-        slot(line11) = disabilityIncome(checked);
-        slot(line12) = minAmount(slot(line10), slot(line11));
-    } else {
-        slot(line12) = slot(line10);
+    // Line 11: the taxable disability income of whoever was disabled; box 4
+    // counts the spouse's when the spouse was the one, as the form says.
+    int32_t disabilityIncome(int checked) {
+        bool youDisabled = !f.yes(you_65) && f.yes(you_disabled);
+        switch (checked) {
+        case 4: return youDisabled ? f[disability_income[person::taxpayer]] : f[disability_income[person::spouse]];
+        case 5:
+        case 6: return add({f[disability_income[person::taxpayer]], f[disability_income[person::spouse]], f[box6_addition]});
+        default: return f[disability_income[person::taxpayer]];
+        }
     }
-    slot(line13a) = subtract(rt(totals::ss_benefits), rt(totals::ss_benefits_taxable));
-    slot(line13c) = add({slot(line13a), slot(line13b)});
-    slot(line14) = notNegative(rt(totals::agi));
-    slot(line15) = b.threshold;
-    slot(line16) = notNegative(subtract(slot(line14), slot(line15)));
-    slot(line17) = slot(line16) / 2;
-    slot(line18) = add({slot(line13c), slot(line17)});
-    slot(line19) = notNegative(subtract(slot(line12), slot(line18)));
-    slot(line20) = applyRate(CreditRate, slot(line19));
-}
 
-// The limit of the credit by the minimum tax, when the return needs it.
-void limitationWorksheet() {
-    bool activity = hasScheduleActivity();
-    putText(schedule_activity, activity ? "YES" : "NO ");
-    slot(ws_exemption) = WorksheetExemption1993[statusIndex()];
-    slot(ws_total_income) = rt(totals::total_income);
-    slot(ws_form6251_line13) = rt(totals::form6251_line13);
-    slot(ws_form6251_line17) = rt(totals::form6251_line17);
-    slot(ws_income) = add({slot(ws_total_income), slot(ws_form6251_line13), slot(ws_form6251_line17)});
-    slot(credit) = slot(line20);
-    if (!activity || slot(ws_income) <= slot(ws_exemption)) return;
-    bool stored = CurrentRecord->exists || CurrentRecord->modified;
-    if (stored && (static_cast<uint32_t>(rt(totals::presence_bits)) & PresenceForm6251) == 0)
-        addDiagnostic(diag::form6251_for_sched_r);
-    slot(ws_tax) = notNegative(subtract(rt(totals::line40_tax), rt(totals::care_credit)));
-    slot(ws_minimum_tax) = rt(totals::tentative_minimum_tax);
-    slot(ws_limit) = notNegative(subtract(slot(ws_tax), slot(ws_minimum_tax)));
-    if (slot(ws_limit) < slot(line20)) {
-        slot(credit) = slot(ws_limit);
-        if (slot(credit) > 0) ReturnStatus[status::sched_r_credit_limited] = 'Y';
+    void creditLines10To20(int checked) {
+        const RBox &b = Boxes1993[checked];
+        f[line10] = b.initialAmount;
+        if (b.disability) {
+            if (checked == 6) f[box6_addition] = Box6Addition;
+            f[line11] = disabilityIncome(checked);
+            f[line12] = minAmount(f[line10], f[line11]);
+        } else {
+            f[line12] = f[line10];
+        }
+        f[line13a] = subtract(r.total(totals::ss_benefits), r.total(totals::ss_benefits_taxable));
+        f[line13c] = add({f[line13a], f[line13b]});
+        f[line14] = notNegative(r.total(totals::agi));
+        f[line15] = b.threshold;
+        f[line16] = notNegative(subtract(f[line14], f[line15]));
+        f[line17] = f[line16] / 2;
+        f[line18] = add({f[line13c], f[line17]});
+        f[line19] = notNegative(subtract(f[line12], f[line18]));
+        f[line20] = applyRate(CreditRate, f[line19]);
     }
-}
 
-void recalcScheduleR() {
-    if (!usable()) return;
-    int checked = boxOfPartI();
-    slot(box) = checked;
-    for (int s : {line10, line11, line12, line13a, box6_addition}) slot(s) = 0;
-    clearSlots(line13c, credit);
-    clearSlots(ws_exemption, ws_form6251_line17);
-    ReturnStatus[status::sched_r_credit_limited] = ' ';
-    if (checked != 0) {
-        creditLines10To20(checked);
-        limitationWorksheet();
+    // The limit of the credit by the minimum tax, when the return needs it.
+    void limitationWorksheet() {
+        bool activity = hasScheduleActivity(r);
+        f.putText(schedule_activity, activity ? "YES" : "NO ");
+        f[ws_exemption] = WorksheetExemption1993[filingStatus(r) - 1];
+        f[ws_total_income] = r.total(totals::total_income);
+        f[ws_form6251_line13] = r.total(totals::form6251_line13);
+        f[ws_form6251_line17] = r.total(totals::form6251_line17);
+        f[ws_income] = add({f[ws_total_income], f[ws_form6251_line13], f[ws_form6251_line17]});
+        f[credit] = f[line20];
+        if (!activity || f[ws_income] <= f[ws_exemption]) return;
+        bool stored = f.buffer().exists || f.buffer().modified;
+        if (stored && (static_cast<uint32_t>(r.total(totals::presence_bits)) & PresenceForm6251) == 0)
+            addDiagnostic(r, diag::form6251_for_sched_r);
+        f[ws_tax] = notNegative(subtract(r.total(totals::line40_tax), r.total(totals::care_credit)));
+        f[ws_minimum_tax] = r.total(totals::tentative_minimum_tax);
+        f[ws_limit] = notNegative(subtract(f[ws_tax], f[ws_minimum_tax]));
+        if (f[ws_limit] < f[line20]) {
+            f[credit] = f[ws_limit];
+            if (f[credit] > 0) r.status(status::sched_r_credit_limited) = 'Y';
+        }
     }
-    ReturnTotals[totals::sched_r_credit] = slot(credit);
-}
+
+    void recalcScheduleR() {
+        int checked = boxOfPartI();
+        f[box] = checked;
+        for (int s : {line10, line11, line12, line13a, box6_addition}) f[s] = 0;
+        f.clear(line13c, credit);
+        f.clear(ws_exemption, ws_form6251_line17);
+        r.status(status::sched_r_credit_limited) = ' ';
+        if (checked != 0) {
+            creditLines10To20(checked);
+            limitationWorksheet();
+        }
+        r.total(totals::sched_r_credit) = f[credit];
+    }
+};
 
 }  // namespace
 
@@ -145,9 +149,11 @@ uint16_t scheduleRHandler(TaxReturn &r, uint16_t event) {
     case EV_OPEN:
         ErasePrompt = "ERASE ALL OF SCHEDULE R";
         return 1;
-    case EV_RECALC:
-        recalcScheduleR();
+    case EV_RECALC: {
+        RecordLines f(r.record());
+        if (f.usable()) Form{r, f}.recalcScheduleR();
         return 1;
+    }
     default:
         return 1;
     }

@@ -7,12 +7,12 @@
 #include "print/layout.h"
 #include "print/printcmd.h"
 #include "print/routines.h"
-#include "recio/records.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 
 void printScheduleRPage1(TaxReturn &r) {
-    if (!GetRec(&MainRecord, "R010  ")) return;
-    int32_t box = MainRecord.numbers[recR010::box];
+    if (!r.get(*r.main, "R010  ")) return;
+    int32_t box = r.main->numbers[recR010::box];
     if (box >= 1 && box <= 9) WorkText[box - 1] = 'X';
     MarkBox(9, recR010::part2_box.index());
     memset(WorkText + 30, '_', 44);  // the physician's signature line
@@ -20,5 +20,5 @@ void printScheduleRPage1(TaxReturn &r) {
 }
 
 void printScheduleRPage2(TaxReturn &r) {
-    if (GetRec(&MainRecord, "R010  ")) PrintSection(0);
+    if (r.get(*r.main, "R010  ")) PrintSection(0);
 }

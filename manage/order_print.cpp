@@ -7,7 +7,7 @@
 #include "manage/order.h"
 #include "print/layout.h"
 #include "print/routines.h"
-#include "recio/records.h"
+#include "recio/taxreturn.h"
 #include "storage/blockfile.h"
 #include "storage/prefs.h"
 
@@ -48,15 +48,15 @@ void printOrderForm(TaxReturn &r) {
     namespace o = recO010;
     // Only the order blank's own file holds the order; without it the form
     // prints blank, to be filled in by hand.
-    if (!orderFileOpen() || !GetRec(&MainRecord, "O010  ")) clearRecord(&MainRecord);
-    const char *f = MainRecord.strings;
+    if (!orderFileOpen() || !r.get(*r.main, "O010  ")) clearRecord(r.main);
+    const char *f = r.main->strings;
     put(CodeAt, "20", 2);
     put(CodeAt + 2, Options.orderFormCode, sizeof Options.orderFormCode);
     put(DateAt, TodayText, 8);
     put(StateAt, f + o::state.index(), o::state.width);
     for (int k = 0; k < o::previous_edition.count; k++) put(EditionsAt + k, f + o::previous_edition[k].index(), 1);
-    markBox(DisketteAt, 2, MainRecord.numbers[o::diskette_size]);
-    markBox(PaymentAt, 4, MainRecord.numbers[o::payment]);
+    markBox(DisketteAt, 2, r.main->numbers[o::diskette_size]);
+    markBox(PaymentAt, 4, r.main->numbers[o::payment]);
     memset(WorkText + SignatureAt, '_', SignatureWidth);
     put(CardAt, OrderCardNumber, o::card_number.width);
     put(ExpiryAt, OrderCardExpiry, o::card_expiry.width);

@@ -7,7 +7,7 @@
 #include "calc/complete.h"
 #include "print/layout.h"
 #include "print/routines.h"
-#include "recio/records.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 
 namespace {
@@ -17,8 +17,8 @@ void fill(int from, int count, char c) { memset(WorkText + from, c, static_cast<
 }  // namespace
 
 void printExceptionReport(TaxReturn &r) {
-    GetRec(&MainRecord, "CALC  ");
-    const int32_t *F = MainRecord.numbers;
+    r.get(*r.main, "CALC  ");
+    const int32_t *F = r.main->numbers;
     // A calculation stores at most MaxDiagnostics codes; a code this program
     // does not know is passed over. With no message to list, nothing prints.
     const char *messages[MaxDiagnostics];

@@ -83,7 +83,7 @@ TEST_F(Worksheet, OtherIncomeLine22DescriptionAndAttachment) {
             ReturnStatus[status::other_income_description[i]] = 'x';  // the last description
         otherIncome(1, c.kind1, 15000);
         if (c.kind2) otherIncome(2, c.kind2, c.amount2);
-        EXPECT_EQ(recalcOtherIncome(), c.attached);
+        EXPECT_EQ(recalcOtherIncome(ShellReturn, RecordLines(ShellReturn.record())), c.attached);
         EXPECT_EQ(line22(), c.line22);
     }
 }

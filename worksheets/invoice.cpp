@@ -8,31 +8,28 @@
 #include "calc/lines.h"
 #include "core/protocol.h"
 #include "manage/instances.h"
-#include "recio/records.h"
 #include "schema.h"
 #include "worksheets/w2.h"
 
 namespace {
 
-int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
-
 // Total: fee + charges 1 to 4 (slots 20-24, one run).
-void invoiceTotal() {
+void invoiceTotal(const RecordLines &f) {
     static_assert(recW080::charge.first == recW080::fee + 1 && recW080::charge.step == 1, "fee and charges adjoin");
-    slot(recW080::total) = sumSlots(recW080::fee, recW080::charge[recW080::charge.count - 1]);
+    f[recW080::total] = f.sum(recW080::fee, recW080::charge[recW080::charge.count - 1]);
 }
 
 // Total: the 18 amounts in cents, summed in 64 bits, in whole dollars.
-void supplementalTotal() {
+void supplementalTotal(const RecordLines &f) {
     int64_t cents = 0;
-    for (int k = 0; k < recW090::amount.count; k++) cents += slot(recW090::amount[k]);
-    slot(recW090::total) = centsToDollars(cents);
+    for (int k = 0; k < recW090::amount.count; k++) cents += f[recW090::amount[k]];
+    f[recW090::total] = centsToDollars(cents);
 }
 
 }  // namespace
 
 uint16_t invoiceHandler(TaxReturn &r, uint16_t event) {
-    if (event == EV_RECALC) invoiceTotal();
+    if (event == EV_RECALC) invoiceTotal(RecordLines(r.record()));
     return 1;
 }
 
@@ -45,7 +42,7 @@ uint16_t supplementalHandler(TaxReturn &r, uint16_t event) {
                              recW090::subtitle.position + recW090::subtitle.width - recW090::title.position);
         return multiInstanceEvent(r, EV_OPEN, 0);
     case EV_RECALC:
-        supplementalTotal();
+        supplementalTotal(RecordLines(r.record()));
         return 1;
     default:
         return multiInstanceEvent(r, event, 0);

@@ -5,7 +5,7 @@
 #include "print/layout.h"
 #include "print/printcmd.h"
 #include "print/routines.h"
-#include "recio/records.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 #include "worksheets/invoice.h"
 
@@ -28,9 +28,9 @@ bool blank(const char *p, int n) {
 void printSupplementalSchedule(TaxReturn &r) {
     char key[7];
     InstanceKey(key, "W090", CurrentJob.instance);
-    GetRec(&MainRecord, key);
-    const int32_t *F = MainRecord.numbers;
-    auto lineText = [](int k) { return MainRecord.strings + recW090::line_text[k].index(); };
+    r.get(*r.main, key);
+    const int32_t *F = r.main->numbers;
+    auto lineText = [&r](int k) { return r.main->strings + recW090::line_text[k].index(); };
     int count = 1;
     for (int k = recW090::amount.count - 1; k >= 1; k--)
         if (!blank(lineText(k), recW090::line_text.width) || F[recW090::amount[k]] != 0) {
@@ -48,5 +48,5 @@ void printSupplementalSchedule(TaxReturn &r) {
 }
 
 void printClientInvoice(TaxReturn &r) {
-    if (GetRec(&MainRecord, "W080  ")) PrintSection(0);
+    if (r.get(*r.main, "W080  ")) PrintSection(0);
 }

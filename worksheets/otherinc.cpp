@@ -11,12 +11,11 @@
 
 #include <cstring>
 
+#include "calc/lines.h"
 #include "core/protocol.h"
 #include "schema.h"
-#include "worksheets/record_lines.h"
 #include "worksheets/w2.h"
 
-using namespace recordlines;
 using namespace recW020;
 
 namespace {
@@ -25,31 +24,31 @@ constexpr SlotRun Line22Text = status::other_income_description;  // 21 characte
 
 }  // namespace
 
-bool recalcOtherIncome() {
-    if (!usable()) return false;
+bool recalcOtherIncome(TaxReturn &r, const RecordLines &f) {
+    if (!f.usable()) return false;
     // Line 1's description, unless it is too long for the line of the form.
-    const char *first = CurrentRecord->strings + description[0].index();
+    const char *first = &f.text(description[0]);
     int length = description.width;
     while (length > 0 && first[length - 1] == ' ') length--;
     bool attached = length > Line22Text.count;
     for (int k = 1; k < description.count; k++)
-        if (!blank(description[k]) || slot(amount[k]) != 0) attached = true;
+        if (!f.blank(description[k]) || f[amount[k]] != 0) attached = true;
     const char *note = "SCHEDULE ATTACHED";
     size_t noteLength = strlen(note);
     for (int i = 0; i < Line22Text.count; i++) {
         char c = i < length ? first[i] : ' ';
         if (attached) c = static_cast<size_t>(i) < noteLength ? note[i] : ' ';
-        ReturnStatus[Line22Text[i]] = c;
+        r.status(Line22Text[i]) = c;
     }
     // The lines hold cents: summed in 64 bits, rounded once to dollars.
     int64_t cents = 0;
-    for (int k = 0; k < amount.count; k++) cents += slot(amount[k]);
-    slot(total) = centsToDollars(cents);
-    ReturnTotals[totals::other_income] = slot(total);
+    for (int k = 0; k < amount.count; k++) cents += f[amount[k]];
+    f[total] = centsToDollars(cents);
+    r.total(totals::other_income) = f[total];
     return attached;
 }
 
 uint16_t otherIncomeHandler(TaxReturn &r, uint16_t event) {
-    if (event == EV_RECALC) recalcOtherIncome();
+    if (event == EV_RECALC) recalcOtherIncome(r, RecordLines(r.record()));
     return 1;
 }

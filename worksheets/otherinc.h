@@ -11,9 +11,10 @@
 // The slots and text fields of record "W020" are named in
 // data/schemas/W020.sch (recW020 of schema.h).
 
-// Recomputes the current "W020" record and what it passes to Form 1040;
-// answers whether the worksheet is to be attached to the return.
-bool recalcOtherIncome();
+// Recomputes the "W020" record f of return r and what it passes to Form
+// 1040; answers whether the worksheet is to be attached to the return.
+class RecordLines;
+bool recalcOtherIncome(TaxReturn &r, const RecordLines &f);
 
 uint16_t otherIncomeHandler(TaxReturn &r, uint16_t event);  // record "W020", screen OI
 

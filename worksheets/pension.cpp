@@ -10,12 +10,11 @@
 // monthly exclusion 10,000 cents (100.00), exclusion 1,200, taxable 16,800.
 #include "worksheets/pension.h"
 
+#include "calc/lines.h"
 #include "core/protocol.h"
 #include "display/number.h"
 #include "schema.h"
-#include "worksheets/record_lines.h"
 
-using namespace recordlines;
 using namespace recW040;
 
 namespace {
@@ -28,36 +27,41 @@ struct AgeRow {
 constexpr AgeRow Payments1993[] = {{55, 300}, {60, 260}, {65, 240}, {70, 170}, {INT32_MAX, 120}};
 
 
-void recalcColumn(int k) {
-    slot(payments[k]) = paymentsByAge(slot(age[k]));
-    slot(monthly_cents[k]) = mulDivRound(100, slot(cost[k]), slot(payments[k]));
-    slot(exclusion[k]) = mulDivRound(slot(monthly_cents[k]), slot(months[k]), 100);
-    slot(cost_left[k]) = 0;
-    slot(tax_free[k]) = 0;
-    if (yes(not_limited[k])) {
-        slot(tax_free[k]) = slot(exclusion[k]);
-    } else {
-        slot(cost_left[k]) = subtract(slot(cost[k]), slot(excluded_before[k]));
-        slot(tax_free[k]) = minAmount(slot(exclusion[k]), slot(cost_left[k]));
-    }
-    slot(taxable[k]) = subtract(slot(received[k]), slot(tax_free[k]));
-}
+// The form on one return: its record and the return's totals.
+struct Form {
+    TaxReturn &r;
+    RecordLines f;
 
-void recalcPensions() {
-    if (!usable()) return;
-    int64_t receivedSum = 0, taxableSum = 0;
-    for (int k = 0; k < received.count; k++) {
-        recalcColumn(k);
-        receivedSum += slot(received[k]);
-        taxableSum += slot(taxable[k]);
+    void recalcColumn(int k) {
+        f[payments[k]] = paymentsByAge(f[age[k]]);
+        f[monthly_cents[k]] = mulDivRound(100, f[cost[k]], f[payments[k]]);
+        f[exclusion[k]] = mulDivRound(f[monthly_cents[k]], f[months[k]], 100);
+        f[cost_left[k]] = 0;
+        f[tax_free[k]] = 0;
+        if (f.yes(not_limited[k])) {
+            f[tax_free[k]] = f[exclusion[k]];
+        } else {
+            f[cost_left[k]] = subtract(f[cost[k]], f[excluded_before[k]]);
+            f[tax_free[k]] = minAmount(f[exclusion[k]], f[cost_left[k]]);
+        }
+        f[taxable[k]] = subtract(f[received[k]], f[tax_free[k]]);
     }
-    slot(received_annuities) = clampAmount(receivedSum);
-    slot(taxable_annuities) = clampAmount(taxableSum);
-    slot(total) = add({slot(received_annuities), slot(further_received[0]), slot(further_received[1])});
-    slot(total_taxable) = add({slot(taxable_annuities), slot(further_taxable[0]), slot(further_taxable[1])});
-    ReturnTotals[totals::pensions] = slot(total);
-    ReturnTotals[totals::pensions_taxable] = slot(total_taxable);
-}
+
+    void recalcPensions() {
+        int64_t receivedSum = 0, taxableSum = 0;
+        for (int k = 0; k < received.count; k++) {
+            recalcColumn(k);
+            receivedSum += f[received[k]];
+            taxableSum += f[taxable[k]];
+        }
+        f[received_annuities] = clampAmount(receivedSum);
+        f[taxable_annuities] = clampAmount(taxableSum);
+        f[total] = add({f[received_annuities], f[further_received[0]], f[further_received[1]]});
+        f[total_taxable] = add({f[taxable_annuities], f[further_taxable[0]], f[further_taxable[1]]});
+        r.total(totals::pensions) = f[total];
+        r.total(totals::pensions_taxable) = f[total_taxable];
+    }
+};
 
 }  // namespace
 
@@ -69,6 +73,9 @@ int32_t paymentsByAge(int32_t age) {
 }
 
 uint16_t pensionHandler(TaxReturn &r, uint16_t event) {
-    if (event == EV_RECALC) recalcPensions();
+    if (event == EV_RECALC) {
+        RecordLines f(r.record());
+        if (f.usable()) Form{r, f}.recalcPensions();
+    }
     return 1;
 }

@@ -3,13 +3,13 @@
 #include "print/layout.h"
 #include "print/printcmd.h"
 #include "print/routines.h"
-#include "recio/records.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 #include "worksheets/pension.h"
 
 void printPensionWorksheet(TaxReturn &r) {
-    if (!GetRec(&MainRecord, "W040  ")) return;
+    if (!r.get(*r.main, "W040  ")) return;
     for (int k = 0; k < recW040::not_limited.count; k++)
-        YesNoWord(3 * k, MainRecord.strings[recW040::not_limited[k].index()]);
+        YesNoWord(3 * k, r.main->strings[recW040::not_limited[k].index()]);
     PrintSection(0);
 }

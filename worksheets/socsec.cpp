@@ -12,11 +12,10 @@
 // 10,000 over the base of 25,000, half 5,000, taxable 5,000.
 #include "worksheets/socsec.h"
 
+#include "calc/lines.h"
 #include "core/protocol.h"
 #include "schema.h"
-#include "worksheets/record_lines.h"
 
-using namespace recordlines;
 using namespace recW050;
 
 namespace {
@@ -26,32 +25,33 @@ namespace {
 constexpr int32_t BaseAmount1993[5] = {25000, 32000, 0, 25000, 25000};
 constexpr int32_t BaseLivedApart1993 = 25000;
 
-
-void recalcSocialSecurity() {
-    if (!usable()) return;
-    slot(benefits) = sumSlots(benefit[0], benefit.last());
-    slot(half_benefits) = applyRate(500, slot(benefits));
-    slot(other_income) = subtract(rt(totals::income_for_ss_benefits), rt(totals::tax_exempt_interest));
-    slot(tax_exempt_interest) = rt(totals::tax_exempt_interest);
-    slot(line5) = add({slot(half_benefits), slot(other_income), slot(tax_exempt_interest)});
-    slot(adjustments) = subtract(rt(totals::total_income), rt(totals::agi));
-    slot(line7) = subtract(slot(line5), slot(adjustments));
-    int32_t base = BaseAmount1993[statusIndex()];
-    bool apart = separateReturn() && yes(lived_apart);
+void recalcSocialSecurity(TaxReturn &r, const RecordLines &f) {
+    f[benefits] = f.sum(benefit[0], benefit.last());
+    f[half_benefits] = applyRate(500, f[benefits]);
+    f[other_income] = subtract(r.total(totals::income_for_ss_benefits), r.total(totals::tax_exempt_interest));
+    f[tax_exempt_interest] = r.total(totals::tax_exempt_interest);
+    f[line5] = add({f[half_benefits], f[other_income], f[tax_exempt_interest]});
+    f[adjustments] = subtract(r.total(totals::total_income), r.total(totals::agi));
+    f[line7] = subtract(f[line5], f[adjustments]);
+    int32_t base = BaseAmount1993[filingStatus(r) - 1];
+    bool apart = filingStatus(r) == 3 && f.yes(lived_apart);
     if (apart) base = BaseLivedApart1993;
-    ReturnStatus[status::line21a_marker] = apart ? 'D' : ' ';
-    text(base_mark) = ReturnStatus[status::line21a_marker];
-    slot(base_amount) = base;
-    slot(over_base) = notNegative(subtract(slot(line7), slot(base_amount)));
-    slot(half_over_base) = applyRate(500, slot(over_base));
-    slot(taxable_benefits) = minAmount(slot(half_benefits), slot(half_over_base));
-    ReturnTotals[totals::ss_benefits] = slot(benefits);
-    ReturnTotals[totals::ss_benefits_taxable] = slot(taxable_benefits);
+    r.status(status::line21a_marker) = apart ? 'D' : ' ';
+    f.text(base_mark) = r.status(status::line21a_marker);
+    f[base_amount] = base;
+    f[over_base] = notNegative(subtract(f[line7], f[base_amount]));
+    f[half_over_base] = applyRate(500, f[over_base]);
+    f[taxable_benefits] = minAmount(f[half_benefits], f[half_over_base]);
+    r.total(totals::ss_benefits) = f[benefits];
+    r.total(totals::ss_benefits_taxable) = f[taxable_benefits];
 }
 
 }  // namespace
 
 uint16_t socialSecurityHandler(TaxReturn &r, uint16_t event) {
-    if (event == EV_RECALC) recalcSocialSecurity();
+    if (event == EV_RECALC) {
+        RecordLines f(r.record());
+        if (f.usable()) recalcSocialSecurity(r, f);
+    }
     return 1;
 }

@@ -2,12 +2,12 @@
 // the mark beside its base amount.
 #include "print/layout.h"
 #include "print/printcmd.h"
-#include "recio/records.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 #include "worksheets/socsec.h"
 
 void printSocialSecurityWorksheet(TaxReturn &r) {
-    if (!GetRec(&MainRecord, "W050  ")) return;
-    WorkText[0] = MainRecord.strings[recW050::base_mark.index()];
+    if (!r.get(*r.main, "W050  ")) return;
+    WorkText[0] = r.main->strings[recW050::base_mark.index()];
     PrintSection(0);
 }
