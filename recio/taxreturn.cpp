@@ -102,6 +102,12 @@ void MemoryStore::selectors(char *output, const char *name) {
     output[n] = 0;
 }
 
+std::vector<std::string> MemoryStore::keys() const {
+    std::vector<std::string> out;
+    for (const auto &[key, record] : records_) out.push_back(key);
+    return out;
+}
+
 // ---- buffers of their own ----
 
 OwnedRecord::OwnedRecord(int slots, int textSize)

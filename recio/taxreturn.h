@@ -59,6 +59,8 @@ class MemoryStore final : public RecordStore {
     void selectors(char *output, const char *name) override;
     void clear() { records_.clear(); }
     size_t size() const { return records_.size(); }
+    // The keys held, in key order (6 bytes each).
+    std::vector<std::string> keys() const;
 
   private:
     struct Stored {

@@ -5,8 +5,16 @@
 
 #include "calc/complete.h"
 #include "calc/lines.h"
+#include "tests/memory_twin.h"
+
+void ReturnSession::SetUp() {
+    Session::SetUp();
+    // Each calculation of a whole return is also run on a copy in memory.
+    installMemoryTwin();
+}
 
 void ReturnSession::TearDown() {
+    removeMemoryTwin();
     clearLastSelectors();
     Session::TearDown();
 }

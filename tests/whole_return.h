@@ -14,6 +14,7 @@ class ReturnSession : public Session {
   protected:
     // The screens visited remember their selector letters; later tests
     // expect the table as a fresh run has it.
+    void SetUp() override;
     void TearDown() override;
 
     // File > Access Return, a new name in the return list, yes to creating
