@@ -63,7 +63,7 @@ int headerFilingStatus() {
 int readHeader() {
     int found = GetRec(&HeaderRecord, HeaderKey) != 0 ? 1 : 0;
     refreshCopies();
-    setFilingStatus(headerFilingStatus());
+    setFilingStatus(ShellReturn, headerFilingStatus());
     if (ReturnStatus[status::calculated_once] != '1') ReturnStatus[status::calculation_outstanding] = 'C';
     pointRowTwoAtHeader();
     return found;
@@ -71,7 +71,7 @@ int readHeader() {
 
 void headerWasRead() {
     refreshCopies();
-    setFilingStatus(headerFilingStatus());
+    setFilingStatus(ShellReturn, headerFilingStatus());
     pointRowTwoAtHeader();
 }
 

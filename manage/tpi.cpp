@@ -55,7 +55,7 @@ bool validStatusCharacter(char c) { return c >= '1' && c <= '5'; }
 void calculateFilingStatus() {
     int status = headerFilingStatus();
     ReturnTotals[totals::filing_status] = status;
-    setFilingStatus(status);
+    setFilingStatus(ShellReturn, status);
 }
 
 uint16_t checkField() {

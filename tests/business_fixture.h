@@ -28,7 +28,7 @@ class BusinessSession : public Session {
         GetRec(&HeaderRecord, "0010");
         ReturnTotals[totals::filing_status] = status;
         HeaderRecord.strings[8] = static_cast<char>('0' + status);
-        setFilingStatus(status);
+        setFilingStatus(ShellReturn, status);
         memcpy(HeaderRecord.strings + 30, "PAT LEE", 7);         // name of the return
         memcpy(HeaderRecord.strings + 190, "111-22-3333", 11);  // taxpayer's number
         memcpy(HeaderRecord.strings + 201, "444-55-6666", 11);  // spouse's number

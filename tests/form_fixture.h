@@ -25,11 +25,11 @@ class FormTest : public Headless {
         CalcDiagnostics = {};
         clearRecord(&HeaderRecord);
         clearRecord(&MainRecord);
-        setFilingStatus(1);
+        setFilingStatus(ShellReturn, 1);
     }
     static void status(int s) {
         ReturnTotals[totals::filing_status] = s;
-        setFilingStatus(s);
+        setFilingStatus(ShellReturn, s);
     }
     // A fresh record of the form, nothing stored yet.
     static void freshRecord() { clearRecord(&MainRecord); }

@@ -41,7 +41,7 @@ class CalcReturn : public Headless {
         ReturnOpen = 1;
         GetRec(&HeaderRecord, "0010");
         ReturnTotals[totals::filing_status] = 1;
-        setFilingStatus(1);
+        setFilingStatus(ShellReturn, 1);
         ReturnStatus[1] = 'C';
         CalcDiagnostics = {};
         // The taxpayer claims himself on Form 1040 line 6a, so the return itself
@@ -130,7 +130,7 @@ std::string describe(const Call &c) {
 
 TEST_F(Headless, ADiagnosticOutsideTheCalculationIsIgnored) {
     CalcDiagnostics = {};
-    addDiagnostic(3);
+    addDiagnostic(ShellReturn, 3);
     flush();
     EXPECT_EQ(CalcDiagnostics.count, 0);
     EXPECT_EQ(row(3), "");
@@ -139,7 +139,7 @@ TEST_F(Headless, ADiagnosticOutsideTheCalculationIsIgnored) {
 TEST_F(Headless, DiagnosticsAreListedOnceInOrderFromRowThree) {
     CalcDiagnostics = {};
     CalcDiagnostics.collecting = true;
-    for (int code : {3, 12, 3, 0, 2, 28, -1, 12}) addDiagnostic(code);  // repeats and unknown codes
+    for (int code : {3, 12, 3, 0, 2, 28, -1, 12}) addDiagnostic(ShellReturn, code);  // repeats and unknown codes
     flush();
     ASSERT_EQ(CalcDiagnostics.count, 2);
     EXPECT_EQ(CalcDiagnostics.codes[0], 3);
@@ -159,12 +159,12 @@ TEST_F(Headless, TheTwentyFirstDistinctDiagnosticIsShownOnRowTwentyTwoButNotKept
     ASSERT_EQ(codes.size(), 21u);
     CalcDiagnostics = {};
     CalcDiagnostics.collecting = true;
-    for (size_t i = 0; i < 20; i++) addDiagnostic(codes[i]);
+    for (size_t i = 0; i < 20; i++) addDiagnostic(ShellReturn, codes[i]);
     flush();
     EXPECT_EQ(CalcDiagnostics.count, 20);
     EXPECT_EQ(row(3), diagnosticMessage(codes[0]));
     EXPECT_EQ(row(22), diagnosticMessage(codes[19]));
-    addDiagnostic(codes[20]);
+    addDiagnostic(ShellReturn, codes[20]);
     flush();
     EXPECT_EQ(CalcDiagnostics.count, 20);
     EXPECT_EQ(row(22), diagnosticMessage(codes[20]));
@@ -308,7 +308,7 @@ TEST_F(CalcReturn, AFilingStatusOutsideOneToFiveIsNoDigit) {
         ReturnTotals[totals::filing_status] = status;
         completeCalculation();
         EXPECT_EQ(ReturnStatus[2], ' ');
-        EXPECT_FALSE(Joint);
+        EXPECT_FALSE(ShellReturn.filing.joint);
     }
 }
 
@@ -323,7 +323,7 @@ TEST_F(CalcReturn, NothingRunsWithoutAnOpenReturn) {
 
 namespace {
 uint16_t raiseEight(TaxReturn &, uint16_t event) {
-    if (event == EV_RECALC) addDiagnostic(8);
+    if (event == EV_RECALC) addDiagnostic(ShellReturn, 8);
     return 1;
 }
 }  // namespace
@@ -485,7 +485,7 @@ TEST_F(CalcSession, TheCalculationScreenShowsItsDiagnosticsAndPrintingWaitsForTh
     openNewReturn("CALCSESS");
     GetRec(&HeaderRecord, "0010");
     ReturnTotals[totals::filing_status] = 1;
-    setFilingStatus(1);
+    setFilingStatus(ShellReturn, 1);
     // The taxpayer claims himself on Form 1040 line 6a, so the return itself
     // raises no diagnostic (27: neither 6a nor 33b checked).
     GetRec(&MainRecord, "1040A ");

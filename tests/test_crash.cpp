@@ -303,7 +303,7 @@ class CompleteCalculationCrash : public Storage, public ::testing::WithParamInte
         memcpy(HeaderRecord.strings + 30, "JOHN Q AND MARY PUBLIC", 22);
         HeaderRecord.strings[8] = '2';
         ReturnTotals[totals::filing_status] = 2;
-        setFilingStatus(2);
+        setFilingStatus(ShellReturn, 2);
         writeHeader();
         GetRec(&MainRecord, "1040A ");
         MainRecord.strings[0] = 'Y';

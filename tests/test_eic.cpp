@@ -95,11 +95,11 @@ class EicWorksheet : public Headless {
         CalcDiagnostics = {};
         clearRecord(&HeaderRecord);
         clearRecord(&MainRecord);
-        setFilingStatus(1);
+        setFilingStatus(ShellReturn, 1);
     }
     static void status(int s) {
         ReturnTotals[totals::filing_status] = s;
-        setFilingStatus(s);
+        setFilingStatus(ShellReturn, s);
     }
     static int32_t &slot(int i) { return MainRecord.numbers[i]; }
     static char &pos(const TextField &f) { return MainRecord.strings[f.index()]; }

@@ -106,11 +106,11 @@ class Form1040 : public Headless {
         CalcDiagnostics = {};
         clearRecord(&HeaderRecord);
         clearRecord(&MainRecord);
-        setFilingStatus(1);
+        setFilingStatus(ShellReturn, 1);
     }
     static void status(int s) {
         ReturnTotals[totals::filing_status] = s;
-        setFilingStatus(s);
+        setFilingStatus(ShellReturn, s);
     }
     static int32_t &slot(int i) { return MainRecord.numbers[i]; }
     static std::string text(int position, int width) { return std::string(MainRecord.strings + position - 1, width); }
@@ -778,7 +778,7 @@ class Form1040Session : public ReturnSession {
         openNewReturn(name);
         GetRec(&HeaderRecord, "0010");
         ReturnTotals[totals::filing_status] = status;
-        setFilingStatus(status);
+        setFilingStatus(ShellReturn, status);
     }
 };
 

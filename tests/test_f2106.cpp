@@ -27,12 +27,12 @@ class Form2106Handler : public Headless {
         Headless::SetUp();
         clearRecord(&HeaderRecord);
         person('T');
-        setFilingStatus(2);
+        setFilingStatus(ShellReturn, 2);
     }
     void TearDown() override {
         clearRecord(&HeaderRecord);
         clearRecord(&MainRecord);
-        setFilingStatus(1);
+        setFilingStatus(ShellReturn, 1);
     }
     static void person(char p) {
         clearRecord(&MainRecord);

@@ -27,7 +27,7 @@ class Form2119Handler : public Headless {
     void TearDown() override {
         clearRecord(&HeaderRecord);
         clearRecord(&MainRecord);
-        setFilingStatus(1);
+        setFilingStatus(ShellReturn, 1);
     }
     static int32_t &slot(int i) { return MainRecord.numbers[i]; }
     static char &text(TextField f) { return MainRecord.strings[f.index()]; }
@@ -79,7 +79,7 @@ TEST_F(Form2119Handler, GainExclusionNewHomeAndWhatReachesScheduleD) {
         SCOPED_TRACE(c.name);
         clearRecord(&MainRecord);
         ReturnTotals[totals::form2119_short_term] = ReturnTotals[totals::form2119_long_term] = 77;  // from an earlier sale
-        setFilingStatus(c.status);
+        setFilingStatus(ShellReturn, c.status);
         slot(rec2119A::selling_price) = c.price;
         slot(rec2119A::sale_expense) = c.expense;
         slot(rec2119A::basis) = c.basis;
@@ -126,7 +126,7 @@ TEST_F(Form2119Calculation, RecalculatedOnlyWhenTheFilingStatusChanged) {
     openNewReturn("HOMESALE");
     GetRec(&HeaderRecord, "0010");
     ReturnTotals[totals::filing_status] = 2;
-    setFilingStatus(2);
+    setFilingStatus(ShellReturn, 2);
     GetRec(&MainRecord, "2119A");
     setCurrentRecord(&MainRecord);
     MainRecord.numbers[rec2119A::selling_price] = 300000;
@@ -157,7 +157,7 @@ TEST_F(Form2119Calculation, ATaxableGainReachesScheduleDAndLine13) {
     openNewReturn("GAIN");
     GetRec(&HeaderRecord, "0010");
     ReturnTotals[totals::filing_status] = 1;
-    setFilingStatus(1);
+    setFilingStatus(ShellReturn, 1);
     goTo("2119");
     for (const char *e : {"06/30/93", "N", "N", "150000", "10000", "100000", "N"}) headlessType(std::string(e) + "\n");
     headlessKeys({altKey('O'), 'C'});

@@ -36,15 +36,15 @@ class Form2441Alone : public Headless {
         clearRecord(&MainRecord);
         setCurrentRecord(&MainRecord);
         CalcDiagnostics = {};
-        CalcTaxCurrent = false;
+        ShellReturn.calc.taxCurrent = false;
         status(2);
     }
     void TearDown() override {
         CalcDiagnostics = {};
-        CalcTaxCurrent = false;
+        ShellReturn.calc.taxCurrent = false;
         clearRecord(&HeaderRecord);
         clearRecord(&MainRecord);
-        setFilingStatus(1);
+        setFilingStatus(ShellReturn, 1);
     }
     void fresh() {
         TearDown();
@@ -52,7 +52,7 @@ class Form2441Alone : public Headless {
     }
     static void status(int s) {
         ReturnTotals[totals::filing_status] = s;
-        setFilingStatus(s);
+        setFilingStatus(ShellReturn, s);
     }
     static int32_t &slot(int i) { return MainRecord.numbers[i]; }
     static char &pos(const TextField &f) { return MainRecord.strings[f.index()]; }
@@ -229,7 +229,7 @@ TEST_F(Form2441Alone, TheMinimumTaxWorksheetLimitsTheCredit) {
         SCOPED_TRACE(c.name);
         fresh();
         CalcDiagnostics.collecting = true;
-        CalcTaxCurrent = c.taxCurrent;
+        ShellReturn.calc.taxCurrent = c.taxCurrent;
         MainRecord.modified = 1;
         wages(15000, 10000);
         ReturnTotals[totals::agi] = 25000;
@@ -260,7 +260,7 @@ TEST_F(Form2441Alone, TheMinimumTaxWorksheetLimitsTheCredit) {
 TEST_F(Form2441Alone, TheCreditForLastYearsExpensesIsNotLimited) {
     // Schedule activity and no tax: this year's credit is disallowed, the
     // credit for 1992 expenses stays.
-    CalcTaxCurrent = true;
+    ShellReturn.calc.taxCurrent = true;
     wages(15000, 10000);
     ReturnTotals[totals::agi] = 25000;
     ReturnTotals[totals::sched_c_gross[person::taxpayer]] = 3000;

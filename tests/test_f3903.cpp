@@ -23,7 +23,7 @@ class Form3903Handler : public Headless {
     void TearDown() override {
         clearRecord(&HeaderRecord);
         clearRecord(&MainRecord);
-        setFilingStatus(1);
+        setFilingStatus(ShellReturn, 1);
     }
     static int32_t &slot(int i) { return MainRecord.numbers[i]; }
 };
@@ -60,7 +60,7 @@ TEST_F(Form3903Handler, MealsTheLimitsAndTheDeduction) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         clearRecord(&MainRecord);
-        setFilingStatus(c.status);
+        setFilingStatus(ShellReturn, c.status);
         MainRecord.strings[rec3903A::spouse_started_work.index()] = c.spouseStartedWork;
         slot(rec3903A::new_workplace_miles) = c.milesNew;
         slot(rec3903A::old_workplace_miles) = c.milesOld;

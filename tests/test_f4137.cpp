@@ -20,12 +20,12 @@ class Form4137Handler : public Headless {
         clearRecord(&HeaderRecord);
         clearRecord(&MainRecord);
         setCurrentRecord(&MainRecord);
-        setFilingStatus(2);
+        setFilingStatus(ShellReturn, 2);
     }
     void TearDown() override {
         clearRecord(&HeaderRecord);
         clearRecord(&MainRecord);
-        setFilingStatus(1);
+        setFilingStatus(ShellReturn, 1);
     }
     static int32_t &slot(int i) { return MainRecord.numbers[i]; }
 };

@@ -31,7 +31,7 @@ class Worksheet : public Headless {
     void TearDown() override {
         clearRecord(&HeaderRecord);
         clearRecord(&MainRecord);
-        setFilingStatus(1);
+        setFilingStatus(ShellReturn, 1);
     }
     void fresh() {
         TearDown();
@@ -39,7 +39,7 @@ class Worksheet : public Headless {
     }
     static void status(int s) {
         ReturnTotals[totals::filing_status] = s;
-        setFilingStatus(s);
+        setFilingStatus(ShellReturn, s);
     }
     static int32_t &slot(int i) { return MainRecord.numbers[i]; }
     static void put(const TextField &f, const char *text) { memcpy(MainRecord.strings + f.index(), text, strlen(text)); }

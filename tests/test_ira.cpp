@@ -35,7 +35,7 @@ class IraWorksheet : public Headless {
         CalcDiagnostics = {};
         clearRecord(&HeaderRecord);
         clearRecord(&MainRecord);
-        setFilingStatus(1);
+        setFilingStatus(ShellReturn, 1);
     }
     void fresh() {
         TearDown();
@@ -43,7 +43,7 @@ class IraWorksheet : public Headless {
     }
     static void status(int s) {
         ReturnTotals[totals::filing_status] = s;
-        setFilingStatus(s);
+        setFilingStatus(ShellReturn, s);
     }
     static int32_t &slot(int i) { return MainRecord.numbers[i]; }
     static char &pos(const TextField &f) { return MainRecord.strings[f.index()]; }
@@ -297,10 +297,10 @@ TEST_F(Form8606Alone, TheSpousesFormUsesTheSpousesTotals) {
     EXPECT_EQ(ReturnTotals[totals::ira_distributions_taxable[person::spouse]], 360);
     EXPECT_EQ(ReturnTotals[totals::ira_distributions[person::taxpayer]], 0);
     EXPECT_EQ(ReturnTotals[totals::ira_distributions_taxable[person::taxpayer]], 0);
-    EXPECT_FALSE(SpouseNonJoint);
+    EXPECT_FALSE(ShellReturn.filing.spouseNonJoint);
     status(1);
     recalc8606();
-    EXPECT_TRUE(SpouseNonJoint) << "a spouse's form on a return that is not joint";
+    EXPECT_TRUE(ShellReturn.filing.spouseNonJoint) << "a spouse's form on a return that is not joint";
 }
 
 TEST_F(Form8606Alone, PerPersonScreenProtocol) {

@@ -15,7 +15,7 @@ struct LinesTest : ::testing::Test {
         clearRecord(&MainRecord);
         clearRecord(&HeaderRecord);
         setCurrentRecord(&MainRecord);
-        setFilingStatus(1);
+        setFilingStatus(ShellReturn, 1);
     }
 };
 
@@ -42,16 +42,16 @@ TEST_F(LinesTest, RoundingAndRates) {
 TEST_F(LinesTest, SumsClearsAndBounds) {
     MainRecord.numbers[4] = 7;
     MainRecord.numbers[5] = 9;
-    EXPECT_EQ(sumSlots(5, 4), 0);
-    EXPECT_EQ(sumSlots(4, 5), 16);
+    EXPECT_EQ(RecordLines(*CurrentRecord).sum(5, 4), 0);
+    EXPECT_EQ(RecordLines(*CurrentRecord).sum(4, 5), 16);
     MainRecord.numbers[10] = INT32_MAX;
     MainRecord.numbers[11] = INT32_MAX;
-    EXPECT_EQ(sumSlots(10, 11), INT32_MAX);  // clamped, not wrapped
-    EXPECT_EQ(sumSlots(195, 400), 0);        // past the record counts nothing
-    clearSlots(4, 4);
+    EXPECT_EQ(RecordLines(*CurrentRecord).sum(10, 11), INT32_MAX);  // clamped, not wrapped
+    EXPECT_EQ(RecordLines(*CurrentRecord).sum(195, 400), 0);        // past the record counts nothing
+    RecordLines(*CurrentRecord).clear(4, 4);
     EXPECT_EQ(MainRecord.numbers[4], 0);
     EXPECT_EQ(MainRecord.numbers[5], 9);
-    clearSlots(198, 5000);  // must not write past the record
+    RecordLines(*CurrentRecord).clear(198, 5000);  // must not write past the record
     EXPECT_EQ(minAmount(3, -2), -2);
     EXPECT_EQ(maxAmount(3, -2), 3);
     EXPECT_EQ(notNegative(-5), 0);
@@ -59,32 +59,32 @@ TEST_F(LinesTest, SumsClearsAndBounds) {
 }
 
 TEST_F(LinesTest, AmountTextEndsAtTheFieldsLastPosition) {
-    putAmountText(10, 12, 0);
+    RecordLines(*CurrentRecord).putAmount(10, 12, 0);
     EXPECT_TRUE(std::string(MainRecord.strings, 30).find_first_not_of(' ') == std::string::npos);
-    putAmountText(10, 12, 1234);
+    RecordLines(*CurrentRecord).putAmount(10, 12, 1234);
     EXPECT_EQ(std::string(MainRecord.strings + 9, 12), "      1,234.");
-    putAmountText(30, 12, -56);
+    RecordLines(*CurrentRecord).putAmount(30, 12, -56);
     EXPECT_EQ(std::string(MainRecord.strings + 29, 12), "       (56.)");
 }
 
 TEST_F(LinesTest, SelectPersonAndTheSpouseIndicator) {
-    EXPECT_EQ(selectPerson('s'), 1);
-    EXPECT_TRUE(SpouseNonJoint);
-    EXPECT_EQ(selectPerson('T'), 0);
-    EXPECT_FALSE(SpouseNonJoint);
-    setFilingStatus(2);
-    EXPECT_EQ(selectPerson('S'), 1);
-    EXPECT_FALSE(SpouseNonJoint);
-    EXPECT_TRUE(Joint);
+    EXPECT_EQ(selectPerson(ShellReturn, 's'), 1);
+    EXPECT_TRUE(ShellReturn.filing.spouseNonJoint);
+    EXPECT_EQ(selectPerson(ShellReturn, 'T'), 0);
+    EXPECT_FALSE(ShellReturn.filing.spouseNonJoint);
+    setFilingStatus(ShellReturn, 2);
+    EXPECT_EQ(selectPerson(ShellReturn, 'S'), 1);
+    EXPECT_FALSE(ShellReturn.filing.spouseNonJoint);
+    EXPECT_TRUE(ShellReturn.filing.joint);
 }
 
 TEST_F(LinesTest, FilingStatusOutsideTheRangeNeverIndexesPastATable) {
     for (int s : {0, 6, -1, 99}) {
-        setFilingStatus(s);
-        EXPECT_EQ(StatusIndex, 0) << s;
+        setFilingStatus(ShellReturn, s);
+        EXPECT_EQ(ShellReturn.filing.statusIndex, 0) << s;
     }
-    setFilingStatus(5);
-    EXPECT_EQ(StatusIndex, 4);
+    setFilingStatus(ShellReturn, 5);
+    EXPECT_EQ(ShellReturn.filing.statusIndex, 4);
 }
 
 TEST_F(LinesTest, TotalsAndStatusAreTheHeaderRecordsSlots) {
@@ -102,16 +102,16 @@ TEST_F(LinesTest, TotalsAndStatusAreTheHeaderRecordsSlots) {
 
 TEST_F(LinesTest, PresenceBitsFollowTheRecord) {
     MainRecord.modified = 1;
-    setPresenceBits(45, 0x10);
+    setPresenceBits(ShellReturn, 45, 0x10);
     EXPECT_EQ(ReturnTotals[45], 0x10);
-    EXPECT_TRUE(hasScheduleActivity());
+    EXPECT_TRUE(hasScheduleActivity(ShellReturn));
     MainRecord.modified = 0;
     MainRecord.exists = 0;
-    setPresenceBits(45, 0x10);
+    setPresenceBits(ShellReturn, 45, 0x10);
     EXPECT_EQ(ReturnTotals[45], 0);
-    EXPECT_FALSE(hasScheduleActivity());
+    EXPECT_FALSE(hasScheduleActivity(ShellReturn));
     ReturnTotals[65] = -3;
-    EXPECT_TRUE(hasScheduleActivity());
+    EXPECT_TRUE(hasScheduleActivity(ShellReturn));
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class ScheduleRAlone : public Headless {
         CalcDiagnostics = {};
         clearRecord(&HeaderRecord);
         clearRecord(&MainRecord);
-        setFilingStatus(1);
+        setFilingStatus(ShellReturn, 1);
     }
     void fresh() {
         TearDown();
@@ -40,7 +40,7 @@ class ScheduleRAlone : public Headless {
     }
     static void status(int s) {
         ReturnTotals[totals::filing_status] = s;
-        setFilingStatus(s);
+        setFilingStatus(ShellReturn, s);
     }
     static int32_t &slot(int i) { return MainRecord.numbers[i]; }
     // The answers of Part I, from you_65 on: you 65, you disabled, spouse 65,

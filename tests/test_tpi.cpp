@@ -254,9 +254,9 @@ TEST_F(Tpi, TheFilingStatusSetsTotalZeroAndTheProgramsStatusValues) {
         headlessCheck([&] {
             SCOPED_TRACE(c.name);
             EXPECT_EQ(ReturnTotals[totals::filing_status], c.status[0] - '0');
-            EXPECT_EQ(StatusIndex, c.index);
-            EXPECT_EQ(Joint, c.joint);
-            EXPECT_EQ(Separate, c.separate);
+            EXPECT_EQ(ShellReturn.filing.statusIndex, c.index);
+            EXPECT_EQ(ShellReturn.filing.joint, c.joint);
+            EXPECT_EQ(ShellReturn.filing.separate, c.separate);
         });
         headlessKey(K_SHIFT_TAB);  // back to the filing status
     }
@@ -335,7 +335,7 @@ TEST_F(Tpi, TheHeaderSurvivesLeavingTheReturnAndOpeningItAgain) {
         EXPECT_EQ(headerText(121, 35), "FIRST CLIENT");
         EXPECT_EQ(HeaderRecord.numbers[rec0010::preparer_number], 3);
         EXPECT_EQ(ReturnTotals[totals::filing_status], 2);
-        EXPECT_TRUE(Joint);
+        EXPECT_TRUE(ShellReturn.filing.joint);
         EXPECT_EQ(ReturnStatus[1], 'C');  // never calculated
         // The screen shows it all again, the preparer's name beside the number.
         EXPECT_EQ(headlessRow(4).substr(12, 22), "JOHN Q & MARY R PUBLIC");
@@ -440,8 +440,8 @@ TEST_F(Session, OpeningAReturnNeverCalculatedMarksItAsNeedingCalculation) {
         clearHeader();
         EXPECT_EQ(readHeader(), 1);
         EXPECT_EQ(ReturnStatus[1], c.expected);
-        EXPECT_TRUE(Separate);
-        EXPECT_EQ(StatusIndex, 2);
+        EXPECT_TRUE(ShellReturn.filing.separate);
+        EXPECT_EQ(ShellReturn.filing.statusIndex, 2);
     }
     // No header yet: readHeader says so.
     EraRec(&HeaderRecord);
@@ -458,7 +458,7 @@ TEST_F(Session, AHeaderWithAStrayFilingStatusOrPreparerIsShownWithoutGuessing) {
     ReturnTotals[totals::filing_status] = 9;
     PutRec(&HeaderRecord, 1);
     readHeader();
-    EXPECT_EQ(StatusIndex, 0);  // a status outside 1-5 indexes nothing
+    EXPECT_EQ(ShellReturn.filing.statusIndex, 0);  // a status outside 1-5 indexes nothing
     goTo("TPI");
     headlessCheck([] {
         EXPECT_EQ(ReturnTotals[totals::filing_status], 0);

@@ -180,7 +180,7 @@ TEST_F(LeavingAScreen, SavesTheRecordAndTheHeaderInOneCommit) {
     openNewReturn("LEAVE");
     GetRec(&HeaderRecord, "0010");
     ReturnTotals[totals::filing_status] = 1;
-    setFilingStatus(1);
+    setFilingStatus(ShellReturn, 1);
     writeHeader();
     GetRec(&MainRecord, "W010 A");
     MainRecord.strings[0] = 'A';

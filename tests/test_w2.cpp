@@ -41,7 +41,7 @@ class W2Session : public Session {
         openNewReturn(name);
         GetRec(&HeaderRecord, "0010");
         ReturnTotals[totals::filing_status] = status;
-        setFilingStatus(status);
+        setFilingStatus(ShellReturn, status);
         memcpy(HeaderRecord.strings + 190, "111-22-3333", 11);  // taxpayer's number
         memcpy(HeaderRecord.strings + 201, "444-55-6666", 11);  // spouse's number
         // The taxpayer claims himself on Form 1040 line 6a, so the return itself
@@ -282,7 +282,7 @@ class W2Return : public Headless {
         ReturnOpen = 1;
         GetRec(&HeaderRecord, "0010");
         ReturnTotals[totals::filing_status] = 1;
-        setFilingStatus(1);
+        setFilingStatus(ShellReturn, 1);
         CalcDiagnostics = {};
         // The taxpayer claims himself on Form 1040 line 6a, so the return itself
         // raises no diagnostic (27: neither 6a nor 33b checked).
@@ -320,7 +320,7 @@ TEST_F(W2Return, EveryPassedAmountReachesItsTotalForItsPerson) {
         TearDown();
         SetUp();
         ReturnTotals[totals::filing_status] = 2;
-        setFilingStatus(2);
+        setFilingStatus(ShellReturn, 2);
         // Slots 14, 15 and 17 are worked out from slots 1, 5 + 6 and 3.
         enterW2('A', person,
                 {{10, cents[0]}, {11, cents[1]}, {12, cents[2]}, {13, cents[3]}, {1, 5005}, {5, 3000},
@@ -344,7 +344,7 @@ TEST_F(W2Return, EveryPassedAmountReachesItsTotalForItsPerson) {
 
 TEST_F(W2Return, WagesPerPersonIncludeForm2106ReimbursementsAndForm4137Tips) {
     ReturnTotals[totals::filing_status] = 2;
-    setFilingStatus(2);
+    setFilingStatus(ShellReturn, 2);
     ReturnTotals[76] = 300;  // Form 2106 excess reimbursements, taxpayer
     ReturnTotals[79] = 0;
     enterW2('A', 'T', {{12, 100000}});
@@ -375,10 +375,10 @@ TEST_F(W2Return, ASpouseW2OnAReturnThatIsNotJointSetsTheIndicator) {
         TearDown();
         SetUp();
         ReturnTotals[totals::filing_status] = c.status;
-        setFilingStatus(c.status);
+        setFilingStatus(ShellReturn, c.status);
         enterW2('A', c.person, {{12, 100}});
         completeCalculation();
-        EXPECT_EQ(W2SpouseNonJoint, c.indicator);
+        EXPECT_EQ(ShellReturn.calc.w2SpouseNonJoint, c.indicator);
     }
 }
 

@@ -60,7 +60,7 @@ struct FullReturn {
         memcpy(HeaderRecord.strings + 201, "444-55-6666", 11);
         HeaderRecord.strings[8] = '2';
         ReturnTotals[totals::filing_status] = 2;
-        setFilingStatus(2);
+        setFilingStatus(ShellReturn, 2);
         writeHeader();
         GetRec(&MainRecord, "1040A ");
         MainRecord.strings[0] = 'Y';  // 6a yourself

@@ -64,7 +64,7 @@ struct Program {
         memcpy(HeaderRecord.strings + 190, "111-22-3333", 11);
         HeaderRecord.strings[8] = '1';
         ReturnTotals[totals::filing_status] = 1;
-        setFilingStatus(1);
+        setFilingStatus(ShellReturn, 1);
         writeHeader();
         GetRec(&MainRecord, "W010 A");
         MainRecord.strings[0] = 'A';
