@@ -61,12 +61,19 @@ int recalcThisW2(TaxReturn &r, const RecordLines &f) {
     return owner;
 }
 
-// The totals from the accumulators, plus this W-2's amounts for its owner
-// (owner -1: no current W-2), and the wages per person.
-void publishTotals(TaxReturn &r, const RecordLines &f, int owner) {
+using W2Sums = int64_t[W2PassedCount][2];
+
+// The sums of the complete calculation's W-2 pass, kept apart from
+// W2Accumulators: a return calculated beside the screen's (in memory)
+// leaves the sums of the W-2 being edited on the screen alone.
+W2Sums CalcSums;
+
+// The totals from the sums, plus this W-2's amounts for its owner (owner
+// -1: no current W-2), and the wages per person.
+void publishTotals(TaxReturn &r, const RecordLines &f, const W2Sums &sums, int owner) {
     for (int p = 0; p < 2; p++) {
         for (int j = 0; j < W2PassedCount; j++) {
-            int64_t cents = W2Accumulators[j][p];
+            int64_t cents = sums[j][p];
             if (p == owner) cents += f[W2Passed[j].slot];
             r.total(W2Passed[j].total[p]) = centsToDollars(cents);
         }
@@ -116,23 +123,23 @@ uint16_t w2Handler(TaxReturn &r, uint16_t event) {
     }
     case EV_RECALC: {
         RecordLines f(r.record());
-        publishTotals(r, f, recalcThisW2(r, f));
+        publishTotals(r, f, W2Accumulators, recalcThisW2(r, f));
         return 1;
     }
     case EV_MAY_ERASE:
         // The erased W-2 leaves the totals now, not only at the next
         // complete calculation: the accumulators already hold the others.
-        publishTotals(r, RecordLines(r.record()), -1);
+        publishTotals(r, RecordLines(r.record()), W2Accumulators, -1);
         return 1;
     case EV_CALC_BEGIN:
-        memset(W2Accumulators, 0, sizeof W2Accumulators);
+        memset(CalcSums, 0, sizeof CalcSums);
         r.calc.w2SpouseNonJoint = false;
         return 1;
     case EV_CALC_INSTANCE: {
         RecordLines f(r.record());
         int owner = recalcThisW2(r, f);
         if (r.filing.spouseNonJoint) r.calc.w2SpouseNonJoint = true;
-        for (int j = 0; j < W2PassedCount; j++) W2Accumulators[j][owner] += f[W2Passed[j].slot];
+        for (int j = 0; j < W2PassedCount; j++) CalcSums[j][owner] += f[W2Passed[j].slot];
         if (f[recW010::ss_withheld] > f[recW010::ss_max] ||
             f[recW010::medicare_withheld] > f[recW010::medicare_max])
             addDiagnostic(r, diag::excess_fica_one_employer);
@@ -142,7 +149,7 @@ uint16_t w2Handler(TaxReturn &r, uint16_t event) {
         return 1;
     }
     case EV_CALC_END:
-        publishTotals(r, RecordLines(r.record()), -1);
+        publishTotals(r, RecordLines(r.record()), CalcSums, -1);
         return 1;
     default:
         return 1;
