@@ -301,7 +301,7 @@ void standardDeduction(TaxReturn &r, const RecordLines &f) {
         return;
     }
     f[earned_from_forms] = subtract(add({r.total(totals::line7_wages), both(r, totals::sched_c_net), both(r, totals::sched_f_net)}),
-                                       applyRate(500, add({both(r, totals::se_tax)})));
+                                    applyRate(500, add({both(r, totals::se_tax)})));
     f[earned_total] = add({f[earned_from_forms], f[earned_other]});
     f[standard] = minAmount(maxAmount(f[earned_total], y.dependentMinimumStandard), basic) + additional;
 }
