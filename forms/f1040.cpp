@@ -1,7 +1,8 @@
 // Form 1040 for 1993, both pages, with the tax computation. The handlers work
-// on the current record (MainRecord on the screens, the second record buffer
-// in the complete calculation): whole dollars in numeric slots, text
-// positions counted from 1; the Tax Rate Schedules work in cents.
+// on the record their return hands them (the screen's on the screens, the
+// page held in the second buffer in the complete calculation): whole dollars
+// in numeric slots, text positions counted from 1; the Tax Rate Schedules
+// work in cents.
 //
 // The slots and text fields of record "1040A" (front page; screens E, I, A)
 // and "1040B" (back page; screens T, C, O, P) are named in
@@ -29,7 +30,6 @@
 #include "core/screentable.h"
 #include "display/number.h"
 #include "schema.h"
-#include "storage/records.h"
 
 namespace {
 
@@ -110,56 +110,34 @@ static_assert(Year1993.schedules[0][4].baseCents == 7977200, "single tax at 250,
 
 // ------------------------------------------------------------- record access
 
-// A form record: every slot and text field of both pages lies in it.
-bool recordUsable() {
-    return CurrentRecord && CurrentRecord->numbers && CurrentRecord->strings &&
-           CurrentRecord->numberCount >= RecordSlots && CurrentRecord->stringSize >= RecordTextSize;
+// "QPA" and the like at the start of a field.
+bool textIs(const RecordLines &f, TextField field, const char *value) {
+    return memcmp(&f.text(field), value, strlen(value)) == 0;
 }
-
-int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
-char &text(int position) { return CurrentRecord->strings[position - 1]; }
-char &text(TextField f) { return text(f.position); }
-bool checked(TextField f) { return text(f) == 'Y'; }
-// value, then blanks to the width of the field.
-void putText(TextField f, const char *value) {
-    size_t length = strlen(value);
-    for (int i = 0; i < f.width; i++) text(f.position + i) = static_cast<size_t>(i) < length ? value[i] : ' ';
-}
-bool textIs(TextField f, const char *value) { return memcmp(&text(f), value, strlen(value)) == 0; }
-bool blank(TextField f) {
-    for (int i = 0; i < f.width; i++)
-        if (text(f.position + i) != ' ') return false;
-    return true;
-}
-
-// Sums and differences of amounts in 64 bits, stored within 32 bits.
-int32_t rt(int i) { return ReturnTotals[i]; }
-// The taxpayer's and the spouse's total of a pair, together, for add().
-int64_t both(const SlotRun &pair) { return int64_t{rt(pair[person::taxpayer])} + rt(pair[person::spouse]); }
 
 bool isDigitOrComma(char c) { return (c >= '0' && c <= '9') || c == ','; }
 
-// The amount that putAmountText wrote at the right end of a description
+// The amount that RecordLines::putAmount wrote at the right end of a description
 // (" 1,234." or " (1,234.)") is blanked before the new one is written, so a
 // shorter new amount leaves no digits of the old one and an amount back to
 // 0 disappears. Only a run that ends the field, reads as such an amount and
 // stands after a blank (or fills the field) is taken.
-void eraseWrittenAmount(TextField f) {
-    int position = f.position, width = f.width;
+void eraseWrittenAmount(const RecordLines &f, TextField field) {
+    int position = field.position, width = field.width;
     int p = position + width - 1;
-    if (text(p) == ')') p--;
-    if (p < position || text(p) != '.') return;
+    if (f.at(p) == ')') p--;
+    if (p < position || f.at(p) != '.') return;
     p--;
     int digitsEnd = p;
-    while (p >= position && isDigitOrComma(text(p))) p--;
+    while (p >= position && isDigitOrComma(f.at(p))) p--;
     if (p == digitsEnd) return;  // no digits
-    if (p >= position && text(p) == '(') p--;
-    if (p >= position && text(p) != ' ') return;
-    for (int q = p + 1; q < position + width; q++) text(q) = ' ';
+    if (p >= position && f.at(p) == '(') p--;
+    if (p >= position && f.at(p) != ' ') return;
+    for (int q = p + 1; q < position + width; q++) f.at(q) = ' ';
 }
-void writeAmountIntoDescription(TextField f, int32_t amount) {
-    eraseWrittenAmount(f);
-    putAmountText(f.position, f.width, amount);
+void writeAmountIntoDescription(const RecordLines &f, TextField field, int32_t amount) {
+    eraseWrittenAmount(f, field);
+    f.putAmount(field.position, field.width, amount);
 }
 
 // ------------------------------------------------------------ front page
@@ -168,117 +146,116 @@ namespace front {
 using namespace rec1040A;
 
 // 6a-6e: exemptions.
-void exemptionsLines6() {
-    slot(boxes_6a_6b) = (checked(line6a) ? 1 : 0) + (checked(line6b) ? 1 : 0);
-    ReturnStatus[status::line6a] = text(line6a);
-    ReturnStatus[status::line6b] = text(line6b);
-    slot(line6e) = sumSlots(boxes_6a_6b, other_dependents);
-    ReturnTotals[totals::total_exemptions] = slot(line6e);
+void exemptionsLines6(TaxReturn &r, const RecordLines &f) {
+    f[boxes_6a_6b] = (f.yes(line6a) ? 1 : 0) + (f.yes(line6b) ? 1 : 0);
+    r.status(status::line6a) = f.text(line6a);
+    r.status(status::line6b) = f.text(line6b);
+    f[line6e] = f.sum(boxes_6a_6b, other_dependents);
+    r.total(totals::total_exemptions) = f[line6e];
 }
 
 // 7: W-2 wages (with Form 2106 reimbursements and Form 4137 tips) and the
 // taxable dependent care benefits of Form 2441.
-void wagesLine7() {
-    slot(w2_wages) = add({both(totals::wages)});
-    slot(care_benefits) = rt(totals::care_benefits_taxable);
-    slot(line7) = add({slot(w2_wages), slot(care_benefits)});
-    ReturnTotals[totals::line7_wages] = slot(line7);
+void wagesLine7(TaxReturn &r, const RecordLines &f) {
+    f[w2_wages] = add({both(r, totals::wages)});
+    f[care_benefits] = r.total(totals::care_benefits_taxable);
+    f[line7] = add({f[w2_wages], f[care_benefits]});
+    r.total(totals::line7_wages) = f[line7];
 }
 
 // 8a, 8b, 9 from Schedule B; 10 is entered and passed to Form 6251.
-void interestAndDividendsLines8To10() {
-    slot(line8a) = rt(totals::taxable_interest);
-    slot(line8b) = rt(totals::tax_exempt_interest);
-    slot(line9) = rt(totals::dividends);
-    ReturnTotals[totals::state_refund] = slot(line10);
+void interestAndDividendsLines8To10(TaxReturn &r, const RecordLines &f) {
+    f[line8a] = r.total(totals::taxable_interest);
+    f[line8b] = r.total(totals::tax_exempt_interest);
+    f[line9] = r.total(totals::dividends);
+    r.total(totals::state_refund) = f[line10];
 }
 
 // 12 to 21b: the schedules, forms and worksheets that feed the page.
-void carriedIncomeLines12To21() {
-    slot(line12) = add({both(totals::sched_c_net)});
-    slot(line13) = rt(totals::sched_d_result);
+void carriedIncomeLines12To21(TaxReturn &r, const RecordLines &f) {
+    f[line12] = add({both(r, totals::sched_c_net)});
+    f[line13] = r.total(totals::sched_d_result);
     // 14: reported on Schedule D instead when a Schedule D part is stored.
     uint32_t scheduleDParts = PresenceScheduleDShortTerm | PresenceScheduleDLongTerm;
-    bool scheduleD = (static_cast<uint32_t>(rt(totals::presence_bits)) & scheduleDParts) != 0;
-    slot(line14) = scheduleD ? 0 : rt(totals::capital_gain_distributions);
-    slot(line16a) = add({both(totals::ira_distributions)});
-    slot(line16b) = add({both(totals::ira_distributions_taxable)});
-    slot(line17a) = rt(totals::pensions);
-    slot(line17b) = rt(totals::pensions_taxable);
-    slot(line18) = rt(totals::sched_e_result);
-    slot(line19) = add({both(totals::sched_f_net)});
+    bool scheduleD = (static_cast<uint32_t>(r.total(totals::presence_bits)) & scheduleDParts) != 0;
+    f[line14] = scheduleD ? 0 : r.total(totals::capital_gain_distributions);
+    f[line16a] = add({both(r, totals::ira_distributions)});
+    f[line16b] = add({both(r, totals::ira_distributions_taxable)});
+    f[line17a] = r.total(totals::pensions);
+    f[line17b] = r.total(totals::pensions_taxable);
+    f[line18] = r.total(totals::sched_e_result);
+    f[line19] = add({both(r, totals::sched_f_net)});
     // 21a only when part of the benefits is taxable.
-    slot(line21a) = rt(totals::ss_benefits_taxable) != 0 ? rt(totals::ss_benefits) : 0;
-    slot(line21b) = rt(totals::ss_benefits_taxable);
+    f[line21a] = r.total(totals::ss_benefits_taxable) != 0 ? r.total(totals::ss_benefits) : 0;
+    f[line21b] = r.total(totals::ss_benefits_taxable);
 }
 
 // 22: other income with its description from the other-income worksheet.
-void otherIncomeLine22() {
-    text(line21a_marker) = ReturnStatus[status::line21a_marker];
+void otherIncomeLine22(TaxReturn &r, const RecordLines &f) {
+    f.text(line21a_marker) = r.status(status::line21a_marker);
     for (int i = 0; i < line22_description.width; i++)
-        text(line22_description.position + i) = ReturnStatus[status::other_income_description[i]];
-    slot(line22) = rt(totals::other_income);
+        f.at(line22_description.position + i) = r.status(status::other_income_description[i]);
+    f[line22] = r.total(totals::other_income);
 }
 
 // 23: total income. The social security benefits worksheet gets the same
 // total without 21b and with the tax-exempt interest of 8b.
-void totalIncomeLine23() {
-    int64_t s = int64_t{sumSlots(line7, line20)} + slot(line14) + slot(line16b) + slot(line22);
-    slot(line23) = add({s, slot(line21b)});
-    ReturnTotals[totals::income_for_ss_benefits] = add({s, slot(line8b)});
-    ReturnTotals[totals::total_income] = slot(line23);
+void totalIncomeLine23(TaxReturn &r, const RecordLines &f) {
+    int64_t s = int64_t{f.sum(line7, line20)} + f[line14] + f[line16b] + f[line22];
+    f[line23] = add({s, f[line21b]});
+    r.total(totals::income_for_ss_benefits) = add({s, f[line8b]});
+    r.total(totals::total_income) = f[line23];
 }
 
 // 24a, 24b from the IRA worksheet, 25 one-half of the self-employment tax,
 // 27 Keogh and SEP for both persons.
-void adjustmentsLines24To28() {
-    slot(line24a) = rt(totals::ira_deduction[person::taxpayer]);
-    slot(line24b) = rt(totals::ira_deduction[person::spouse]);
-    slot(performing_artist) = add({both(totals::performing_artist)});
-    slot(line25) = applyRate(500, add({both(totals::se_tax)}));
-    for (int p = 0; p < keogh.count; p++) ReturnTotals[totals::keogh[p]] = slot(keogh[p]);
-    slot(line27) = add({slot(keogh[person::taxpayer]), slot(keogh[person::spouse])});
-    ReturnTotals[totals::early_withdrawal_penalty] = slot(line28);
+void adjustmentsLines24To28(TaxReturn &r, const RecordLines &f) {
+    f[line24a] = r.total(totals::ira_deduction[person::taxpayer]);
+    f[line24b] = r.total(totals::ira_deduction[person::spouse]);
+    f[performing_artist] = add({both(r, totals::performing_artist)});
+    f[line25] = applyRate(500, add({both(r, totals::se_tax)}));
+    for (int p = 0; p < keogh.count; p++) r.total(totals::keogh[p]) = f[keogh[p]];
+    f[line27] = add({f[keogh[person::taxpayer]], f[keogh[person::spouse]]});
+    r.total(totals::early_withdrawal_penalty) = f[line28];
 }
 
 // Beside line 30: "QPA" and the performing artist's Form 2106 expenses with
 // the other adjustments, written at the right end of the description.
 constexpr char Qpa[] = "QPA";
-void writtenBesideLine30() {
-    bool qpa = textIs(line30_description, Qpa);
-    if (slot(performing_artist) == 0) {
-        if (qpa) putText(line30_description, "");
-    } else if (qpa || blank(TextField{line30_description.position, sizeof Qpa - 1})) {
-        putText(line30_description, Qpa);
+void writtenBesideLine30(TaxReturn &r, const RecordLines &f) {
+    bool qpa = textIs(f, line30_description, Qpa);
+    if (f[performing_artist] == 0) {
+        if (qpa) f.putText(line30_description, "");
+    } else if (qpa || f.blank(line30_description, sizeof Qpa - 1)) {
+        f.putText(line30_description, Qpa);
     } else {
-        addDiagnostic(diag::no_room_for_qpa);  // the user's description stays
+        addDiagnostic(r, diag::no_room_for_qpa);  // the user's description stays
     }
-    slot(line30_written) = add({slot(performing_artist), slot(other_adjustments)});
-    writeAmountIntoDescription(line30_description, slot(line30_written));
+    f[line30_written] = add({f[performing_artist], f[other_adjustments]});
+    writeAmountIntoDescription(f, line30_description, f[line30_written]);
 }
 
 // 30 total adjustments, 31 adjusted gross income.
-void adjustedGrossIncomeLines30And31() {
-    slot(line30) = add({sumSlots(line24a, line30_written), slot(line25)});
-    slot(line31) = subtract(slot(line23), slot(line30));
+void adjustedGrossIncomeLines30And31(TaxReturn &r, const RecordLines &f) {
+    f[line30] = add({f.sum(line24a, line30_written), f[line25]});
+    f[line31] = subtract(f[line23], f[line30]);
     // The IRA worksheet's adjustments other than the IRA deductions.
-    ReturnTotals[totals::other_adjustments] = add({sumSlots(line26, line30_written), slot(line25)});
-    ReturnTotals[totals::agi] = slot(line31);
+    r.total(totals::other_adjustments) = add({f.sum(line26, line30_written), f[line25]});
+    r.total(totals::agi) = f[line31];
 }
 
 }  // namespace front
 
-void recalcFrontPage() {
-    if (!recordUsable()) return;
-    front::exemptionsLines6();
-    front::wagesLine7();
-    front::interestAndDividendsLines8To10();
-    front::carriedIncomeLines12To21();
-    front::otherIncomeLine22();
-    front::totalIncomeLine23();
-    front::adjustmentsLines24To28();
-    front::writtenBesideLine30();
-    front::adjustedGrossIncomeLines30And31();
+void recalcFrontPage(TaxReturn &r, const RecordLines &f) {
+    front::exemptionsLines6(r, f);
+    front::wagesLine7(r, f);
+    front::interestAndDividendsLines8To10(r, f);
+    front::carriedIncomeLines12To21(r, f);
+    front::otherIncomeLine22(r, f);
+    front::totalIncomeLine23(r, f);
+    front::adjustmentsLines24To28(r, f);
+    front::writtenBesideLine30(r, f);
+    front::adjustedGrossIncomeLines30And31(r, f);
 }
 
 // ------------------------------------------------------------- back page
@@ -286,172 +263,175 @@ void recalcFrontPage() {
 const Form1040Year &year() { return Year1993; }
 
 // The filing status as a table index; a value outside 0-4 counts as single.
-int statusIndex() { return StatusIndex >= 0 && StatusIndex < Statuses ? StatusIndex : 0; }
+int statusIndex(const TaxReturn &r) {
+    int i = r.filing.statusIndex;
+    return i >= 0 && i < Statuses ? i : 0;
+}
 
 namespace back {
 using namespace rec1040B;
 
 // 33a: the boxes of the spouse count on a joint or separate return and for
 // a qualifying widow(er), not for a single person or head of household.
-int boxesLine33a() {
+int boxesLine33a(TaxReturn &r, const RecordLines &f) {
     // Your own boxes come before the spouse's.
-    int boxes = statusIndex() == 0 || statusIndex() == 3 ? box33a::spouse_65 : line33a.count;
+    int boxes = statusIndex(r) == 0 || statusIndex(r) == 3 ? box33a::spouse_65 : line33a.count;
     int n = 0;
-    for (int i = 0; i < boxes; i++) n += checked(line33a[i]) ? 1 : 0;
+    for (int i = 0; i < boxes; i++) n += f.yes(line33a[i]) ? 1 : 0;
     return n;
 }
 
 // 33b against 6a: a dependent of another cannot claim himself.
-void dependencyChecks33b() {
-    bool dependent = checked(line33b), self = ReturnStatus[status::line6a] == 'Y';
-    if (dependent && self) addDiagnostic(diag::self_and_dependent);
-    if (!dependent && !self) addDiagnostic(diag::neither_6a_nor_33b);
+void dependencyChecks33b(TaxReturn &r, const RecordLines &f) {
+    bool dependent = f.yes(line33b), self = r.status(status::line6a) == 'Y';
+    if (dependent && self) addDiagnostic(r, diag::self_and_dependent);
+    if (!dependent && !self) addDiagnostic(r, diag::neither_6a_nor_33b);
 }
 
 // Standard deduction: basic plus the additional amount per box on 33a; for a
 // dependent the basic part is his earned income, at least 600 and at most
 // the basic amount; none with 33c checked.
-void standardDeduction() {
+void standardDeduction(TaxReturn &r, const RecordLines &f) {
     const Form1040Year &y = year();
-    int32_t basic = y.basicStandard[statusIndex()];
-    int32_t additional = y.additionalStandard[statusIndex()] * slot(line33a_count);
-    if (checked(line33c)) return;
-    if (!checked(line33b)) {
-        slot(standard) = basic + additional;
+    int32_t basic = y.basicStandard[statusIndex(r)];
+    int32_t additional = y.additionalStandard[statusIndex(r)] * f[line33a_count];
+    if (f.yes(line33c)) return;
+    if (!f.yes(line33b)) {
+        f[standard] = basic + additional;
         return;
     }
-    slot(earned_from_forms) = subtract(add({rt(totals::line7_wages), both(totals::sched_c_net), both(totals::sched_f_net)}),
-                                       applyRate(500, add({both(totals::se_tax)})));
-    slot(earned_total) = add({slot(earned_from_forms), slot(earned_other)});
-    slot(standard) = minAmount(maxAmount(slot(earned_total), y.dependentMinimumStandard), basic) + additional;
+    f[earned_from_forms] = subtract(add({r.total(totals::line7_wages), both(r, totals::sched_c_net), both(r, totals::sched_f_net)}),
+                                    applyRate(500, add({both(r, totals::se_tax)})));
+    f[earned_total] = add({f[earned_from_forms], f[earned_other]});
+    f[standard] = minAmount(maxAmount(f[earned_total], y.dependentMinimumStandard), basic) + additional;
 }
 
 // 34: the larger deduction, or the itemized deductions when asked for.
-void deductionLine34() {
-    bool itemize = (slot(itemized) > 0 && slot(itemized) > slot(standard)) || checked(itemize_anyway);
-    ReturnStatus[status::itemizing] = itemize ? 'Y' : 'N';
-    slot(line34) = itemize ? slot(itemized) : slot(standard);
-    text(itemizing) = ReturnStatus[status::itemizing];
-    ReturnTotals[totals::standard_deduction] = slot(standard);
+void deductionLine34(TaxReturn &r, const RecordLines &f) {
+    bool itemize = (f[itemized] > 0 && f[itemized] > f[standard]) || f.yes(itemize_anyway);
+    r.status(status::itemizing) = itemize ? 'Y' : 'N';
+    f[line34] = itemize ? f[itemized] : f[standard];
+    f.text(itemizing) = r.status(status::itemizing);
+    r.total(totals::standard_deduction) = f[standard];
 }
 
 // 35 to 37: taxable income.
-void taxableIncomeLines35To37() {
-    slot(line35) = subtract(slot(line32), slot(line34));
-    ReturnTotals[totals::line35] = slot(line35);
-    slot(line36) = exemptionAmount();
-    ReturnTotals[totals::line35_less_exemptions] = subtract(slot(line35), slot(line36));
-    slot(line37) = notNegative(subtract(slot(line35), slot(line36)));
+void taxableIncomeLines35To37(TaxReturn &r, const RecordLines &f) {
+    f[line35] = subtract(f[line32], f[line34]);
+    r.total(totals::line35) = f[line35];
+    f[line36] = exemptionAmount(r);
+    r.total(totals::line35_less_exemptions) = subtract(f[line35], f[line36]);
+    f[line37] = notNegative(subtract(f[line35], f[line36]));
 }
 
 // 38: the tax of Form 8615, of the Schedule D worksheet, or of the Tax Table
 // or Tax Rate Schedules, with its box ticked.
-void taxLine38() {
-    slot(line38) = 0;
-    slot(form8615_tax) = rt(totals::form8615_tax);
-    for (int i = 0; i < line38_method.count; i++) putText(line38_method[i], "");
-    if (rt(totals::form8615_tax) != 0) {
-        slot(line38) = rt(totals::form8615_tax);
-        text(line38_method[method::form8615]) = 'Y';
-    } else if (ReturnStatus[status::sched_d_worksheet_tax] == 'Y') {
-        slot(line38) = rt(totals::sched_d_worksheet_tax);
-        text(line38_method[method::capital_gain_worksheet]) = 'Y';
+void taxLine38(TaxReturn &r, const RecordLines &f) {
+    f[line38] = 0;
+    f[form8615_tax] = r.total(totals::form8615_tax);
+    for (int i = 0; i < line38_method.count; i++) f.putText(line38_method[i], "");
+    if (r.total(totals::form8615_tax) != 0) {
+        f[line38] = r.total(totals::form8615_tax);
+        f.text(line38_method[method::form8615]) = 'Y';
+    } else if (r.status(status::sched_d_worksheet_tax) == 'Y') {
+        f[line38] = r.total(totals::sched_d_worksheet_tax);
+        f.text(line38_method[method::capital_gain_worksheet]) = 'Y';
     } else {
-        slot(line38) = taxFromTable(slot(line37), rt(totals::filing_status));
-        bool schedules = slot(line37) >= year().rateSchedulesFrom;
-        text(line38_method[schedules ? method::rate_schedules : method::tax_table]) = 'Y';
+        f[line38] = taxFromTable(f[line37], r.total(totals::filing_status));
+        bool schedules = f[line37] >= year().rateSchedulesFrom;
+        f.text(line38_method[schedules ? method::rate_schedules : method::tax_table]) = 'Y';
     }
 }
 
 // 39 additional taxes (Forms 4970, 4972), 40 their sum with 38 and Form 8814.
-void taxLines39And40() {
-    ReturnTotals[totals::tax_with_form8814] = add({slot(line38), slot(form8814)});
-    slot(line39) = add({slot(form4970), slot(form4972)});
-    ReturnTotals[totals::form4970_tax] = slot(form4970);
-    slot(line40) = add({slot(line38), slot(form8814), slot(line39)});
-    ReturnTotals[totals::line40_tax] = slot(line40);
+void taxLines39And40(TaxReturn &r, const RecordLines &f) {
+    r.total(totals::tax_with_form8814) = add({f[line38], f[form8814]});
+    f[line39] = add({f[form4970], f[form4972]});
+    r.total(totals::form4970_tax) = f[form4970];
+    f[line40] = add({f[line38], f[form8814], f[line39]});
+    r.total(totals::line40_tax) = f[line40];
 }
 
 // 41 to 46: credits.
-void creditsLines41To46() {
-    putText(amt_41, ReturnStatus[status::care_credit_limited] == 'Y' ? "AMT" : "");
-    putText(amt_42, ReturnStatus[status::sched_r_credit_limited] == 'Y' ? "AMT" : "");
-    slot(line41) = rt(totals::care_credit);
-    slot(line42) = rt(totals::sched_r_credit);
-    ReturnTotals[totals::foreign_tax_credit] = slot(line43);
-    slot(line44) = sumSlots(form3800, other_credit);
-    slot(line45) = sumSlots(line41, line44);
-    slot(line46) = notNegative(subtract(slot(line40), slot(line45)));
-    ReturnTotals[totals::line46_tax] = slot(line46);
+void creditsLines41To46(TaxReturn &r, const RecordLines &f) {
+    f.putText(amt_41, r.status(status::care_credit_limited) == 'Y' ? "AMT" : "");
+    f.putText(amt_42, r.status(status::sched_r_credit_limited) == 'Y' ? "AMT" : "");
+    f[line41] = r.total(totals::care_credit);
+    f[line42] = r.total(totals::sched_r_credit);
+    r.total(totals::foreign_tax_credit) = f[line43];
+    f[line44] = f.sum(form3800, other_credit);
+    f[line45] = f.sum(line41, line44);
+    f[line46] = notNegative(subtract(f[line40], f[line45]));
+    r.total(totals::line46_tax) = f[line46];
 }
 
 // 47 to 53: other taxes and the total tax.
-void otherTaxesLines47To53() {
-    slot(line47) = add({both(totals::se_tax)});
-    slot(line48) = rt(totals::amt);
-    slot(line49) = sumSlots(form4255, form8828);
-    ReturnTotals[totals::recapture_taxes] = slot(line49);
-    slot(form4137_tax) = add({both(totals::tip_ss_tax), both(totals::tip_medicare_tax)});
-    slot(line50) = add({slot(form4137_tax), slot(other_tip_tax)});
-    slot(line52) = add({both(totals::advance_eic)});
-    writeAmountIntoDescription(line53_description, slot(other_tax));
-    slot(line53) = add({sumSlots(line46, line51), slot(line52), slot(other_tax)});
-    ReturnTotals[totals::total_tax] = slot(line53);
+void otherTaxesLines47To53(TaxReturn &r, const RecordLines &f) {
+    f[line47] = add({both(r, totals::se_tax)});
+    f[line48] = r.total(totals::amt);
+    f[line49] = f.sum(form4255, form8828);
+    r.total(totals::recapture_taxes) = f[line49];
+    f[form4137_tax] = add({both(r, totals::tip_ss_tax), both(r, totals::tip_medicare_tax)});
+    f[line50] = add({f[form4137_tax], f[other_tip_tax]});
+    f[line52] = add({both(r, totals::advance_eic)});
+    writeAmountIntoDescription(f, line53_description, f[other_tax]);
+    f[line53] = add({f.sum(line46, line51), f[line52], f[other_tax]});
+    r.total(totals::total_tax) = f[line53];
 }
 
 // 54 to 60: payments.
-void paymentsLines54To60() {
-    slot(w2_withheld) = add({both(totals::fed_withheld)});
-    ReturnTotals[totals::form1099_withheld] = slot(other_withheld);
-    slot(line54) = add({slot(w2_withheld), slot(other_withheld)});
-    slot(line56) = rt(totals::eic);
-    slot(line58a) = rt(totals::excess_ss_withheld);
-    slot(line59) = add({slot(form2439), slot(form4136)});
-    ReturnTotals[totals::form4136_credit] = slot(form4136);
-    slot(line60) = sumSlots(line54, line58b);
-    ReturnTotals[totals::total_payments] = slot(line60);
+void paymentsLines54To60(TaxReturn &r, const RecordLines &f) {
+    f[w2_withheld] = add({both(r, totals::fed_withheld)});
+    r.total(totals::form1099_withheld) = f[other_withheld];
+    f[line54] = add({f[w2_withheld], f[other_withheld]});
+    f[line56] = r.total(totals::eic);
+    f[line58a] = r.total(totals::excess_ss_withheld);
+    f[line59] = add({f[form2439], f[form4136]});
+    r.total(totals::form4136_credit) = f[form4136];
+    f[line60] = f.sum(line54, line58b);
+    r.total(totals::total_payments) = f[line60];
 }
 
 // 61 to 65: the overpayment, refunded or applied to 1994, or the amount owed
 // (the estimated tax penalty of 65 is part of it).
-void refundOrAmountOwedLines61To65() {
-    clearSlots(line61, line64);
-    int64_t balance = int64_t{slot(line53)} + slot(line65) - slot(line60);
+void refundOrAmountOwedLines61To65(TaxReturn &r, const RecordLines &f) {
+    f.clear(line61, line64);
+    int64_t balance = int64_t{f[line53]} + f[line65] - f[line60];
     if (balance < 0) {
-        int64_t request = slot(apply_request);
-        slot(line61) = clampAmount(-balance);
-        slot(line62) = notNegative(subtract(slot(line61), request < 0 ? -request : request));
-        slot(line63) = subtract(slot(line61), slot(line62));
-        ReturnTotals[totals::applied_to_1994] = slot(line63);
+        int64_t request = f[apply_request];
+        f[line61] = clampAmount(-balance);
+        f[line62] = notNegative(subtract(f[line61], request < 0 ? -request : request));
+        f[line63] = subtract(f[line61], f[line62]);
+        r.total(totals::applied_to_1994) = f[line63];
     } else {
-        slot(line64) = clampAmount(balance);
-        ReturnTotals[totals::applied_to_1994] = 0;
+        f[line64] = clampAmount(balance);
+        r.total(totals::applied_to_1994) = 0;
     }
-    ReturnTotals[totals::balance_due] = subtract(slot(line64), slot(line62));
+    r.total(totals::balance_due) = subtract(f[line64], f[line62]);
 }
 
-void recalc() {
-    slot(line32) = rt(totals::agi);
-    slot(line33a_count) = boxesLine33a();
-    dependencyChecks33b();
-    slot(itemized) = rt(totals::itemized_deductions);
-    slot(earned_total) = slot(earned_from_forms) = slot(standard) = 0;
-    slot(unused) = 0;
-    standardDeduction();
-    deductionLine34();
-    taxableIncomeLines35To37();
-    taxLine38();
-    taxLines39And40();
-    creditsLines41To46();
-    otherTaxesLines47To53();
-    paymentsLines54To60();
-    refundOrAmountOwedLines61To65();
+void recalc(TaxReturn &r, const RecordLines &f) {
+    f[line32] = r.total(totals::agi);
+    f[line33a_count] = boxesLine33a(r, f);
+    dependencyChecks33b(r, f);
+    f[itemized] = r.total(totals::itemized_deductions);
+    f[earned_total] = f[earned_from_forms] = f[standard] = 0;
+    f[unused] = 0;
+    standardDeduction(r, f);
+    deductionLine34(r, f);
+    taxableIncomeLines35To37(r, f);
+    taxLine38(r, f);
+    taxLines39And40(r, f);
+    creditsLines41To46(r, f);
+    otherTaxesLines47To53(r, f);
+    paymentsLines54To60(r, f);
+    refundOrAmountOwedLines61To65(r, f);
 }
 
 }  // namespace back
 
-void recalcBackPage() {
-    if (recordUsable()) back::recalc();
+void recalcBackPage(TaxReturn &r, const RecordLines &f) {
+    back::recalc(r, f);
 }
 
 }  // namespace
@@ -483,12 +463,12 @@ int32_t taxFromTable(int32_t income, int status) {
     return clampAmount((cents + 50) / 100);
 }
 
-int32_t exemptionAmount() {
+int32_t exemptionAmount(const TaxReturn &r) {
     const Form1040Year &y = year();
-    int32_t amount = clampAmount(int64_t{y.exemption} * ReturnTotals[totals::total_exemptions]);
-    int64_t over = int64_t{ReturnTotals[totals::agi]} - y.phaseOutFrom[statusIndex()];
+    int32_t amount = clampAmount(int64_t{y.exemption} * r.total(totals::total_exemptions));
+    int64_t over = int64_t{r.total(totals::agi)} - y.phaseOutFrom[statusIndex(r)];
     if (over <= 0) return amount;
-    int64_t step = Separate ? y.phaseOutStepSeparate : y.phaseOutStep;
+    int64_t step = r.filing.separate ? y.phaseOutStepSeparate : y.phaseOutStep;
     int64_t steps = (over + step - 1) / step;
     // 100 % or more takes the whole amount; the cap keeps the product small.
     int32_t percent = steps * y.phaseOutPercentPerStep >= 100 ? 100 : static_cast<int32_t>(steps * y.phaseOutPercentPerStep);
@@ -502,9 +482,11 @@ uint16_t f1040FrontHandler(TaxReturn &r, uint16_t event) {
     case EV_OPEN:
         ErasePrompt = "ERASE FRONT PAGE OF 1040";
         return 1;
-    case EV_RECALC:
-        recalcFrontPage();
+    case EV_RECALC: {
+        RecordLines f(r.record());
+        if (f.usable()) recalcFrontPage(r, f);
         return 1;
+    }
     default:
         return 1;
     }
@@ -515,9 +497,11 @@ uint16_t f1040BackHandler(TaxReturn &r, uint16_t event) {
     case EV_OPEN:
         ErasePrompt = "ERASE BACK PAGE OF 1040";
         return 1;
-    case EV_RECALC:
-        recalcBackPage();
+    case EV_RECALC: {
+        RecordLines f(r.record());
+        if (f.usable()) recalcBackPage(r, f);
         return 1;
+    }
     default:
         return 1;
     }

@@ -20,11 +20,11 @@
 // single.
 int32_t taxFromTable(int32_t income, int status);
 
-// Line 36: 2,350 for each exemption of ReturnTotals[totals::total_exemptions],
-// less 2 % for each 2,500 (1,250 when filing separately) or part of it by
-// which the adjusted gross income ReturnTotals[totals::agi] passes the
-// threshold of the filing status.
-int32_t exemptionAmount();
+// Line 36: 2,350 for each exemption of the return total
+// totals::total_exemptions, less 2 % for each 2,500 (1,250 when filing
+// separately) or part of it by which the adjusted gross income totals::agi
+// passes the threshold of the return's filing status.
+int32_t exemptionAmount(const TaxReturn &r);
 
 uint16_t f1040FrontHandler(TaxReturn &r, uint16_t event);  // record "1040A", screens E, I, A
 uint16_t f1040BackHandler(TaxReturn &r, uint16_t event);   // record "1040B", screens T, C, O, P

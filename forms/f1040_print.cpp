@@ -1,6 +1,6 @@
 // The printed Form 1040: page 1 (print entry 2, record "1040A") and page 2
 // (entry 3, record "1040B" and the return's preparer). w and W are the print
-// work areas (offsets from 0), f and F the record in MainRecord; the record's
+// work areas (offsets from 0), f and F the record read into the return's main buffer; the record's
 // places are those of its schema (rec1040A, rec1040B, rec0010), reached
 // through index() from 0.
 #include <cstring>
@@ -13,7 +13,7 @@
 #include "print/printcmd.h"
 #include "print/routines.h"
 #include "recio/prefs.h"
-#include "recio/records.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 
 namespace {
@@ -29,9 +29,9 @@ bool blank(const char *s, int n) {
 
 void printForm1040Page1(TaxReturn &r) {
     using namespace rec1040A;
-    GetRec(&MainRecord, "1040A ");
-    const char *a = HeaderRecord.strings;
-    const char *f = MainRecord.strings;
+    r.get(*r.main, "1040A ");
+    const char *a = r.header->strings;
+    const char *f = r.main->strings;
     const TextField spouseName = rec0010::signed_name[person::spouse], spouseSsn = rec0010::ssn[person::spouse];
     char status = a[rec0010::filing_status.index()];  // filing status digit '1'-'5'
     if (status == '2') memcpy(WorkText + 48, a + spouseName.index(), spouseName.width);  // joint return
@@ -45,7 +45,7 @@ void printForm1040Page1(TaxReturn &r) {
     for (int k = 0; k < under_age_one.count; k++) MarkBox(13 + k, under_age_one[k].index());
     MarkBox(19, line6d.index());
     // Line 7: "DCB" when dependent care benefits are included, else the leader.
-    if (MainRecord.numbers[care_benefits] != 0)
+    if (r.main->numbers[care_benefits] != 0)
         memcpy(WorkText + 20, "DCB", 3);
     else
         fill(20, 3, DotFill);
@@ -56,9 +56,9 @@ void printForm1040Page1(TaxReturn &r) {
 void printForm1040Page2(TaxReturn &r) {
     fill(30, 99, DotFill);
     using namespace rec1040B;
-    GetRec(&MainRecord, "1040B ");
-    char *f = MainRecord.strings;
-    int32_t *F = MainRecord.numbers;
+    r.get(*r.main, "1040B ");
+    char *f = r.main->strings;
+    int32_t *F = r.main->numbers;
     for (int k = 0; k < line33a.count; k++) MarkBox(k, line33a[k].index());  // 33a boxes
     MarkBox(4, line33b.index());
     MarkBox(5, line33c.index());
@@ -99,7 +99,7 @@ void printForm1040Page2(TaxReturn &r) {
     // and put back afterwards: the setup and TPI screens keep showing theirs.
     PreparerRecord shown = Preparer;
     int32_t shownNumber = PreparerNumber;
-    int32_t number = HeaderRecord.numbers[rec0010::preparer_number];
+    int32_t number = r.header->numbers[rec0010::preparer_number];
     bool read = GetPrp(number) && number >= 1 && number <= PreparerCount;
     if (read) {
         memcpy(WorkText + 150, TodayText, 8);

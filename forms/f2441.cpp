@@ -15,11 +15,10 @@
 #include "forms/f2441.h"
 
 #include "calc/complete.h"
+#include "calc/lines.h"
 #include "core/protocol.h"
 #include "schema.h"
-#include "worksheets/record_lines.h"
 
-using namespace recordlines;
 using namespace rec2441A;
 
 namespace {
@@ -58,111 +57,113 @@ static_assert(Year1993.percentFrom + (Year1993.percentTop - Year1993.percentBott
 constexpr int You = person::taxpayer, Spouse = person::spouse;
 
 // Part I: what was paid and what of it qualifies.
-void expensesLines1And2() {
-    slot(line2) = add({slot(paid[0]), slot(paid[1])});
-    slot(expenses_1993_care) = notNegative(subtract(slot(line2), slot(less_1992_care)));
-    slot(qualified_expenses) = notNegative(subtract(slot(expenses_1993_care), slot(less_1994_care)));
+void expensesLines1And2(const RecordLines &f) {
+    f[line2] = add({f[paid[0]], f[paid[1]]});
+    f[expenses_1993_care] = notNegative(subtract(f[line2], f[less_1992_care]));
+    f[qualified_expenses] = notNegative(subtract(f[expenses_1993_care], f[less_1994_care]));
 }
 
 // Earned income from the forms: wages and self-employment earnings less
 // one-half of the self-employment tax. The spouse's counts only when the
 // return needs it (joint, or separate without living apart).
-void earnedIncomeFromForms(bool ownOnly) {
-    slot(earned_forms[You]) = notNegative(add({rt(totals::wages[You]), rt(totals::se_earnings_2441[You]), -int64_t{rt(totals::half_se_tax[You])}}));
-    slot(earned_forms[Spouse]) =
-        ownOnly ? slot(earned_forms[You]) : notNegative(add({rt(totals::wages[Spouse]), rt(totals::se_earnings_2441[Spouse]), -int64_t{rt(totals::half_se_tax[Spouse])}}));
+void earnedIncomeFromForms(TaxReturn &r, const RecordLines &f, bool ownOnly) {
+    f[earned_forms[You]] = notNegative(add({r.total(totals::wages[You]), r.total(totals::se_earnings_2441[You]), -int64_t{r.total(totals::half_se_tax[You])}}));
+    f[earned_forms[Spouse]] =
+        ownOnly ? f[earned_forms[You]] : notNegative(add({r.total(totals::wages[Spouse]), r.total(totals::se_earnings_2441[Spouse]), -int64_t{r.total(totals::half_se_tax[Spouse])}}));
 }
 
 // Part III, lines 11-25. Answers whether there are benefits.
-bool benefitsLines11To25(int32_t expenseLimit, bool ownOnly) {
-    slot(line13) = notNegative(subtract(slot(line11), slot(line12)));
-    clearSlots(line14, line25);
-    if (slot(line13) <= 0) return false;
-    int32_t exclusion = separateReturn() && !ownOnly ? Year1993.exclusionLimitSeparate : Year1993.exclusionLimit;
-    slot(line14) = slot(expenses_1993_care);
-    slot(line15) = minAmount(slot(line13), slot(line14));
-    slot(line16) = add({slot(earned_forms[You]), slot(earned_further[You])});
-    slot(line17) = add({slot(earned_forms[Spouse]), slot(earned_further[Spouse])});
-    slot(line18) = smallest({slot(line15), slot(line16), slot(line17)});
-    slot(line19) = minAmount(slot(line18), exclusion);
-    slot(line20) = notNegative(subtract(slot(line13), slot(line19)));
-    slot(line21) = notNegative(subtract(slot(qualified_expenses), slot(line19)));
-    slot(line22) = expenseLimit;
-    slot(line23) = slot(line19);
-    slot(line24) = notNegative(subtract(slot(line22), slot(line23)));
-    slot(line25) = minAmount(slot(line21), slot(line24));
+bool benefitsLines11To25(TaxReturn &r, const RecordLines &f, int32_t expenseLimit, bool ownOnly) {
+    f[line13] = notNegative(subtract(f[line11], f[line12]));
+    f.clear(line14, line25);
+    if (f[line13] <= 0) return false;
+    bool separate = filingStatus(r) == 3;
+    int32_t exclusion = separate && !ownOnly ? Year1993.exclusionLimitSeparate : Year1993.exclusionLimit;
+    f[line14] = f[expenses_1993_care];
+    f[line15] = minAmount(f[line13], f[line14]);
+    f[line16] = add({f[earned_forms[You]], f[earned_further[You]]});
+    f[line17] = add({f[earned_forms[Spouse]], f[earned_further[Spouse]]});
+    f[line18] = smallest({f[line15], f[line16], f[line17]});
+    f[line19] = minAmount(f[line18], exclusion);
+    f[line20] = notNegative(subtract(f[line13], f[line19]));
+    f[line21] = notNegative(subtract(f[qualified_expenses], f[line19]));
+    f[line22] = expenseLimit;
+    f[line23] = f[line19];
+    f[line24] = notNegative(subtract(f[line22], f[line23]));
+    f[line25] = minAmount(f[line21], f[line24]);
     return true;
 }
 
 // Part II, lines 4-9 and this year's credit.
-void creditLines4To9(int32_t expenseLimit, bool benefits) {
-    clearSlots(line4, credit);
-    slot(line4_qualified) = slot(qualified_expenses);
-    slot(line4_limit) = expenseLimit;
-    slot(line4_part3) = slot(line25);
-    slot(line4) = benefits ? slot(line4_part3) : minAmount(slot(line4_qualified), slot(line4_limit));
-    if (slot(line4) <= 0) return;
-    slot(line5) = add({slot(earned_forms[You]), slot(earned_further[You])});
-    slot(line6) = add({slot(earned_forms[Spouse]), slot(earned_further[Spouse])});
-    slot(line7) = smallest({slot(line4), slot(line5), slot(line6)});
-    slot(line8) = rt(totals::agi);
-    slot(line9) = creditPercent(slot(line8));
-    slot(credit_1993) = applyRate(10 * slot(line9), slot(line7));
+void creditLines4To9(TaxReturn &r, const RecordLines &f, int32_t expenseLimit, bool benefits) {
+    f.clear(line4, credit);
+    f[line4_qualified] = f[qualified_expenses];
+    f[line4_limit] = expenseLimit;
+    f[line4_part3] = f[line25];
+    f[line4] = benefits ? f[line4_part3] : minAmount(f[line4_qualified], f[line4_limit]);
+    if (f[line4] <= 0) return;
+    f[line5] = add({f[earned_forms[You]], f[earned_further[You]]});
+    f[line6] = add({f[earned_forms[Spouse]], f[earned_further[Spouse]]});
+    f[line7] = smallest({f[line4], f[line5], f[line6]});
+    f[line8] = r.total(totals::agi);
+    f[line9] = creditPercent(f[line8]);
+    f[credit_1993] = applyRate(10 * f[line9], f[line7]);
 }
 
 // The worksheet that holds the credit to the regular tax less the
 // tentative minimum tax, when the return may owe that tax.
-void limitationWorksheet() {
-    bool activity = hasScheduleActivity();
-    putText(schedule_activity, activity ? "YES" : "NO ");
+void limitationWorksheet(TaxReturn &r, const RecordLines &f) {
+    bool activity = hasScheduleActivity(r);
+    f.putText(schedule_activity, activity ? "YES" : "NO ");
     const Form2441Year &y = Year1993;
-    slot(ws_threshold) = y.worksheetThreshold[statusIndex()];
-    slot(ws_tentative) = slot(credit_1993);
-    slot(ws_total_income) = rt(totals::total_income);
-    slot(ws_form6251_line17) = rt(totals::form6251_line17);
-    slot(ws_form6251_line13) = rt(totals::form6251_line13);
-    slot(ws_income) = add({slot(ws_total_income), slot(ws_form6251_line17), slot(ws_form6251_line13)});
-    clearSlots(ws_exemption, ws_disallowed);
-    slot(ws_line40) = rt(totals::line40_tax);
-    bool needed = activity || slot(ws_income) > slot(ws_threshold);
+    int statusIndex = filingStatus(r) - 1;
+    f[ws_threshold] = y.worksheetThreshold[statusIndex];
+    f[ws_tentative] = f[credit_1993];
+    f[ws_total_income] = r.total(totals::total_income);
+    f[ws_form6251_line17] = r.total(totals::form6251_line17);
+    f[ws_form6251_line13] = r.total(totals::form6251_line13);
+    f[ws_income] = add({f[ws_total_income], f[ws_form6251_line17], f[ws_form6251_line13]});
+    f.clear(ws_exemption, ws_disallowed);
+    f[ws_line40] = r.total(totals::line40_tax);
+    bool needed = activity || f[ws_income] > f[ws_threshold];
     if (!needed) {
-        slot(ws_exemption) = y.worksheetExemption[statusIndex()];
-        slot(ws_excess) = notNegative(subtract(slot(ws_income), slot(ws_exemption)));
-        slot(ws_26_percent) = applyRate(y.worksheetRate, slot(ws_excess));
-        slot(ws_tax_less) = notNegative(subtract(slot(ws_line40), slot(ws_26_percent)));
-        needed = slot(ws_excess) > 0 && slot(ws_tax_less) < slot(ws_tentative);
+        f[ws_exemption] = y.worksheetExemption[statusIndex];
+        f[ws_excess] = notNegative(subtract(f[ws_income], f[ws_exemption]));
+        f[ws_26_percent] = applyRate(y.worksheetRate, f[ws_excess]);
+        f[ws_tax_less] = notNegative(subtract(f[ws_line40], f[ws_26_percent]));
+        needed = f[ws_excess] > 0 && f[ws_tax_less] < f[ws_tentative];
     }
     if (!needed) return;
     // The tax of this calculation is known only from its second pass over
     // this form on; the first pass would judge by the last calculation's.
-    bool stored = CurrentRecord->exists || CurrentRecord->modified;
-    if (stored && CalcTaxCurrent && (static_cast<uint32_t>(rt(totals::presence_bits)) & PresenceForm6251) == 0)
-        addDiagnostic(diag::form6251_for_2441);
-    slot(ws_minimum_tax) = rt(totals::tentative_minimum_tax);
-    slot(ws_tax_less_minimum) = notNegative(subtract(slot(ws_line40), slot(ws_minimum_tax)));
-    slot(ws_allowed) = minAmount(slot(ws_tentative), slot(ws_tax_less_minimum));
-    slot(ws_disallowed) = notNegative(subtract(slot(ws_tentative), slot(ws_tax_less_minimum)));
+    bool stored = f.buffer().exists || f.buffer().modified;
+    if (stored && r.calc.taxCurrent && (static_cast<uint32_t>(r.total(totals::presence_bits)) & PresenceForm6251) == 0)
+        addDiagnostic(r, diag::form6251_for_2441);
+    f[ws_minimum_tax] = r.total(totals::tentative_minimum_tax);
+    f[ws_tax_less_minimum] = notNegative(subtract(f[ws_line40], f[ws_minimum_tax]));
+    f[ws_allowed] = minAmount(f[ws_tentative], f[ws_tax_less_minimum]);
+    f[ws_disallowed] = notNegative(subtract(f[ws_tentative], f[ws_tax_less_minimum]));
 }
 
-void recalc2441() {
-    if (!usable()) return;
-    int32_t expenseLimit = slot(persons) < 2 ? clampAmount(int64_t{Year1993.expenseLimitOne} * slot(persons))
+void recalc2441(TaxReturn &r, const RecordLines &f) {
+    bool joint = filingStatus(r) == 2, separate = filingStatus(r) == 3;
+    int32_t expenseLimit = f[persons] < 2 ? clampAmount(int64_t{Year1993.expenseLimitOne} * f[persons])
                                                    : Year1993.expenseLimitMore;
     if (expenseLimit < 0) expenseLimit = 0;
-    bool ownOnly = !jointReturn() && (!separateReturn() || yes(lived_apart));
-    earnedIncomeFromForms(ownOnly);
-    expensesLines1And2();
-    bool benefits = benefitsLines11To25(expenseLimit, ownOnly);
-    creditLines4To9(expenseLimit, benefits);
-    limitationWorksheet();
-    slot(prior_percent) = notNegative(minAmount(slot(prior_percent), Year1993.priorPercentMost));
-    slot(credit_prior) = applyRate(10 * slot(prior_percent), slot(prior_expenses));
-    slot(line10) = add({slot(credit_1993), slot(credit_prior)});
-    slot(credit) =
-        add({notNegative(subtract(slot(credit_1993), slot(ws_disallowed))), slot(credit_prior)});
-    ReturnTotals[totals::care_benefits_taxable] = slot(line20);
-    ReturnTotals[totals::care_credit] = slot(credit);
-    ReturnStatus[status::care_credit_limited] = slot(ws_disallowed) > 0 && slot(credit) > 0 ? 'Y' : ' ';
+    bool ownOnly = !joint && (!separate || f.yes(lived_apart));
+    earnedIncomeFromForms(r, f, ownOnly);
+    expensesLines1And2(f);
+    bool benefits = benefitsLines11To25(r, f, expenseLimit, ownOnly);
+    creditLines4To9(r, f, expenseLimit, benefits);
+    limitationWorksheet(r, f);
+    f[prior_percent] = notNegative(minAmount(f[prior_percent], Year1993.priorPercentMost));
+    f[credit_prior] = applyRate(10 * f[prior_percent], f[prior_expenses]);
+    f[line10] = add({f[credit_1993], f[credit_prior]});
+    f[credit] =
+        add({notNegative(subtract(f[credit_1993], f[ws_disallowed])), f[credit_prior]});
+    r.total(totals::care_benefits_taxable) = f[line20];
+    r.total(totals::care_credit) = f[credit];
+    r.status(status::care_credit_limited) = f[ws_disallowed] > 0 && f[credit] > 0 ? 'Y' : ' ';
 }
 
 }  // namespace
@@ -182,9 +183,11 @@ uint16_t f2441Handler(TaxReturn &r, uint16_t event) {
     case EV_OPEN:
         ErasePrompt = "ERASE ALL OF FORM 2441";
         return 1;
-    case EV_RECALC:
-        recalc2441();
+    case EV_RECALC: {
+        RecordLines f(r.record());
+        if (f.usable()) recalc2441(r, f);
         return 1;
+    }
     default:
         return 1;
     }

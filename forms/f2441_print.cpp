@@ -7,17 +7,17 @@
 #include "print/layout.h"
 #include "print/printcmd.h"
 #include "print/routines.h"
-#include "recio/records.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 
 void printForm2441Page1(TaxReturn &r) {
-    if (!GetRec(&MainRecord, "2441A ")) return;
+    if (!r.get(*r.main, "2441A ")) return;
     memset(WorkText + 19, DotFill, 17);
-    int32_t prior = MainRecord.numbers[rec2441A::credit_prior];
+    int32_t prior = r.main->numbers[rec2441A::credit_prior];
     if (prior > 0) PlaceAmount(36, " PYE ", "$###,###. ", prior);
     PrintSection(0);
 }
 
 void printForm2441Page2(TaxReturn &r) {
-    if (GetRec(&MainRecord, "2441A ")) PrintSection(0);
+    if (r.get(*r.main, "2441A ")) PrintSection(0);
 }

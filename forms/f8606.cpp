@@ -10,15 +10,12 @@
 // 8,000, ratio .25, nontaxable 500, taxable 1,500, basis left 1,500.
 #include "forms/f8606.h"
 
+#include "calc/lines.h"
 #include "core/protocol.h"
-#include "core/state.h"
 #include "display/number.h"
 #include "manage/instances.h"
-#include "recio/records.h"
 #include "schema.h"
-#include "worksheets/record_lines.h"
 
-using namespace recordlines;
 using namespace rec8606A;
 
 namespace {
@@ -28,40 +25,39 @@ constexpr int32_t WholeRatio = 100;  // 1.00
 
 // Bit 28 stands for a Form 8606 of either person: this record counts while
 // it is stored or being entered, and the other person's while it is stored.
-void presenceBit(int p) {
-    setPresenceBits(totals::presence_bits, Form8606Present);
-    uint32_t bits = static_cast<uint32_t>(ReturnTotals[totals::presence_bits]);
-    if ((bits & Form8606Present) || !ReturnOpen) return;
+void presenceBit(TaxReturn &r, int p) {
+    setPresenceBits(r, totals::presence_bits, Form8606Present);
+    uint32_t bits = static_cast<uint32_t>(r.total(totals::presence_bits));
+    if ((bits & Form8606Present) || !r.isOpen()) return;
     char selectors[32] = {};
-    listSelectors(selectors, "8606A");
+    r.selectors(selectors, "8606A");
     char other = p == person::spouse ? 'T' : 'S';
     for (const char *s = selectors; *s; s++)
-        if (*s == other) ReturnTotals[totals::presence_bits] = static_cast<int32_t>(bits | Form8606Present);
+        if (*s == other) r.total(totals::presence_bits) = static_cast<int32_t>(bits | Form8606Present);
 }
 
-void recalc8606() {
-    if (!usable()) return;
-    int p = selectPerson(text(selector));
-    slot(line1) = rt(totals::nondeductible_ira[p]);
-    slot(line3) = add({slot(line1), slot(line2)});
-    slot(line7) = notNegative(subtract(slot(received), slot(rolled_over)));
-    if (slot(line7) == 0) {
-        for (int s : {line5, line10, line11, line6, line8, line9}) slot(s) = 0;
-        slot(line12) = slot(line3);
+void recalc8606(TaxReturn &r, const RecordLines &f) {
+    int p = selectPerson(r, f.text(selector));
+    f[line1] = r.total(totals::nondeductible_ira[p]);
+    f[line3] = add({f[line1], f[line2]});
+    f[line7] = notNegative(subtract(f[received], f[rolled_over]));
+    if (f[line7] == 0) {
+        for (int s : {line5, line10, line11, line6, line8, line9}) f[s] = 0;
+        f[line12] = f[line3];
     } else {
-        slot(line5) = subtract(slot(line3), slot(line4));
-        slot(line6) = add({slot(value), slot(outstanding_rollovers)});
-        slot(line8) = add({slot(line6), slot(line7)});
-        slot(line9) = minAmount(mulDivRound(WholeRatio, slot(line5), slot(line8)), WholeRatio);
-        slot(line10) = mulDivRound(slot(line7), slot(line9), WholeRatio);
-        slot(line11) = subtract(slot(line5), slot(line10));
-        slot(line12) = add({slot(line4), slot(line11)});
+        f[line5] = subtract(f[line3], f[line4]);
+        f[line6] = add({f[value], f[outstanding_rollovers]});
+        f[line8] = add({f[line6], f[line7]});
+        f[line9] = minAmount(mulDivRound(WholeRatio, f[line5], f[line8]), WholeRatio);
+        f[line10] = mulDivRound(f[line7], f[line9], WholeRatio);
+        f[line11] = subtract(f[line5], f[line10]);
+        f[line12] = add({f[line4], f[line11]});
     }
-    slot(line13) = notNegative(subtract(slot(line7), slot(line10)));
-    slot(total_distributions) = slot(line7);
-    ReturnTotals[totals::ira_distributions_taxable[p]] = slot(line13);
-    ReturnTotals[totals::ira_distributions[p]] = slot(total_distributions);
-    presenceBit(p);
+    f[line13] = notNegative(subtract(f[line7], f[line10]));
+    f[total_distributions] = f[line7];
+    r.total(totals::ira_distributions_taxable[p]) = f[line13];
+    r.total(totals::ira_distributions[p]) = f[total_distributions];
+    presenceBit(r, p);
 }
 
 }  // namespace
@@ -75,9 +71,11 @@ uint16_t f8606Handler(TaxReturn &r, uint16_t event) {
     case EV_PICK_INSTANCE:
     case EV_LOADED:
         return multiInstanceEvent(r, event, 1);
-    case EV_RECALC:
-        recalc8606();
+    case EV_RECALC: {
+        RecordLines f(r.record());
+        if (f.usable()) recalc8606(r, f);
         return 1;
+    }
     default:
         return 1;
     }

@@ -6,14 +6,14 @@
 #include "print/layout.h"
 #include "print/printcmd.h"
 #include "print/routines.h"
-#include "recio/records.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 
 void printForm8606(TaxReturn &r) {
     char key[7];
     InstanceKey(key, "8606A", CurrentJob.instance);
-    GetRec(&MainRecord, key);
-    PersonHeading(MainRecord.strings[rec8606A::selector.index()]);
+    r.get(*r.main, key);
+    PersonHeading(r.main->strings[rec8606A::selector.index()]);
     memset(WorkText + 49, '_', 60);  // the signature line for a form filed by itself
     PrintSection(0);
 }

@@ -163,14 +163,14 @@ TEST_F(Form1040, ExemptionAmountWithItsPhaseOut) {
         status(c.status);
         ReturnTotals[totals::total_exemptions] = c.exemptions;
         ReturnTotals[totals::agi] = c.agi;
-        EXPECT_EQ(exemptionAmount(), c.amount);
+        EXPECT_EQ(exemptionAmount(ShellReturn), c.amount);
     }
 }
 
 TEST_F(Form1040, ExemptionsOfOddCountsStayWithinThirtyTwoBits) {
     ReturnTotals[totals::total_exemptions] = INT32_MAX;  // 2,350 times this is past 32 bits
     ReturnTotals[totals::agi] = 0;
-    EXPECT_EQ(exemptionAmount(), INT32_MAX);
+    EXPECT_EQ(exemptionAmount(ShellReturn), INT32_MAX);
 }
 
 TEST_F(Form1040, StandardDeductionByStatusBoxesAndForADependent) {

@@ -14,12 +14,11 @@
 #include "worksheets/eic.h"
 
 #include "calc/complete.h"
+#include "calc/lines.h"
 #include "core/protocol.h"
 #include "display/number.h"
 #include "schema.h"
-#include "worksheets/record_lines.h"
 
-using namespace recordlines;
 using namespace recW030;
 
 namespace {
@@ -87,67 +86,66 @@ constexpr int ChildNameCounted = 10;  // a child counts when these characters of
 // A credit from the earned income and, when the AGI is 12,200 or more, also
 // from the AGI: the smaller. Answers the credit; the three slots get the
 // two lookups and the result.
-int32_t creditOnBoth(EicCredit credit, int onEarned, int onAgi, int result) {
-    slot(onEarned) = eicFromTable(credit, slot(earned_income));
-    if (slot(agi) < Rows1993.phaseOutFrom) {
-        slot(result) = slot(onEarned);
+int32_t creditOnBoth(const RecordLines &f, EicCredit credit, int onEarned, int onAgi, int result) {
+    f[onEarned] = eicFromTable(credit, f[earned_income]);
+    if (f[agi] < Rows1993.phaseOutFrom) {
+        f[result] = f[onEarned];
     } else {
-        slot(onAgi) = eicFromTable(credit, slot(agi));
-        slot(result) = minAmount(slot(onEarned), slot(onAgi));
+        f[onAgi] = eicFromTable(credit, f[agi]);
+        f[result] = minAmount(f[onEarned], f[onAgi]);
     }
-    return slot(result);
+    return f[result];
 }
 
-bool bornIn1993(const TextField &year) {
-    return CurrentRecord->strings[year.index()] == '9' && CurrentRecord->strings[year.index() + 1] == '3';
+bool bornIn1993(const RecordLines &f, const TextField &year) {
+    return f.at(year.position) == '9' && f.at(year.position + 1) == '3';
 }
 
 // Earned income and AGI from the return.
-void incomeLines() {
-    slot(wages) = rt(totals::line7_wages);
-    slot(wages_earned) = subtract(slot(wages), slot(not_earned));
-    int32_t halfSeTax = applyRate(500, add({both(totals::se_tax)}));
-    slot(self_employment) = add({both(totals::se_earnings), -int64_t{halfSeTax}, both(totals::sched_c_statutory)});
-    slot(earned_income) = add({slot(wages_earned), slot(nontaxable_earned), slot(self_employment)});
-    slot(agi) = rt(totals::agi);
+void incomeLines(TaxReturn &r, const RecordLines &f) {
+    f[wages] = r.total(totals::line7_wages);
+    f[wages_earned] = subtract(f[wages], f[not_earned]);
+    int32_t halfSeTax = applyRate(500, add({both(r, totals::se_tax)}));
+    f[self_employment] = add({both(r, totals::se_earnings), -int64_t{halfSeTax}, both(r, totals::sched_c_statutory)});
+    f[earned_income] = add({f[wages_earned], f[nontaxable_earned], f[self_employment]});
+    f[agi] = r.total(totals::agi);
 }
 
-void eligibilityAnswers() {
-    setYesNo(earned_income_test, slot(earned_income) > 0 && slot(earned_income) < Rows1993.limit);
-    setYesNo(agi_test, slot(agi) < Rows1993.limit);
-    text(filing_status_test) = StatusTest[statusIndex()];
+void eligibilityAnswers(TaxReturn &r, const RecordLines &f) {
+    f.setYesNo(earned_income_test, f[earned_income] > 0 && f[earned_income] < Rows1993.limit);
+    f.setYesNo(agi_test, f[agi] < Rows1993.limit);
+    f.text(filing_status_test) = StatusTest[filingStatus(r) - 1];
 }
 
-void recalcEic() {
-    if (!usable()) return;
-    ReturnTotals[totals::eic] = 0;
-    clearSlots(wages, total_credit);
+void recalcEic(TaxReturn &r, const RecordLines &f) {
+    r.total(totals::eic) = 0;
+    f.clear(wages, total_credit);
     int children = 0;
     for (int k = 0; k < child_name.count; k++)
-        if (!blank(child_name[k], ChildNameCounted)) children++;
-    incomeLines();
-    eligibilityAnswers();
+        if (!f.blank(child_name[k], ChildNameCounted)) children++;
+    incomeLines(r, f);
+    eligibilityAnswers(r, f);
 
     bool qualifies = true, answered = true;
     for (const TextField &answer : {earned_income_test, agi_test, filing_status_test, qualifying_child,
                                     not_a_qualifying_child}) {
-        if (!yes(answer)) qualifies = false;
-        if (no(answer)) answered = false;
+        if (!f.yes(answer)) qualifies = false;
+        if (f.no(answer)) answered = false;
     }
     if (!qualifies) {
         // Nothing says no, but something is unanswered.
-        if (answered) addDiagnostic(diag::may_qualify_eic);
+        if (answered) addDiagnostic(r, diag::may_qualify_eic);
         return;
     }
-    int32_t basic = creditOnBoth(children == 2 ? EIC_TWO_CHILDREN : EIC_ONE_CHILD, basic_on_earned, basic_on_agi,
-                                 basic_credit);
-    creditOnBoth(EIC_HEALTH, health_on_earned, health_on_agi, health_smaller);
-    slot(health_credit) = minAmount(slot(health_smaller), slot(premiums));
+    int32_t basic = creditOnBoth(f, children == 2 ? EIC_TWO_CHILDREN : EIC_ONE_CHILD, basic_on_earned, basic_on_agi,
+                                    basic_credit);
+    creditOnBoth(f, EIC_HEALTH, health_on_earned, health_on_agi, health_smaller);
+    f[health_credit] = minAmount(f[health_smaller], f[premiums]);
     int32_t extra = 0;
-    if (!yes(born_1993_on_form2441) && (bornIn1993(birth_year[0]) || bornIn1993(birth_year[1])))
-        extra = creditOnBoth(EIC_BORN_1993, extra_on_earned, extra_on_agi, extra_credit);
-    slot(total_credit) = add({basic, slot(health_credit), extra});
-    ReturnTotals[totals::eic] = slot(total_credit);
+    if (!f.yes(born_1993_on_form2441) && (bornIn1993(f, birth_year[0]) || bornIn1993(f, birth_year[1])))
+        extra = creditOnBoth(f, EIC_BORN_1993, extra_on_earned, extra_on_agi, extra_credit);
+    f[total_credit] = add({basic, f[health_credit], extra});
+    r.total(totals::eic) = f[total_credit];
 }
 
 }  // namespace
@@ -169,9 +167,11 @@ uint16_t eicHandler(TaxReturn &r, uint16_t event) {
     case EV_OPEN:
         ErasePrompt = "ERASE ALL OF EIC WORKSHEET";
         return 1;
-    case EV_RECALC:
-        recalcEic();
+    case EV_RECALC: {
+        RecordLines f(r.record());
+        if (f.usable()) recalcEic(r, f);
         return 1;
+    }
     default:
         return 1;
     }

@@ -14,11 +14,10 @@
 #include "worksheets/ira.h"
 
 #include "calc/complete.h"
+#include "calc/lines.h"
 #include "core/protocol.h"
 #include "schema.h"
-#include "worksheets/record_lines.h"
 
-using namespace recordlines;
 using namespace recW060;
 
 namespace {
@@ -68,157 +67,161 @@ struct Limits {
 };
 
 // Contributions and compensation of one person's column.
-void personColumn(int p) {
-    slot(contributions_counted[p]) =
-        minAmount(add({slot(contributions[p]), slot(more_contributions[p])}), Ira1993.contributionLimit);
-    slot(compensation_forms[p]) = add({rt(totals::wages[p]), notNegative(rt(totals::se_earnings_before_optional[p])),
-                                       -int64_t{rt(totals::keogh[p])}, -int64_t{rt(totals::half_se_tax[p])}});
-    slot(compensation[p]) = add({slot(compensation_forms[p]), slot(compensation_further[p])});
-    slot(allowed[p]) = minAmount(slot(compensation[p]), slot(contributions_counted[p]));
+void personColumn(TaxReturn &r, const RecordLines &f, int p) {
+    f[contributions_counted[p]] =
+        minAmount(add({f[contributions[p]], f[more_contributions[p]]}), Ira1993.contributionLimit);
+    f[compensation_forms[p]] = add({r.total(totals::wages[p]), notNegative(r.total(totals::se_earnings_before_optional[p])),
+                                    -int64_t{r.total(totals::keogh[p])}, -int64_t{r.total(totals::half_se_tax[p])}});
+    f[compensation[p]] = add({f[compensation_forms[p]], f[compensation_further[p]]});
+    f[allowed[p]] = minAmount(f[compensation[p]], f[contributions_counted[p]]);
 }
 
 // Worksheet 2 for one person: the code it leaves (2, or 0 above the upper
 // limit, or 1 far enough below it).
-int worksheet2(int p, int32_t modifiedAgi, const Limits &limits) {
-    slot(ws2_upper_limit[p]) = limits.upper;
-    slot(ws2_total_income[p]) = rt(totals::total_income);
-    slot(ws2_adjustments[p]) = subtract(slot(ws2_total_income[p]), modifiedAgi);
-    slot(ws2_modified_agi[p]) = modifiedAgi;
+int worksheet2(TaxReturn &r, const RecordLines &f, int p, int32_t modifiedAgi, const Limits &limits) {
+    f[ws2_upper_limit[p]] = limits.upper;
+    f[ws2_total_income[p]] = r.total(totals::total_income);
+    f[ws2_adjustments[p]] = subtract(f[ws2_total_income[p]], modifiedAgi);
+    f[ws2_modified_agi[p]] = modifiedAgi;
     if (modifiedAgi >= limits.upper) return 0;
-    slot(ws2_distance[p]) = subtract(slot(ws2_upper_limit[p]), slot(ws2_modified_agi[p]));
-    if (slot(ws2_distance[p]) >= Ira1993.fullFromDistance) return 1;
-    slot(ws2_reduced_limit[p]) = reducedLimit(Ira1993.reducedRate, slot(ws2_distance[p]));
-    slot(ws2_compensation[p]) = slot(compensation[p]);
-    slot(ws2_contributions[p]) = slot(contributions_counted[p]);
-    slot(ws2_limit[p]) = smallest({slot(ws2_reduced_limit[p]), slot(ws2_compensation[p]), slot(ws2_contributions[p])});
-    slot(ws2_deduction[p]) = notNegative(subtract(slot(ws2_limit[p]), slot(chosen_nondeductible[p])));
-    slot(ws2_nondeductible[p]) =
-        subtract(minAmount(slot(ws2_compensation[p]), slot(ws2_contributions[p])), slot(ws2_deduction[p]));
-    slot(limit[p]) = slot(ws2_limit[p]);
-    slot(deduction[p]) = slot(ws2_deduction[p]);
-    slot(nondeductible[p]) = slot(ws2_nondeductible[p]);
+    f[ws2_distance[p]] = subtract(f[ws2_upper_limit[p]], f[ws2_modified_agi[p]]);
+    if (f[ws2_distance[p]] >= Ira1993.fullFromDistance) return 1;
+    f[ws2_reduced_limit[p]] = reducedLimit(Ira1993.reducedRate, f[ws2_distance[p]]);
+    f[ws2_compensation[p]] = f[compensation[p]];
+    f[ws2_contributions[p]] = f[contributions_counted[p]];
+    f[ws2_limit[p]] = smallest({f[ws2_reduced_limit[p]], f[ws2_compensation[p]], f[ws2_contributions[p]]});
+    f[ws2_deduction[p]] = notNegative(subtract(f[ws2_limit[p]], f[chosen_nondeductible[p]]));
+    f[ws2_nondeductible[p]] =
+        subtract(minAmount(f[ws2_compensation[p]], f[ws2_contributions[p]]), f[ws2_deduction[p]]);
+    f[limit[p]] = f[ws2_limit[p]];
+    f[deduction[p]] = f[ws2_deduction[p]];
+    f[nondeductible[p]] = f[ws2_nondeductible[p]];
     return 2;
 }
 
 // Worksheet 2, the spousal IRA (the taxpayer's column done).
-void worksheet2Spousal() {
-    slot(ws2_spousal_compensation) = minAmount(slot(ws2_compensation[Taxpayer]), Ira1993.spousalLimit);
-    slot(ws2_spousal_your_amounts) = add({slot(ws2_deduction[Taxpayer]), slot(ws2_nondeductible[Taxpayer])});
-    slot(ws2_spousal_rest) = notNegative(subtract(slot(ws2_spousal_compensation), slot(ws2_spousal_your_amounts)));
-    slot(ws2_spousal_room) = minAmount(slot(ws2_spousal_rest), slot(contributions_counted[Spouse]));
-    slot(ws2_spousal_reduced_limit) = reducedLimit(Ira1993.spousalReducedRate, slot(ws2_distance[Taxpayer]));
-    slot(ws2_spousal_your_deduction) = slot(ws2_deduction[Taxpayer]);
-    slot(ws2_spousal_limit_left) =
-        notNegative(subtract(slot(ws2_spousal_reduced_limit), slot(ws2_spousal_your_deduction)));
-    slot(ws2_spousal_smaller) = minAmount(slot(ws2_spousal_room), slot(ws2_spousal_limit_left));
-    slot(ws2_spousal_limit) =
-        smallest({slot(ws2_reduced_limit[Taxpayer]), slot(ws2_compensation[Taxpayer]), slot(ws2_spousal_smaller)});
-    slot(ws2_spousal_deduction) = notNegative(subtract(slot(ws2_spousal_limit), slot(chosen_nondeductible[Spouse])));
-    slot(ws2_spousal_nondeductible) = notNegative(subtract(slot(ws2_spousal_room), slot(ws2_spousal_deduction)));
-    slot(limit[Spouse]) = slot(ws2_spousal_limit);
-    slot(deduction[Spouse]) = slot(ws2_spousal_deduction);
-    slot(nondeductible[Spouse]) = slot(ws2_spousal_nondeductible);
+void worksheet2Spousal(const RecordLines &f) {
+    f[ws2_spousal_compensation] = minAmount(f[ws2_compensation[Taxpayer]], Ira1993.spousalLimit);
+    f[ws2_spousal_your_amounts] = add({f[ws2_deduction[Taxpayer]], f[ws2_nondeductible[Taxpayer]]});
+    f[ws2_spousal_rest] = notNegative(subtract(f[ws2_spousal_compensation], f[ws2_spousal_your_amounts]));
+    f[ws2_spousal_room] = minAmount(f[ws2_spousal_rest], f[contributions_counted[Spouse]]);
+    f[ws2_spousal_reduced_limit] = reducedLimit(Ira1993.spousalReducedRate, f[ws2_distance[Taxpayer]]);
+    f[ws2_spousal_your_deduction] = f[ws2_deduction[Taxpayer]];
+    f[ws2_spousal_limit_left] =
+        notNegative(subtract(f[ws2_spousal_reduced_limit], f[ws2_spousal_your_deduction]));
+    f[ws2_spousal_smaller] = minAmount(f[ws2_spousal_room], f[ws2_spousal_limit_left]);
+    f[ws2_spousal_limit] =
+        smallest({f[ws2_reduced_limit[Taxpayer]], f[ws2_compensation[Taxpayer]], f[ws2_spousal_smaller]});
+    f[ws2_spousal_deduction] = notNegative(subtract(f[ws2_spousal_limit], f[chosen_nondeductible[Spouse]]));
+    f[ws2_spousal_nondeductible] = notNegative(subtract(f[ws2_spousal_room], f[ws2_spousal_deduction]));
+    f[limit[Spouse]] = f[ws2_spousal_limit];
+    f[deduction[Spouse]] = f[ws2_spousal_deduction];
+    f[nondeductible[Spouse]] = f[ws2_spousal_nondeductible];
 }
 
 // Worksheet 1, the full deduction, for one person.
-void worksheet1(int p) {
-    slot(ws1_contributions[p]) = slot(contributions_counted[p]);
-    slot(ws1_compensation[p]) = slot(compensation[p]);
-    slot(ws1_limit[p]) = minAmount(slot(ws1_contributions[p]), slot(ws1_compensation[p]));
-    slot(ws1_deduction[p]) = notNegative(subtract(slot(ws1_limit[p]), slot(chosen_nondeductible[p])));
-    slot(limit[p]) = slot(ws1_limit[p]);
-    slot(deduction[p]) = slot(ws1_deduction[p]);
-    slot(nondeductible[p]) = notNegative(subtract(slot(ws1_limit[p]), slot(ws1_deduction[p])));
+void worksheet1(const RecordLines &f, int p) {
+    f[ws1_contributions[p]] = f[contributions_counted[p]];
+    f[ws1_compensation[p]] = f[compensation[p]];
+    f[ws1_limit[p]] = minAmount(f[ws1_contributions[p]], f[ws1_compensation[p]]);
+    f[ws1_deduction[p]] = notNegative(subtract(f[ws1_limit[p]], f[chosen_nondeductible[p]]));
+    f[limit[p]] = f[ws1_limit[p]];
+    f[deduction[p]] = f[ws1_deduction[p]];
+    f[nondeductible[p]] = notNegative(subtract(f[ws1_limit[p]], f[ws1_deduction[p]]));
 }
 
-void worksheet1Spousal() {
-    slot(ws1_spousal_compensation) = minAmount(slot(ws1_compensation[Taxpayer]), Ira1993.spousalLimit);
-    slot(ws1_spousal_your_limit) = slot(ws1_limit[Taxpayer]);
-    slot(ws1_spousal_rest) = subtract(slot(ws1_spousal_compensation), slot(ws1_spousal_your_limit));
-    slot(ws1_spousal_contributions) = slot(contributions_counted[Spouse]);
-    slot(ws1_spousal_limit) = minAmount(slot(ws1_spousal_rest), slot(ws1_spousal_contributions));
-    slot(ws1_spousal_deduction) = notNegative(subtract(slot(ws1_spousal_limit), slot(chosen_nondeductible[Spouse])));
-    slot(limit[Spouse]) = slot(ws1_spousal_limit);
-    slot(deduction[Spouse]) = slot(ws1_spousal_deduction);
-    slot(nondeductible[Spouse]) = notNegative(subtract(slot(ws1_spousal_limit), slot(ws1_spousal_deduction)));
+void worksheet1Spousal(const RecordLines &f) {
+    f[ws1_spousal_compensation] = minAmount(f[ws1_compensation[Taxpayer]], Ira1993.spousalLimit);
+    f[ws1_spousal_your_limit] = f[ws1_limit[Taxpayer]];
+    f[ws1_spousal_rest] = subtract(f[ws1_spousal_compensation], f[ws1_spousal_your_limit]);
+    f[ws1_spousal_contributions] = f[contributions_counted[Spouse]];
+    f[ws1_spousal_limit] = minAmount(f[ws1_spousal_rest], f[ws1_spousal_contributions]);
+    f[ws1_spousal_deduction] = notNegative(subtract(f[ws1_spousal_limit], f[chosen_nondeductible[Spouse]]));
+    f[limit[Spouse]] = f[ws1_spousal_limit];
+    f[deduction[Spouse]] = f[ws1_spousal_deduction];
+    f[nondeductible[Spouse]] = notNegative(subtract(f[ws1_spousal_limit], f[ws1_spousal_deduction]));
 }
 
 // No deduction: everything contributed within the limits is nondeductible.
-void noDeduction(int p) {
-    slot(limit[p]) = 0;
-    slot(deduction[p]) = 0;
-    slot(nondeductible[p]) = minAmount(slot(contributions_counted[p]), slot(compensation[p]));
+void noDeduction(const RecordLines &f, int p) {
+    f[limit[p]] = 0;
+    f[deduction[p]] = 0;
+    f[nondeductible[p]] = minAmount(f[contributions_counted[p]], f[compensation[p]]);
 }
 
-void noDeductionSpousal() {
-    slot(limit[Spouse]) = 0;
-    slot(deduction[Spouse]) = 0;
-    int32_t room = subtract(minAmount(slot(compensation[Taxpayer]), Ira1993.spousalLimit), slot(allowed[Taxpayer]));
-    slot(nondeductible[Spouse]) = minAmount(room, slot(contributions_counted[Spouse]));
+void noDeductionSpousal(const RecordLines &f) {
+    f[limit[Spouse]] = 0;
+    f[deduction[Spouse]] = 0;
+    int32_t room = subtract(minAmount(f[compensation[Taxpayer]], Ira1993.spousalLimit), f[allowed[Taxpayer]]);
+    f[nondeductible[Spouse]] = minAmount(room, f[contributions_counted[Spouse]]);
 }
 
-void recalcIra() {
-    if (!usable()) return;
+void recalcIra(TaxReturn &r, const RecordLines &f) {
     // The spouse's results and both worksheets start from nothing (the
     // taxpayer's column is worked out anew below).
     for (const SlotRun &pair : {contributions_counted, compensation_forms, compensation, limit, deduction,
                                 nondeductible, allowed})
-        slot(pair[Spouse]) = 0;
+        f[pair[Spouse]] = 0;
     for (const SlotRun &pair : {ws1_contributions, ws1_compensation, ws1_limit, ws1_deduction, ws2_upper_limit,
                                 ws2_total_income, ws2_adjustments, ws2_modified_agi, ws2_distance, ws2_reduced_limit,
                                 ws2_compensation, ws2_contributions, ws2_limit, ws2_deduction, ws2_nondeductible})
-        slot(pair[Taxpayer]) = slot(pair[Spouse]) = 0;
-    clearSlots(ws1_spousal_compensation, ws1_spousal_deduction);
-    clearSlots(ws2_spousal_compensation, ws2_spousal_nondeductible);
-    int32_t modifiedAgi = subtract(rt(totals::total_income), rt(totals::other_adjustments));
-    slot(modified_agi) = modifiedAgi;
-    bool active = yes(active_participant);
-    bool spousal = yes(spousal_ira) && jointReturn();
-    Limits limits = {Ira1993.lowerLimit[statusIndex()], Ira1993.upperLimit[statusIndex()]};
-    if (separateReturn() && yes(lived_apart)) limits.upper = Ira1993.upperSeparateApart;
-    int persons = jointReturn() && !spousal ? 2 : 1;
+        f[pair[Taxpayer]] = f[pair[Spouse]] = 0;
+    f.clear(ws1_spousal_compensation, ws1_spousal_deduction);
+    f.clear(ws2_spousal_compensation, ws2_spousal_nondeductible);
+    int32_t modifiedAgi = subtract(r.total(totals::total_income), r.total(totals::other_adjustments));
+    f[modified_agi] = modifiedAgi;
+    int statusIndex = filingStatus(r) - 1;
+    bool joint = filingStatus(r) == 2, separate = filingStatus(r) == 3;
+    bool active = f.yes(active_participant);
+    bool spousal = f.yes(spousal_ira) && joint;
+    Limits limits = {Ira1993.lowerLimit[statusIndex], Ira1993.upperLimit[statusIndex]};
+    if (separate && f.yes(lived_apart)) limits.upper = Ira1993.upperSeparateApart;
+    int persons = joint && !spousal ? 2 : 1;
 
-    for (int p = 0; p < persons; p++) personColumn(p);
+    for (int p = 0; p < persons; p++) personColumn(r, f, p);
     if (spousal) {
-        slot(contributions_counted[Spouse]) =
-            minAmount(add({slot(contributions[Spouse]), slot(more_contributions[Spouse])}), Ira1993.contributionLimit);
-        int32_t room = subtract(minAmount(Ira1993.spousalLimit, slot(compensation[Taxpayer])), slot(allowed[Taxpayer]));
-        slot(allowed[Spouse]) = minAmount(slot(contributions_counted[Spouse]), room);
+        f[contributions_counted[Spouse]] =
+            minAmount(add({f[contributions[Spouse]], f[more_contributions[Spouse]]}), Ira1993.contributionLimit);
+        int32_t room = subtract(minAmount(Ira1993.spousalLimit, f[compensation[Taxpayer]]), f[allowed[Taxpayer]]);
+        f[allowed[Spouse]] = minAmount(f[contributions_counted[Spouse]], room);
     }
 
     int worksheet = !active || modifiedAgi <= limits.lower ? 1 : modifiedAgi <= limits.upper ? 2 : 0;
     if (worksheet == 2) {
         int left = 2;
         for (int p = 0; p < persons; p++) {
-            int c = worksheet2(p, modifiedAgi, limits);
+            int c = worksheet2(r, f, p, modifiedAgi, limits);
             if (c != 2) left = c;
         }
         worksheet = left;
-        if (worksheet == 2 && spousal) worksheet2Spousal();
+        if (worksheet == 2 && spousal) worksheet2Spousal(f);
     }
     if (worksheet == 1) {
-        for (int p = 0; p < persons; p++) worksheet1(p);
-        if (spousal) worksheet1Spousal();
+        for (int p = 0; p < persons; p++) worksheet1(f, p);
+        if (spousal) worksheet1Spousal(f);
     }
     if (worksheet == 0) {
-        for (int p = 0; p < persons; p++) noDeduction(p);
-        if (spousal) noDeductionSpousal();
+        for (int p = 0; p < persons; p++) noDeduction(f, p);
+        if (spousal) noDeductionSpousal(f);
     }
 
-    slot(code) = worksheet;
-    ReturnStatus[status::ira_worksheet_mark] = static_cast<char>('0' + worksheet);
+    f[code] = worksheet;
+    r.status(status::ira_worksheet_mark) = static_cast<char>('0' + worksheet);
     for (int p : {Taxpayer, Spouse}) {
-        ReturnTotals[totals::ira_deduction[p]] = slot(deduction[p]);
-        ReturnTotals[totals::nondeductible_ira[p]] = slot(nondeductible[p]);
+        r.total(totals::ira_deduction[p]) = f[deduction[p]];
+        r.total(totals::nondeductible_ira[p]) = f[nondeductible[p]];
     }
-    bool anyNondeductible = rt(totals::nondeductible_ira[Taxpayer]) != 0 || rt(totals::nondeductible_ira[Spouse]) != 0;
-    if (anyNondeductible && (static_cast<uint32_t>(rt(totals::presence_bits)) & Form8606Present) == 0)
-        addDiagnostic(diag::complete_form8606);
+    bool anyNondeductible =
+        r.total(totals::nondeductible_ira[Taxpayer]) != 0 || r.total(totals::nondeductible_ira[Spouse]) != 0;
+    if (anyNondeductible && (static_cast<uint32_t>(r.total(totals::presence_bits)) & Form8606Present) == 0)
+        addDiagnostic(r, diag::complete_form8606);
 }
 
 }  // namespace
 
 uint16_t iraHandler(TaxReturn &r, uint16_t event) {
-    if (event == EV_RECALC) recalcIra();
+    if (event != EV_RECALC) return 1;
+    RecordLines f(r.record());
+    if (f.usable()) recalcIra(r, f);
     return 1;
 }

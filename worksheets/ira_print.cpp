@@ -4,18 +4,18 @@
 #include "print/layout.h"
 #include "print/printcmd.h"
 #include "print/routines.h"
-#include "recio/records.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 #include "worksheets/ira.h"
 
 void printIraWorksheet(TaxReturn &r) {
-    if (!GetRec(&MainRecord, "W060  ")) return;
+    if (!r.get(*r.main, "W060  ")) return;
     using namespace recW060;
-    const char *f = MainRecord.strings;
+    const char *f = r.main->strings;
     YesNoWord(0, f[active_participant.index()]);
     YesNoWord(3, f[spousal_ira.index()]);
     YesNoWord(6, f[lived_apart.index()]);
     PrintSection(0);
-    if (MainRecord.numbers[code] == 1) PrintSection(1);
-    if (MainRecord.numbers[code] == 2) PrintSection(2);
+    if (r.main->numbers[code] == 1) PrintSection(1);
+    if (r.main->numbers[code] == 2) PrintSection(2);
 }

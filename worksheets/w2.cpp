@@ -9,7 +9,7 @@
 // Example: a taxpayer's W-2 with wages 23,456.78 and 3,600.00 social
 // security tax holds wages = 2345678, ss_withheld = 360000, ss_max = 357120
 // and ss_counted = 357120; alone on the return it gives
-// ReturnTotals[totals::w2_wages[0]] = 23457 and totals::ss_withheld[0] = 3571.
+// the return totals totals::w2_wages[0] = 23457 and totals::ss_withheld[0] = 3571.
 //
 // Record "W012" keeps each row in three columns, the total, the taxpayer's
 // and the spouse's; the total column is the sum of the other two. Only
@@ -22,7 +22,7 @@
 #include "calc/lines.h"
 #include "manage/instances.h"
 #include "core/protocol.h"
-#include "recio/records.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 
 namespace {
@@ -42,43 +42,44 @@ constexpr int32_t roundCents(int64_t cents) {
 static_assert(roundCents(Year1993.socialSecurityMaxCents) == Year1993.socialSecurityMax, "3571.20 is 3571");
 static_assert(roundCents(Year1993.medicareMaxCents) == Year1993.medicareMax, "1957.50 is 1958");
 
-int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
 int64_t notNegative64(int64_t a) { return a < 0 ? 0 : a; }
-
-// Whose W-2 the current record is, without touching the spouse indicator.
-int ownerOf() {
-    char c = CurrentRecord->strings[recW010::whose.index()];
-    return (c == 'S' || c == 's') ? 1 : 0;
-}
 
 // Steps of the recalculation that touch only this W-2: the owner's social
 // security number and the capped amounts. Answers the owner.
-int recalcThisW2() {
+int recalcThisW2(TaxReturn &r, const RecordLines &f) {
     using namespace recW010;
-    int owner = selectPerson(CurrentRecord->strings[whose.index()]);
+    int owner = selectPerson(r, f.text(whose));
     TextField from = rec0010::ssn[owner];
-    if (HeaderRecord.strings && from.position + ssn.width - 1 <= HeaderRecord.stringSize - 1)
-        memcpy(CurrentRecord->strings + ssn.index(), HeaderRecord.strings + from.index(), ssn.width);
-    slot(ss_max) = Year1993.socialSecurityMaxCents;
-    slot(ss_counted) = minAmount(slot(ss_withheld), slot(ss_max));
-    slot(medicare_max) = Year1993.medicareMaxCents;
-    slot(medicare_counted) = minAmount(slot(medicare_withheld), slot(medicare_max));
-    slot(ss_wages_tips) = clampAmount(static_cast<int64_t>(slot(ss_wages)) + slot(ss_tips));
+    const RecordBuffer &header = *r.header;
+    if (header.strings && from.position + ssn.width - 1 <= header.stringSize - 1)
+        memcpy(f.buffer().strings + ssn.index(), header.strings + from.index(), ssn.width);
+    f[ss_max] = Year1993.socialSecurityMaxCents;
+    f[ss_counted] = minAmount(f[ss_withheld], f[ss_max]);
+    f[medicare_max] = Year1993.medicareMaxCents;
+    f[medicare_counted] = minAmount(f[medicare_withheld], f[medicare_max]);
+    f[ss_wages_tips] = clampAmount(static_cast<int64_t>(f[ss_wages]) + f[ss_tips]);
     return owner;
 }
 
-// The totals from the accumulators, plus this W-2's amounts for its owner
-// (owner -1: no current W-2), and the wages per person.
-void publishTotals(int owner) {
+using W2Sums = int64_t[W2PassedCount][2];
+
+// The sums of the complete calculation's W-2 pass, kept apart from
+// W2Accumulators: a return calculated beside the screen's (in memory)
+// leaves the sums of the W-2 being edited on the screen alone.
+W2Sums CalcSums;
+
+// The totals from the sums, plus this W-2's amounts for its owner (owner
+// -1: no current W-2), and the wages per person.
+void publishTotals(TaxReturn &r, const RecordLines &f, const W2Sums &sums, int owner) {
     for (int p = 0; p < 2; p++) {
         for (int j = 0; j < W2PassedCount; j++) {
-            int64_t cents = W2Accumulators[j][p];
-            if (p == owner) cents += slot(W2Passed[j].slot);
-            ReturnTotals[W2Passed[j].total[p]] = centsToDollars(cents);
+            int64_t cents = sums[j][p];
+            if (p == owner) cents += f[W2Passed[j].slot];
+            r.total(W2Passed[j].total[p]) = centsToDollars(cents);
         }
-        int64_t wages = static_cast<int64_t>(ReturnTotals[totals::w2_wages[p]]) + ReturnTotals[totals::reimbursements[p]] +
-                        ReturnTotals[totals::unreported_tips[p]];
-        ReturnTotals[totals::wages[p]] = clampAmount(wages);
+        int64_t wages = static_cast<int64_t>(r.total(totals::w2_wages[p])) + r.total(totals::reimbursements[p]) +
+                        r.total(totals::unreported_tips[p]);
+        r.total(totals::wages[p]) = clampAmount(wages);
     }
 }
 
@@ -110,40 +111,45 @@ uint16_t w2Handler(TaxReturn &r, uint16_t event) {
     case EV_LOADED: {
         multiInstanceEvent(r, EV_LOADED, 0);  // the selector into text position 1
         // What the other W-2 forms add up to: the totals less this one.
-        int owner = ownerOf();
+        RecordLines f(r.record());
+        int owner = f.personIn(recW010::whose);
         for (int j = 0; j < W2PassedCount; j++)
             for (int p = 0; p < 2; p++) {
-                int64_t cents = static_cast<int64_t>(ReturnTotals[W2Passed[j].total[p]]) * 100;
-                if (p == owner) cents -= slot(W2Passed[j].slot);
+                int64_t cents = static_cast<int64_t>(r.total(W2Passed[j].total[p])) * 100;
+                if (p == owner) cents -= f[W2Passed[j].slot];
                 W2Accumulators[j][p] = cents;
             }
         return 1;
     }
-    case EV_RECALC:
-        publishTotals(recalcThisW2());
+    case EV_RECALC: {
+        RecordLines f(r.record());
+        publishTotals(r, f, W2Accumulators, recalcThisW2(r, f));
         return 1;
+    }
     case EV_MAY_ERASE:
         // The erased W-2 leaves the totals now, not only at the next
         // complete calculation: the accumulators already hold the others.
-        publishTotals(-1);
+        publishTotals(r, RecordLines(r.record()), W2Accumulators, -1);
         return 1;
     case EV_CALC_BEGIN:
-        memset(W2Accumulators, 0, sizeof W2Accumulators);
-        W2SpouseNonJoint = false;
+        memset(CalcSums, 0, sizeof CalcSums);
+        r.calc.w2SpouseNonJoint = false;
         return 1;
     case EV_CALC_INSTANCE: {
-        int owner = recalcThisW2();
-        if (SpouseNonJoint) W2SpouseNonJoint = true;
-        for (int j = 0; j < W2PassedCount; j++) W2Accumulators[j][owner] += slot(W2Passed[j].slot);
-        if (slot(recW010::ss_withheld) > slot(recW010::ss_max) ||
-            slot(recW010::medicare_withheld) > slot(recW010::medicare_max))
-            addDiagnostic(diag::excess_fica_one_employer);
-        if (CurrentRecord->exists && differsFromSnapshot(CurrentRecord)) CurrentRecord->modified = 1;
-        PutRec(CurrentRecord, 0);
+        RecordLines f(r.record());
+        int owner = recalcThisW2(r, f);
+        if (r.filing.spouseNonJoint) r.calc.w2SpouseNonJoint = true;
+        for (int j = 0; j < W2PassedCount; j++) CalcSums[j][owner] += f[W2Passed[j].slot];
+        if (f[recW010::ss_withheld] > f[recW010::ss_max] ||
+            f[recW010::medicare_withheld] > f[recW010::medicare_max])
+            addDiagnostic(r, diag::excess_fica_one_employer);
+        RecordBuffer &w2 = f.buffer();
+        if (w2.exists && differsFromSnapshot(&w2)) w2.modified = 1;
+        r.put(w2, 0);
         return 1;
     }
     case EV_CALC_END:
-        publishTotals(-1);
+        publishTotals(r, RecordLines(r.record()), CalcSums, -1);
         return 1;
     default:
         return 1;
@@ -153,24 +159,25 @@ uint16_t w2Handler(TaxReturn &r, uint16_t event) {
 uint16_t w2TotalsHandler(TaxReturn &r, uint16_t event) {
     if (event != EV_RECALC) return 1;
     using namespace recW012;
+    RecordLines f(r.record());
     for (int p = 0; p < 2; p++) {
         // The person's column of a row: the taxpayer's, then the spouse's.
-        auto at = [p](const SlotRun &row) -> int32_t & { return slot(row[column::taxpayer + p]); };
-        at(w2_wages) = ReturnTotals[totals::w2_wages[p]];
-        at(reimbursements) = ReturnTotals[totals::reimbursements[p]];
-        at(unreported_tips) = ReturnTotals[totals::unreported_tips[p]];
+        auto at = [p, &f](const SlotRun &row) -> int32_t & { return f[row[column::taxpayer + p]]; };
+        at(w2_wages) = r.total(totals::w2_wages[p]);
+        at(reimbursements) = r.total(totals::reimbursements[p]);
+        at(unreported_tips) = r.total(totals::unreported_tips[p]);
         at(wages) = clampAmount(static_cast<int64_t>(at(w2_wages)) + at(reimbursements) + at(unreported_tips));
-        at(advance_eic) = ReturnTotals[totals::advance_eic[p]];
-        at(fed_withheld) = ReturnTotals[totals::fed_withheld[p]];
-        at(church_income) = ReturnTotals[totals::church_income[p]];
-        at(ss_withheld) = ReturnTotals[totals::ss_withheld[p]];
-        at(ss_wages) = ReturnTotals[totals::ss_wages[p]];
-        at(medicare_wages) = ReturnTotals[totals::medicare_wages[p]];
-        at(medicare_withheld) = ReturnTotals[totals::medicare_withheld[p]];
-        at(state_withheld) = ReturnTotals[totals::state_withheld[p]];
-        at(local_withheld) = ReturnTotals[totals::local_withheld[p]];
-        at(tip_ss_tax) = ReturnTotals[totals::tip_ss_tax[p]];
-        at(tip_medicare_tax) = ReturnTotals[totals::tip_medicare_tax[p]];
+        at(advance_eic) = r.total(totals::advance_eic[p]);
+        at(fed_withheld) = r.total(totals::fed_withheld[p]);
+        at(church_income) = r.total(totals::church_income[p]);
+        at(ss_withheld) = r.total(totals::ss_withheld[p]);
+        at(ss_wages) = r.total(totals::ss_wages[p]);
+        at(medicare_wages) = r.total(totals::medicare_wages[p]);
+        at(medicare_withheld) = r.total(totals::medicare_withheld[p]);
+        at(state_withheld) = r.total(totals::state_withheld[p]);
+        at(local_withheld) = r.total(totals::local_withheld[p]);
+        at(tip_ss_tax) = r.total(totals::tip_ss_tax[p]);
+        at(tip_medicare_tax) = r.total(totals::tip_medicare_tax[p]);
         at(ss_max) = Year1993.socialSecurityMax;
         at(medicare_max) = Year1993.medicareMax;
         at(ss_total) = clampAmount(static_cast<int64_t>(at(ss_withheld)) + at(tip_ss_tax) + at(ss_other));
@@ -181,7 +188,7 @@ uint16_t w2TotalsHandler(TaxReturn &r, uint16_t event) {
         at(excess_withheld) = clampAmount(static_cast<int64_t>(at(ss_excess)) + at(medicare_excess));
     }
     for (int i = 0; i < total_column.count; i++)
-        slot(total_column[i]) = clampAmount(static_cast<int64_t>(slot(taxpayer_column[i])) + slot(spouse_column[i]));
-    ReturnTotals[totals::excess_ss_withheld] = slot(excess_withheld[column::total]);
+        f[total_column[i]] = clampAmount(static_cast<int64_t>(f[taxpayer_column[i]]) + f[spouse_column[i]]);
+    r.total(totals::excess_ss_withheld) = f[excess_withheld[column::total]];
     return 1;
 }

@@ -1,6 +1,6 @@
 // W-2 forms and their totals. Each W-2 is record "W010" under a selector
 // letter A-Z, its amounts in cents; it passes per-person sums in whole
-// dollars to ReturnTotals. Record "W012" (screens W2T and W2X, whole
+// dollars to the return's totals. Record "W012" (screens W2T and W2X, whole
 // dollars) shows those sums and works out the excess social security and
 // Medicare tax withheld.
 #pragma once
@@ -11,7 +11,7 @@
 #include "schema.h"
 
 // The ten amounts a W-2 passes on: amount j of the W-2 (its slot) goes, in
-// whole dollars, to ReturnTotals[W2Passed[j].total[p]] for its person p
+// whole dollars, to the return total W2Passed[j].total[p] for its person p
 // (person::taxpayer or person::spouse).
 struct W2PassedAmount {
     int slot;       // of record "W010"
@@ -32,9 +32,9 @@ inline constexpr W2PassedAmount W2Passed[W2PassedCount] = {
 };
 
 // Per-person sums in cents of the passed amounts. While a W-2 is edited they
-// hold the totals of every other W-2; during the complete calculation they
-// are rebuilt from zero. 64-bit, so no number of W-2 forms can overflow them;
-// what reaches ReturnTotals is clamped to 32 bits.
+// hold the totals of every other W-2 (the complete calculation rebuilds its
+// own from zero and leaves these alone). 64-bit, so no number of W-2 forms
+// can overflow them; what reaches the return's totals is clamped to 32 bits.
 extern int64_t W2Accumulators[W2PassedCount][2];
 
 // Cents to whole dollars, halves away from zero, clamped to 32 bits.

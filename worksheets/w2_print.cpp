@@ -7,21 +7,21 @@
 #include "print/layout.h"
 #include "print/printcmd.h"
 #include "print/routines.h"
-#include "recio/records.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 #include "worksheets/w2.h"
 
 void printW2Worksheet(TaxReturn &r) {
     char letters[32] = {};
-    listSelectors(letters, "W010");
+    r.selectors(letters, "W010");
     if (!letters[0]) return;
     PrintSection(0);
     for (int count = 0; letters[count] && !StopRequested; count++) {
         char key[7];
         InstanceKey(key, "W010", letters[count]);
-        GetRec(&MainRecord, key);
-        WorkText[0] = MainRecord.strings[recW010::selector.index()];  // the W-2's letter
-        WorkText[1] = MainRecord.strings[recW010::whose.index()];    // whose W-2 it is
+        r.get(*r.main, key);
+        WorkText[0] = r.main->strings[recW010::selector.index()];  // the W-2's letter
+        WorkText[1] = r.main->strings[recW010::whose.index()];    // whose W-2 it is
         PrintSection(1);
         if (count % 2 == 1) {  // two W-2 forms to a page
             PrintSection(3);
@@ -29,8 +29,8 @@ void printW2Worksheet(TaxReturn &r) {
             PrintSection(0);
         }
     }
-    GetRec(&MainRecord, "W012  ");
-    setCurrentRecord(&MainRecord);
+    r.get(*r.main, "W012  ");
+    r.use(*r.main);
     w2TotalsHandler(r, EV_RECALC);
     PrintSection(2);
     PrintSection(3);
