@@ -96,25 +96,31 @@ void foreignAccountsLines11And12(TaxReturn &r, const RecordLines &f) {
 }  // namespace
 
 uint16_t scheduleBInterestHandler(TaxReturn &r, uint16_t event) {
-    RecordLines f(r.record());
-    if (event == EV_RECALC && f.usable()) {
-        interest::interestLines1And2(r, f);
-        interest::taxableInterestLines3And4(r, f);
+    if (event == EV_RECALC) {
+        RecordLines f(r.record());
+        if (f.usable()) {
+            interest::interestLines1And2(r, f);
+            interest::taxableInterestLines3And4(r, f);
+        }
     }
     return 1;
 }
 
 uint16_t scheduleBDividendHandler(TaxReturn &r, uint16_t event) {
-    RecordLines f(r.record());
-    if (event == EV_RECALC && f.usable()) {
-        dividends::dividendLines5And6(f);
-        dividends::distributionLines7To10(r, f);
+    if (event == EV_RECALC) {
+        RecordLines f(r.record());
+        if (f.usable()) {
+            dividends::dividendLines5And6(f);
+            dividends::distributionLines7To10(r, f);
+        }
     }
     return 1;
 }
 
 uint16_t scheduleBPart3Handler(TaxReturn &r, uint16_t event) {
-    RecordLines f(r.record());
-    if (event == EV_RECALC && f.usable()) foreign::foreignAccountsLines11And12(r, f);
+    if (event == EV_RECALC) {
+        RecordLines f(r.record());
+        if (f.usable()) foreign::foreignAccountsLines11And12(r, f);
+    }
     return 1;
 }
