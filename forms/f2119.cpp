@@ -17,7 +17,6 @@
 #include "core/protocol.h"
 #include "core/screentable.h"
 #include "schema.h"
-#include "storage/records.h"
 
 namespace {
 
@@ -27,54 +26,44 @@ using namespace rec2119A;
 constexpr int32_t ExclusionLimit = 125000;
 constexpr int32_t ExclusionLimitSeparate = 62500;
 
-// A form record: every slot and text field of the form lies in it.
-bool recordUsable() {
-    return CurrentRecord && CurrentRecord->numbers && CurrentRecord->strings &&
-           CurrentRecord->numberCount >= RecordSlots && CurrentRecord->stringSize >= RecordTextSize;
-}
-
-int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
-char &text(TextField f) { return CurrentRecord->strings[f.index()]; }
-bool yes(TextField f) { return text(f) == 'Y'; }
-
 // The exclusion is taken when the ownership and use test of line 11 is met
 // (the printed form sends a "No" there past Part II).
-bool exclusionApplies() { return yes(use_test); }
+bool exclusionApplies(const RecordLines &f) { return f.yes(use_test); }
 
 // Lines 16 to 23: the adjusted sales price against the cost of the new
 // home. Answers the taxable gain.
-int32_t newHomeLines16To23() {
-    slot(line17) = add({slot(exclusion), slot(fixing_up)});
-    slot(adjusted_sales_price) = subtract(slot(amount_realized), slot(line17));
-    slot(line20) = notNegative(subtract(slot(adjusted_sales_price), slot(new_home_cost)));
-    slot(taxable_gain) = minAmount(slot(line20), slot(line15));
-    slot(postponed_gain) = subtract(slot(line15), slot(taxable_gain));
-    slot(new_home_basis) = subtract(slot(new_home_cost), slot(postponed_gain));
-    return slot(taxable_gain);
+int32_t newHomeLines16To23(const RecordLines &f) {
+    f[line17] = add({f[exclusion], f[fixing_up]});
+    f[adjusted_sales_price] = subtract(f[amount_realized], f[line17]);
+    f[line20] = notNegative(subtract(f[adjusted_sales_price], f[new_home_cost]));
+    f[taxable_gain] = minAmount(f[line20], f[line15]);
+    f[postponed_gain] = subtract(f[line15], f[taxable_gain]);
+    f[new_home_basis] = subtract(f[new_home_cost], f[postponed_gain]);
+    return f[taxable_gain];
 }
 
-void recalc() {
-    ReturnTotals[totals::form2119_short_term] = 0;
-    ReturnTotals[totals::form2119_long_term] = 0;
+void recalc(TaxReturn &r, const RecordLines &f) {
+    r.total(totals::form2119_short_term) = 0;
+    r.total(totals::form2119_long_term) = 0;
     for (int line : {exclusion, line15, adjusted_sales_price, line17, line20, taxable_gain, postponed_gain,
                      new_home_basis})
-        slot(line) = 0;
+        f[line] = 0;
     // Part I: the gain.
-    slot(amount_realized) = subtract(slot(selling_price), slot(sale_expense));
-    slot(gain) = notNegative(subtract(slot(amount_realized), slot(basis)));
-    if (slot(gain) == 0) return;
+    f[amount_realized] = subtract(f[selling_price], f[sale_expense]);
+    f[gain] = notNegative(subtract(f[amount_realized], f[basis]));
+    if (f[gain] == 0) return;
     // No new home yet, but one is planned: the form stops at line 9.
-    if (!yes(new_home) && yes(plan_to_replace)) return;
+    if (!f.yes(new_home) && f.yes(plan_to_replace)) return;
     // Part II: the exclusion, a long-term gain from then on.
-    if (exclusionApplies()) {
-        slot(exclusion) = minAmount(slot(gain), Separate ? ExclusionLimitSeparate : ExclusionLimit);
-        text(short_term) = 'N';
+    if (exclusionApplies(f)) {
+        f[exclusion] = minAmount(f[gain], r.filing.separate ? ExclusionLimitSeparate : ExclusionLimit);
+        f.text(short_term) = 'N';
     }
     // Part III: the gain left, postponed into a new home.
-    int32_t carried = slot(line15) = subtract(slot(gain), slot(exclusion));
-    if (slot(line15) > 0 && yes(new_home)) carried = newHomeLines16To23();
-    if (yes(installment)) return;
-    ReturnTotals[yes(short_term) ? totals::form2119_short_term : totals::form2119_long_term] = carried;
+    int32_t carried = f[line15] = subtract(f[gain], f[exclusion]);
+    if (f[line15] > 0 && f.yes(new_home)) carried = newHomeLines16To23(f);
+    if (f.yes(installment)) return;
+    r.total(f.yes(short_term) ? totals::form2119_short_term : totals::form2119_long_term) = carried;
 }
 
 }  // namespace
@@ -84,9 +73,11 @@ uint16_t f2119Handler(TaxReturn &r, uint16_t event) {
     case EV_OPEN:
         ErasePrompt = "ERASE ALL OF FORM 2119";
         return 1;
-    case EV_RECALC:
-        if (recordUsable()) recalc();
+    case EV_RECALC: {
+        RecordLines f(r.record());
+        if (f.usable()) recalc(r, f);
         return 1;
+    }
     default:
         return 1;
     }

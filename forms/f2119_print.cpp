@@ -3,12 +3,12 @@
 #include "forms/f2119.h"
 #include "print/layout.h"
 #include "print/routines.h"
-#include "recio/records.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 
 void printForm2119(TaxReturn &r) {
     using namespace rec2119A;
-    if (!GetRec(&MainRecord, "2119A")) return;
+    if (!r.get(*r.main, "2119A")) return;
     MarkPair(0, new_home.index());
     MarkPair(2, rented_or_business.index());
     MarkPair(4, plan_to_replace.index());

@@ -23,7 +23,6 @@
 #include "display/box.h"
 #include "schema.h"
 #include "screens/fields.h"
-#include "storage/records.h"
 
 using namespace recA010;
 
@@ -58,120 +57,105 @@ constexpr int KindCash = 1, KindOther = 2, KindCarryover = 3;
 constexpr int DefaultGiftLimit = 50;
 constexpr int CheckGiftKind = 1, CheckGiftLimit = 2;  // special codes of the gift fields
 
-// ------------------------------------------------------------- record access
-
-// A form record: every slot and text field of the schedule lies in it.
-bool recordUsable() {
-    return CurrentRecord && CurrentRecord->numbers && CurrentRecord->strings &&
-           CurrentRecord->numberCount >= RecordSlots && CurrentRecord->stringSize >= RecordTextSize;
-}
-
-int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
-int32_t rt(int i) { return ReturnTotals[i]; }
-// The taxpayer's and the spouse's total of a pair, together, for add().
-int64_t both(const SlotRun &pair) { return int64_t{rt(pair[person::taxpayer])} + rt(pair[person::spouse]); }
-// Sums and differences of amounts in 64 bits, stored within 32 bits.
-
 // ------------------------------------------------------------------ lines
 
 // 1-4: medical and dental expenses over 7.5 % of adjusted gross income.
-void medicalLines1To4() {
-    slot(line2) = rt(totals::agi);
-    slot(line1) = sumSlots(medical_amount[0], medical_amount.last());
-    slot(line3) = slot(line1) > 0 ? applyRate(Year1993.medicalFloorRate, notNegative(slot(line2))) : 0;
-    slot(line4) = notNegative(subtract(slot(line1), slot(line3)));
-    ReturnTotals[totals::sched_a_medical_expenses] = slot(line1);
-    ReturnTotals[totals::sched_a_medical] = slot(line4);
+void medicalLines1To4(TaxReturn &r, const RecordLines &f) {
+    f[line2] = r.total(totals::agi);
+    f[line1] = f.sum(medical_amount[0], medical_amount.last());
+    f[line3] = f[line1] > 0 ? applyRate(Year1993.medicalFloorRate, notNegative(f[line2])) : 0;
+    f[line4] = notNegative(subtract(f[line1], f[line3]));
+    r.total(totals::sched_a_medical_expenses) = f[line1];
+    r.total(totals::sched_a_medical) = f[line4];
 }
 
 // 5-8: taxes; line 5 adds the state and local tax withheld on the W-2 forms.
-void taxesLines5To8() {
-    slot(w2_taxes) = add({both(totals::state_withheld), both(totals::local_withheld)});
-    slot(line5) = add({slot(w2_taxes), slot(other_income_taxes)});
-    slot(line8) = sumSlots(line5, line7);
-    ReturnTotals[totals::sched_a_taxes] = slot(line8);
+void taxesLines5To8(TaxReturn &r, const RecordLines &f) {
+    f[w2_taxes] = add({both(r, totals::state_withheld), both(r, totals::local_withheld)});
+    f[line5] = add({f[w2_taxes], f[other_income_taxes]});
+    f[line8] = f.sum(line5, line7);
+    r.total(totals::sched_a_taxes) = f[line8];
 }
 
 // 9a-12: interest.
-void interestLines9To12() {
-    ReturnTotals[totals::sched_a_mortgage_interest] = sumSlots(line9a, line10);
-    slot(line12) = sumSlots(line9a, line11);
+void interestLines9To12(TaxReturn &r, const RecordLines &f) {
+    r.total(totals::sched_a_mortgage_interest) = f.sum(line9a, line10);
+    f[line12] = f.sum(line9a, line11);
 }
 
 // 13-16: gifts. The 20 % items are allowed first, then the 30 % and the 50 %
 // items, each within its ceiling less what the items before it took, and
 // within a limit by kind: cash (line 13), other than cash (line 14),
 // carryover (line 15).
-void giftsLines13To16() {
+void giftsLines13To16(TaxReturn &r, const RecordLines &f) {
     const int lineOfKind[] = {line13, line14, line15};  // KindCash, KindOther, KindCarryover
     for (int i = 0; i < gift_kind.count; i++) {
-        int32_t &kind = slot(gift_kind[i]);
-        int32_t &limit = slot(gift_limit[i]);
+        int32_t &kind = f[gift_kind[i]];
+        int32_t &limit = f[gift_limit[i]];
         if (kind < KindCash || kind > KindCarryover) kind = KindCash;
         if (limit != Year1993.giftLimits[0] && limit != Year1993.giftLimits[1]) limit = DefaultGiftLimit;
     }
-    clearSlots(line13, line15);
+    f.clear(line13, line15);
     int64_t used = 0;
     for (int32_t percent : Year1993.giftLimits) {
-        int32_t ceiling = applyRate(percent * 10, notNegative(slot(line2)));
+        int32_t ceiling = applyRate(percent * 10, notNegative(f[line2]));
         for (int kind = KindCash; kind <= KindCarryover; kind++) {
             for (int i = 0; i < gift_kind.count; i++) {
-                if (slot(gift_kind[i]) != kind || slot(gift_limit[i]) != percent) continue;
+                if (f[gift_kind[i]] != kind || f[gift_limit[i]] != percent) continue;
                 int64_t room = ceiling - used;
-                int32_t allowed = minAmount(clampAmount(room < 0 ? 0 : room), slot(gift_amount[i]));
-                slot(gift_allowed[i]) = allowed;
+                int32_t allowed = minAmount(clampAmount(room < 0 ? 0 : room), f[gift_amount[i]]);
+                f[gift_allowed[i]] = allowed;
                 used += allowed;
-                int32_t &total = slot(lineOfKind[kind - KindCash]);
+                int32_t &total = f[lineOfKind[kind - KindCash]];
                 total = add({total, allowed});
             }
         }
     }
-    slot(gifts_entered) = sumSlots(gift_amount[0], gift_amount.last());
-    slot(line16) = sumSlots(line13, line15);
-    slot(gifts_disallowed) = subtract(slot(gifts_entered), slot(line16));
-    if (slot(gifts_disallowed) > 0) addDiagnostic(diag::contributions_limited);
-    if (slot(line14) > Year1993.form8283Above) addDiagnostic(diag::form8283_needed);
+    f[gifts_entered] = f.sum(gift_amount[0], gift_amount.last());
+    f[line16] = f.sum(line13, line15);
+    f[gifts_disallowed] = subtract(f[gifts_entered], f[line16]);
+    if (f[gifts_disallowed] > 0) addDiagnostic(r, diag::contributions_limited);
+    if (f[line14] > Year1993.form8283Above) addDiagnostic(r, diag::form8283_needed);
 }
 
 // 18: moving expenses from Form 3903.
-void movingLine18() { slot(line18) = rt(totals::moving_expenses); }
+void movingLine18(TaxReturn &r, const RecordLines &f) { f[line18] = r.total(totals::moving_expenses); }
 
 // 19-24: job expenses and most other miscellaneous deductions over 2 % of
 // adjusted gross income.
-void miscellaneousLines19To24() {
-    slot(form2106_expenses) = add({both(totals::unreimbursed_expenses)});
-    slot(line19) = add({slot(form2106_expenses), slot(line19_amount[0]), slot(line19_amount[1])});
-    slot(line20) = add({slot(line20_amount[0]), slot(line20_amount[1])});
-    slot(line21) = add({slot(line19), slot(line20)});
-    slot(line23) = slot(line21) > 0 ? applyRate(Year1993.miscellaneousFloorRate, notNegative(slot(line2))) : 0;
-    slot(line24) = notNegative(subtract(slot(line21), slot(line23)));
-    ReturnTotals[totals::sched_a_line24] = slot(line24);
+void miscellaneousLines19To24(TaxReturn &r, const RecordLines &f) {
+    f[form2106_expenses] = add({both(r, totals::unreimbursed_expenses)});
+    f[line19] = add({f[form2106_expenses], f[line19_amount[0]], f[line19_amount[1]]});
+    f[line20] = add({f[line20_amount[0]], f[line20_amount[1]]});
+    f[line21] = add({f[line19], f[line20]});
+    f[line23] = f[line21] > 0 ? applyRate(Year1993.miscellaneousFloorRate, notNegative(f[line2])) : 0;
+    f[line24] = notNegative(subtract(f[line21], f[line23]));
+    r.total(totals::sched_a_line24) = f[line24];
 }
 
 // 25: other miscellaneous deductions.
-void otherMiscellaneousLine25() {
-    slot(impairment_expenses) = add({both(totals::impairment_expenses)});
-    slot(line25) = sumSlots(impairment_expenses, gambling_losses);
+void otherMiscellaneousLine25(TaxReturn &r, const RecordLines &f) {
+    f[impairment_expenses] = add({both(r, totals::impairment_expenses)});
+    f[line25] = f.sum(impairment_expenses, gambling_losses);
 }
 
 // 26: the total, after the limitation worksheet.
-void totalLine26() {
-    slot(before_limitation) = add({slot(line4), slot(line8), slot(line12), slot(line16), slot(line17), slot(line18),
-                                   slot(line24), slot(line25)});
-    slot(line26) = itemizedLimit();
-    ReturnTotals[totals::itemized_deductions] = slot(line26);
+void totalLine26(TaxReturn &r, const RecordLines &f) {
+    f[before_limitation] =
+        add({f[line4], f[line8], f[line12], f[line16], f[line17], f[line18], f[line24], f[line25]});
+    f[line26] = itemizedLimit(r, f);
+    r.total(totals::itemized_deductions) = f[line26];
 }
 
-void recalcScheduleA() {
-    if (!recordUsable()) return;
-    medicalLines1To4();
-    taxesLines5To8();
-    interestLines9To12();
-    giftsLines13To16();
-    movingLine18();
-    miscellaneousLines19To24();
-    otherMiscellaneousLine25();
-    totalLine26();
+void recalcScheduleA(TaxReturn &r, const RecordLines &f) {
+    medicalLines1To4(r, f);
+    taxesLines5To8(r, f);
+    interestLines9To12(r, f);
+    giftsLines13To16(r, f);
+    movingLine18(r, f);
+    miscellaneousLines19To24(r, f);
+    otherMiscellaneousLine25(r, f);
+    totalLine26(r, f);
 }
 
 uint16_t checkGiftField() {
@@ -189,25 +173,25 @@ uint16_t checkGiftField() {
 // casualty losses and gambling losses are not limited. A limitation is
 // never negative: with entries that leave nothing to limit (line 3 not
 // above 0) line 26 is the total.
-int32_t itemizedLimit() {
-    clearSlots(worksheet_line1, worksheet_line10);
-    slot(worksheet_line1) = slot(before_limitation);
-    slot(worksheet_line2) = add({slot(line4), slot(line11), slot(line17), slot(gambling_losses)});
-    slot(worksheet_line3) = subtract(slot(worksheet_line1), slot(worksheet_line2));
-    int32_t result = slot(worksheet_line1);
-    if (slot(worksheet_line3) > 0) {
-        slot(worksheet_line4) = applyRate(Year1993.limitationCapRate, slot(worksheet_line3));
-        slot(worksheet_line5) = rt(totals::agi);
-        slot(worksheet_line6) = Separate ? Year1993.limitationThresholdSeparate : Year1993.limitationThreshold;
-        slot(worksheet_line7) = notNegative(subtract(slot(worksheet_line5), slot(worksheet_line6)));
-        if (slot(worksheet_line7) != 0) {
-            slot(worksheet_line8) = applyRate(Year1993.limitationRate, slot(worksheet_line7));
-            slot(worksheet_line9) = minAmount(slot(worksheet_line8), slot(worksheet_line4));
-            slot(worksheet_line10) = subtract(slot(worksheet_line1), slot(worksheet_line9));
-            result = slot(worksheet_line10);
+int32_t itemizedLimit(TaxReturn &r, const RecordLines &f) {
+    f.clear(worksheet_line1, worksheet_line10);
+    f[worksheet_line1] = f[before_limitation];
+    f[worksheet_line2] = add({f[line4], f[line11], f[line17], f[gambling_losses]});
+    f[worksheet_line3] = subtract(f[worksheet_line1], f[worksheet_line2]);
+    int32_t result = f[worksheet_line1];
+    if (f[worksheet_line3] > 0) {
+        f[worksheet_line4] = applyRate(Year1993.limitationCapRate, f[worksheet_line3]);
+        f[worksheet_line5] = r.total(totals::agi);
+        f[worksheet_line6] = r.filing.separate ? Year1993.limitationThresholdSeparate : Year1993.limitationThreshold;
+        f[worksheet_line7] = notNegative(subtract(f[worksheet_line5], f[worksheet_line6]));
+        if (f[worksheet_line7] != 0) {
+            f[worksheet_line8] = applyRate(Year1993.limitationRate, f[worksheet_line7]);
+            f[worksheet_line9] = minAmount(f[worksheet_line8], f[worksheet_line4]);
+            f[worksheet_line10] = subtract(f[worksheet_line1], f[worksheet_line9]);
+            result = f[worksheet_line10];
         }
     }
-    ReturnTotals[totals::sched_a_reduction] = slot(worksheet_line9);
+    r.total(totals::sched_a_reduction) = f[worksheet_line9];
     return result;
 }
 
@@ -216,9 +200,11 @@ uint16_t scheduleAHandler(TaxReturn &r, uint16_t event) {
     case EV_OPEN:
         ErasePrompt = "ERASE ALL OF SCHEDULE A";
         return 1;
-    case EV_RECALC:
-        recalcScheduleA();
+    case EV_RECALC: {
+        RecordLines f(r.record());
+        if (f.usable()) recalcScheduleA(r, f);
         return 1;
+    }
     case EV_CHECK_FIELD:
         return checkGiftField();
     default:

@@ -1,7 +1,7 @@
 // Schedule A for 1993, itemized deductions: record "A010" (screens AM, AT,
 // AI, AC, AO and the limitation worksheet AW), one handler for all six.
 // Amounts are whole dollars; the result reaches Form 1040 line 34 through
-// ReturnTotals[totals::itemized_deductions].
+// the return total itemized_deductions.
 #pragma once
 #include <cstdint>
 
@@ -14,9 +14,10 @@
 // return file and are the print variables of the form: they must not change.
 
 // The limitation worksheet (worksheet_line1-10) from the total before the
-// limitation (before_limitation) of the current record: answers line 26 and
-// puts the reduction into ReturnTotals[totals::sched_a_reduction].
-int32_t itemizedLimit();
+// limitation (before_limitation) of the Schedule A record f of return r:
+// answers line 26 and puts the reduction into r's total sched_a_reduction.
+class RecordLines;
+int32_t itemizedLimit(TaxReturn &r, const RecordLines &f);
 
 uint16_t scheduleAHandler(TaxReturn &r, uint16_t event);  // record "A010", screens AM to AW
 

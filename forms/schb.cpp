@@ -16,14 +16,11 @@
 // 350, line10 = 1,150.
 #include "forms/schb.h"
 
-#include <initializer_list>
-
 #include "calc/complete.h"
 #include "calc/lines.h"
 #include "core/protocol.h"
 #include "core/screentable.h"
 #include "schema.h"
-#include "storage/records.h"
 
 namespace {
 
@@ -34,38 +31,27 @@ struct ScheduleBYear {
 };
 constexpr ScheduleBYear Year1993 = {400};
 
-// ------------------------------------------------------------- record access
-
-// A form record: every slot and text field of the schedule lies in it.
-bool recordUsable() {
-    return CurrentRecord && CurrentRecord->numbers && CurrentRecord->strings &&
-           CurrentRecord->numberCount >= RecordSlots && CurrentRecord->stringSize >= RecordTextSize;
-}
-
-int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
-char text(TextField f) { return CurrentRecord->strings[f.index()]; }
-
 // ------------------------------------------------------------------ Part I
 
 namespace interest {
 using namespace recB010;
 
 // 1-2: interest by payer less its tax-exempt part (Form 1040 line 8b).
-void interestLines1And2() {
-    slot(line1_subtotal) = sumSlots(line1_amount[0], line1_amount.last());
-    int32_t taxExempt = sumSlots(line1_tax_exempt[0], line1_tax_exempt.last());
-    slot(less_tax_exempt) = clampAmount(-int64_t{taxExempt});
-    slot(line2) = add({slot(line1_subtotal), slot(less_tax_exempt)});
-    ReturnTotals[totals::gross_interest] = slot(line1_subtotal);
-    ReturnTotals[totals::tax_exempt_interest] = taxExempt;
+void interestLines1And2(TaxReturn &r, const RecordLines &f) {
+    f[line1_subtotal] = f.sum(line1_amount[0], line1_amount.last());
+    int32_t taxExempt = f.sum(line1_tax_exempt[0], line1_tax_exempt.last());
+    f[less_tax_exempt] = clampAmount(-int64_t{taxExempt});
+    f[line2] = add({f[line1_subtotal], f[less_tax_exempt]});
+    r.total(totals::gross_interest) = f[line1_subtotal];
+    r.total(totals::tax_exempt_interest) = taxExempt;
 }
 
 // 3-4: the savings bond exclusion cannot take more than the interest there
 // is: line 4 goes no lower than zero, so an exclusion typed too large never
 // lowers the other income of Form 1040.
-void taxableInterestLines3And4() {
-    slot(line4) = notNegative(add({slot(line2), -int64_t{slot(line3)}}));
-    ReturnTotals[totals::taxable_interest] = slot(line4);
+void taxableInterestLines3And4(TaxReturn &r, const RecordLines &f) {
+    f[line4] = notNegative(add({f[line2], -int64_t{f[line3]}}));
+    r.total(totals::taxable_interest) = f[line4];
 }
 
 }  // namespace interest
@@ -76,18 +62,18 @@ namespace dividends {
 using namespace recB020;
 
 // 5-6: dividends by payer.
-void dividendLines5And6() { slot(line6) = sumSlots(line5_amount[0], line5_amount.last()); }
+void dividendLines5And6(const RecordLines &f) { f[line6] = f.sum(line5_amount[0], line5_amount.last()); }
 
 // 7-10: capital gain and nontaxable distributions leave the dividends of
 // line 10 (Form 1040 line 9); line 7 goes to Schedule D or line 14.
-void distributionLines7To10() {
-    slot(line8) = sumSlots(line5_nontaxable[0], line5_nontaxable.last());
-    slot(line9) = add({slot(line7), slot(line8)});
-    slot(line10) = add({slot(line6), -int64_t{slot(line9)}});
-    ReturnTotals[totals::gross_dividends] = slot(line6);
-    bool kept = CurrentRecord->exists || CurrentRecord->modified;
-    ReturnTotals[totals::dividends] = kept ? slot(line10) : 0;
-    ReturnTotals[totals::capital_gain_distributions] = slot(line7);
+void distributionLines7To10(TaxReturn &r, const RecordLines &f) {
+    f[line8] = f.sum(line5_nontaxable[0], line5_nontaxable.last());
+    f[line9] = add({f[line7], f[line8]});
+    f[line10] = add({f[line6], -int64_t{f[line9]}});
+    r.total(totals::gross_dividends) = f[line6];
+    bool kept = f.buffer().exists || f.buffer().modified;
+    r.total(totals::dividends) = kept ? f[line10] : 0;
+    r.total(totals::capital_gain_distributions) = f[line7];
 }
 
 }  // namespace dividends
@@ -98,11 +84,11 @@ namespace foreign {
 using namespace recB030;
 
 // 11a and 12 must be answered when interest or dividends pass $400.
-void foreignAccountsLines11And12() {
-    bool unanswered = text(line11a) == ' ' || text(line12) == ' ';
-    bool over = ReturnTotals[totals::gross_interest] > Year1993.partIIIAbove ||
-                ReturnTotals[totals::gross_dividends] > Year1993.partIIIAbove;
-    if (unanswered && over) addDiagnostic(diag::sched_b_part3);
+void foreignAccountsLines11And12(TaxReturn &r, const RecordLines &f) {
+    bool unanswered = f.text(line11a) == ' ' || f.text(line12) == ' ';
+    bool over = r.total(totals::gross_interest) > Year1993.partIIIAbove ||
+                r.total(totals::gross_dividends) > Year1993.partIIIAbove;
+    if (unanswered && over) addDiagnostic(r, diag::sched_b_part3);
 }
 
 }  // namespace foreign
@@ -110,22 +96,31 @@ void foreignAccountsLines11And12() {
 }  // namespace
 
 uint16_t scheduleBInterestHandler(TaxReturn &r, uint16_t event) {
-    if (event == EV_RECALC && recordUsable()) {
-        interest::interestLines1And2();
-        interest::taxableInterestLines3And4();
+    if (event == EV_RECALC) {
+        RecordLines f(r.record());
+        if (f.usable()) {
+            interest::interestLines1And2(r, f);
+            interest::taxableInterestLines3And4(r, f);
+        }
     }
     return 1;
 }
 
 uint16_t scheduleBDividendHandler(TaxReturn &r, uint16_t event) {
-    if (event == EV_RECALC && recordUsable()) {
-        dividends::dividendLines5And6();
-        dividends::distributionLines7To10();
+    if (event == EV_RECALC) {
+        RecordLines f(r.record());
+        if (f.usable()) {
+            dividends::dividendLines5And6(f);
+            dividends::distributionLines7To10(r, f);
+        }
     }
     return 1;
 }
 
 uint16_t scheduleBPart3Handler(TaxReturn &r, uint16_t event) {
-    if (event == EV_RECALC && recordUsable()) foreign::foreignAccountsLines11And12();
+    if (event == EV_RECALC) {
+        RecordLines f(r.record());
+        if (f.usable()) foreign::foreignAccountsLines11And12(r, f);
+    }
     return 1;
 }

@@ -2,7 +2,7 @@
 // BI, Part I interest), "B020" (screen BD, Part II dividends) and "B030"
 // (screen BF, Part III foreign accounts and trusts), each with its handler.
 // The totals reach Form 1040 lines 8a, 8b and 9, and capital gain
-// distributions line 14 or Schedule D, through ReturnTotals.
+// distributions line 14 or Schedule D, through the return totals.
 #pragma once
 #include <cstdint>
 

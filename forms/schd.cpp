@@ -27,7 +27,6 @@
 #include "core/screentable.h"
 #include "forms/f1040.h"
 #include "schema.h"
-#include "storage/records.h"
 
 namespace {
 
@@ -90,20 +89,14 @@ static_assert(partsShareOneLayout(), "D010.sch and D020.sch must name one layout
 
 // ------------------------------------------------------------- record access
 
-// A form record: every slot and text field of the schedule lies in it.
-bool recordUsable() {
-    return CurrentRecord && CurrentRecord->numbers && CurrentRecord->strings &&
-           CurrentRecord->numberCount >= RecordSlots && CurrentRecord->stringSize >= RecordTextSize;
+bool stored(const RecordLines &f) { return f.buffer().exists != 0; }
+bool storedOrModified(const RecordLines &f) { return f.buffer().exists || f.buffer().modified; }
+bool presenceHas(const TaxReturn &r, uint32_t bits) {
+    return (static_cast<uint32_t>(r.total(totals::presence_bits)) & bits) != 0;
 }
-
-int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
-char &text(int position) { return CurrentRecord->strings[position - 1]; }
-char &text(TextField f) { return text(f.position); }
-int32_t rt(int i) { return ReturnTotals[i]; }
-bool stored() { return CurrentRecord->exists != 0; }
-bool storedOrModified() { return CurrentRecord->exists || CurrentRecord->modified; }
-bool presenceHas(uint32_t bits) { return (static_cast<uint32_t>(rt(totals::presence_bits)) & bits) != 0; }
-int64_t magnitude(int32_t v) { return v < 0 ? -int64_t{v} : int64_t{v}; }
+// Losses are kept negative whatever sign was typed (a non-negative amount
+// negated never leaves the 32-bit range).
+int32_t asLoss(int32_t v) { return v < 0 ? v : -v; }
 
 // -------------------------------------------------------- the two parts
 
@@ -116,13 +109,13 @@ struct Columns {
 
 // Column (f) or (g) of each row from its (d) and (e): the difference goes
 // to (f) when a loss, else to (g). Answers the two column totals.
-Columns splitGainLoss(SlotRun sales, SlotRun basis, SlotRun loss, SlotRun gain) {
+Columns splitGainLoss(const RecordLines &f, SlotRun sales, SlotRun basis, SlotRun loss, SlotRun gain) {
     Columns total{0, 0};
     for (int i = 0; i < sales.count; i++) {
-        int64_t d = int64_t{slot(sales[i])} - slot(basis[i]);
+        int64_t d = int64_t{f[sales[i]]} - f[basis[i]];
         int32_t shown = clampAmount(d);
-        slot(loss[i]) = d < 0 ? shown : 0;
-        slot(gain[i]) = d < 0 ? 0 : shown;
+        f[loss[i]] = d < 0 ? shown : 0;
+        f[gain[i]] = d < 0 ? 0 : shown;
         (d < 0 ? total.loss : total.gain) += shown;
     }
     return total;
@@ -130,101 +123,100 @@ Columns splitGainLoss(SlotRun sales, SlotRun basis, SlotRun loss, SlotRun gain) 
 
 // A row of line 20 [22] is used when any character of its text (the whole
 // row, from its description to the next row's) or any of its amounts is.
-bool continuationRowUsed(int i) {
+bool continuationRowUsed(const RecordLines &f, int i) {
     int from = line20_description[i].position;
     for (int p = from; p < from + line20_description.step; p++)
-        if (text(p) != ' ' && text(p) != 0) return true;
-    return slot(line20_sales[i]) || slot(line20_basis[i]) || slot(line20_loss[i]) || slot(line20_gain[i]);
+        if (f.at(p) != ' ' && f.at(p) != 0) return true;
+    return f[line20_sales[i]] || f[line20_basis[i]] || f[line20_loss[i]] || f[line20_gain[i]];
 }
 
 // Lines 1-8 [9-17] of one part (0 short-term, 1 long-term).
-void calcPart(int which) {
+void calcPart(TaxReturn &r, const RecordLines &f, int which) {
     // Form 2119 gain: its part is written as soon as there is one.
-    slot(form2119_gain) = rt(which == 0 ? totals::form2119_short_term : totals::form2119_long_term);
-    if (slot(form2119_gain) != 0 && !stored()) CurrentRecord->modified = 1;
+    f[form2119_gain] = r.total(which == 0 ? totals::form2119_short_term : totals::form2119_long_term);
+    if (f[form2119_gain] != 0 && !stored(f)) f.buffer().modified = 1;
 
     // Losses are negative and gains positive whatever sign was typed.
     for (int s : {form4684_loss, form6781_loss, form8824_loss, line5_loss, line6})
-        slot(s) = clampAmount(-magnitude(slot(s)));
+        f[s] = asLoss(f[s]);
     for (int s : {form6252_gain, long_term_form2439_gain, long_term_form6252_gain, form4684_gain, form6781_gain,
                   form8824_gain, line5_gain})
-        slot(s) = clampAmount(magnitude(slot(s)));
+        f[s] = magnitude(f[s]);
 
     // 2 [10]: the rows of line 20 [22], totalled on line 21 [23].
-    slot(line21_sales) = sumSlots(line20_sales[0], line20_sales.last());
-    Columns more = splitGainLoss(line20_sales, line20_basis, line20_loss, line20_gain);
-    slot(line21_loss) = clampAmount(more.loss);
-    slot(line21_gain) = clampAmount(more.gain);
+    f[line21_sales] = f.sum(line20_sales[0], line20_sales.last());
+    Columns more = splitGainLoss(f, line20_sales, line20_basis, line20_loss, line20_gain);
+    f[line21_loss] = clampAmount(more.loss);
+    f[line21_gain] = clampAmount(more.gain);
     bool used = false;
-    for (int i = 0; i < line20_description.count; i++) used = used || continuationRowUsed(i);
-    text(continuation_used) = used ? 'Y' : 'N';
+    for (int i = 0; i < line20_description.count; i++) used = used || continuationRowUsed(f, i);
+    f.text(continuation_used) = used ? 'Y' : 'N';
 
     // 1 [9] and 3 [11]: the rows of the first screen and the total sales
     // (column (d) of line 2 stands right after them).
-    slot(line3) = sumSlots(line1_sales[0], line21_sales);
-    Columns rows = splitGainLoss(line1_sales, line1_basis, line1_loss, line1_gain);
+    f[line3] = f.sum(line1_sales[0], line21_sales);
+    Columns rows = splitGainLoss(f, line1_sales, line1_basis, line1_loss, line1_gain);
 
     // 4 [12]: gains and losses from the forms, Form 2119 and the long-term
     // forms' gains among them.
-    slot(line4_loss) = sumSlots(form4684_loss, form8824_loss);
-    slot(line4_gain) = sumSlots(form6252_gain, form8824_gain);
+    f[line4_loss] = f.sum(form4684_loss, form8824_loss);
+    f[line4_gain] = f.sum(form6252_gain, form8824_gain);
 
     // 7 [16] and 8 [17].
-    slot(line7_loss) = add({rows.loss, slot(line21_loss), slot(line4_loss), slot(line5_loss), slot(line6)});
-    slot(line7_gain) =
-        add({rows.gain, slot(line21_gain), slot(line4_gain), slot(line5_gain), slot(long_term_distributions)});
-    slot(line8) = add({slot(line7_loss), slot(line7_gain)});
+    f[line7_loss] = add({rows.loss, f[line21_loss], f[line4_loss], f[line5_loss], f[line6]});
+    f[line7_gain] = add({rows.gain, f[line21_gain], f[line4_gain], f[line5_gain], f[long_term_distributions]});
+    f[line8] = add({f[line7_loss], f[line7_gain]});
 }
 
 }  // namespace part
 
-void recalcShortTerm() {
-    part::calcPart(0);
-    setPresenceBits(totals::presence_bits, PresenceScheduleDShortTerm);
-    ReturnTotals[totals::sched_d_short_term] = slot(recD010::line8);
+void recalcShortTerm(TaxReturn &r, const RecordLines &f) {
+    part::calcPart(r, f, 0);
+    setPresenceBits(r, totals::presence_bits, PresenceScheduleDShortTerm);
+    r.total(totals::sched_d_short_term) = f[recD010::line8];
 }
 
 // [14]: capital gain distributions come in only when the long-term part is
 // stored or about to be; otherwise Form 1040 line 14 carries them.
-void recalcLongTerm() {
+void recalcLongTerm(TaxReturn &r, const RecordLines &f) {
     using namespace recD020;
-    slot(line14) = rt(totals::capital_gain_distributions);
-    if (slot(line14) != 0 && presenceHas(PresenceScheduleDShortTerm) && !stored()) CurrentRecord->modified = 1;
-    part::calcPart(1);
-    if (!storedOrModified() && slot(line14) != 0) {
-        slot(line14) = 0;
-        part::calcPart(1);
+    f[line14] = r.total(totals::capital_gain_distributions);
+    if (f[line14] != 0 && presenceHas(r, PresenceScheduleDShortTerm) && !stored(f)) f.buffer().modified = 1;
+    part::calcPart(r, f, 1);
+    if (!storedOrModified(f) && f[line14] != 0) {
+        f[line14] = 0;
+        part::calcPart(r, f, 1);
     }
-    ReturnTotals[totals::sched_d_long_term] = slot(line17);
-    setPresenceBits(totals::presence_bits, PresenceScheduleDLongTerm);
+    r.total(totals::sched_d_long_term) = f[line17];
+    setPresenceBits(r, totals::presence_bits, PresenceScheduleDLongTerm);
 }
 
 // 18-19: the net of both parts; a loss is allowed up to the limit of the
 // filing status (the rest is carried over to 1994).
-void summaryLines18And19() {
+void summaryLines18And19(TaxReturn &r, const RecordLines &f) {
     using namespace recD030;
-    slot(line18) = add({rt(totals::sched_d_short_term), rt(totals::sched_d_long_term)});
-    slot(line19) = 0;
-    if (slot(line18) >= 0) {
-        ReturnTotals[totals::sched_d_result] = slot(line18);
+    f[line18] = add({r.total(totals::sched_d_short_term), r.total(totals::sched_d_long_term)});
+    f[line19] = 0;
+    if (f[line18] >= 0) {
+        r.total(totals::sched_d_result) = f[line18];
     } else {
-        slot(line19) = maxAmount(slot(line18), Year1993.lossLimit[statusIndexOf(rt(totals::filing_status))]);
-        ReturnTotals[totals::sched_d_result] = slot(line19);
+        f[line19] = maxAmount(f[line18], Year1993.lossLimit[statusIndexOf(r.total(totals::filing_status))]);
+        r.total(totals::sched_d_result) = f[line19];
     }
-    if (presenceHas(PresenceScheduleDShortTerm | PresenceScheduleDLongTerm) && !stored())
-        CurrentRecord->modified = 1;
-    setPresenceBits(totals::presence_bits, PresenceScheduleDSummary);
+    if (presenceHas(r, PresenceScheduleDShortTerm | PresenceScheduleDLongTerm) && !stored(f))
+        f.buffer().modified = 1;
+    setPresenceBits(r, totals::presence_bits, PresenceScheduleDSummary);
 }
 
-void recalcWorksheet() {
+void recalcWorksheet(TaxReturn &r, const RecordLines &f) {
     using namespace recD060;
-    slot(taxable_income) = notNegative(rt(totals::line35_less_exemptions));
-    int32_t net = add({rt(totals::sched_d_short_term), rt(totals::sched_d_long_term)});
-    capitalGainWorksheet(slot(taxable_income), minAmount(net, rt(totals::sched_d_long_term)),
-                         rt(totals::filing_status));
-    ReturnStatus[status::sched_d_worksheet_tax] = slot(applies) ? 'Y' : 'N';
-    ReturnTotals[totals::sched_d_worksheet_amount] = slot(line3);
-    ReturnTotals[totals::sched_d_worksheet_tax] = slot(line13);
+    f[taxable_income] = notNegative(r.total(totals::line35_less_exemptions));
+    int32_t net = add({r.total(totals::sched_d_short_term), r.total(totals::sched_d_long_term)});
+    capitalGainWorksheet(f, f[taxable_income], minAmount(net, r.total(totals::sched_d_long_term)),
+                         r.total(totals::filing_status));
+    r.status(status::sched_d_worksheet_tax) = f[applies] ? 'Y' : 'N';
+    r.total(totals::sched_d_worksheet_amount) = f[line3];
+    r.total(totals::sched_d_worksheet_tax) = f[line13];
 }
 
 }  // namespace
@@ -232,48 +224,66 @@ void recalcWorksheet() {
 // The worksheet line by line; it stops (every line zero, the threshold
 // aside) when taxable income is not above the threshold or no net capital
 // gain is left after line 3.
-void capitalGainWorksheet(int32_t taxable, int32_t gain, int status) {
+void capitalGainWorksheet(const RecordLines &f, int32_t taxable, int32_t gain, int status) {
     using namespace recD060;
     int index = statusIndexOf(status);
-    clearSlots(applies, line13);
-    slot(threshold) = Year1993.worksheetThreshold[index];
-    if (slot(threshold) >= taxable) return;
-    slot(line1) = notNegative(taxable);
-    slot(line2) = gain;
-    slot(line4) = notNegative(add({slot(line2), -int64_t{slot(line3)}}));
-    if (slot(line4) <= 0) return;
-    slot(applies) = 1;
-    slot(line5) = add({slot(line1), -int64_t{slot(line4)}});
-    slot(line6) = Year1993.bracketFloor[index];
-    slot(line7) = maxAmount(slot(line5), slot(line6));
-    slot(line8) = notNegative(add({slot(line1), -int64_t{slot(line7)}}));
-    slot(line9) = taxFromTable(slot(line7), index + 1);
-    slot(line10) = applyRate(Year1993.capRate, slot(line8));
-    slot(line11) = add({slot(line9), slot(line10)});
-    slot(line12) = taxFromTable(slot(line1), index + 1);
-    slot(line13) = minAmount(slot(line11), slot(line12));
+    f.clear(applies, line13);
+    f[threshold] = Year1993.worksheetThreshold[index];
+    if (f[threshold] >= taxable) return;
+    f[line1] = notNegative(taxable);
+    f[line2] = gain;
+    f[line4] = notNegative(add({f[line2], -int64_t{f[line3]}}));
+    if (f[line4] <= 0) return;
+    f[applies] = 1;
+    f[line5] = add({f[line1], -int64_t{f[line4]}});
+    f[line6] = Year1993.bracketFloor[index];
+    f[line7] = maxAmount(f[line5], f[line6]);
+    f[line8] = notNegative(add({f[line1], -int64_t{f[line7]}}));
+    f[line9] = taxFromTable(f[line7], index + 1);
+    f[line10] = applyRate(Year1993.capRate, f[line8]);
+    f[line11] = add({f[line9], f[line10]});
+    f[line12] = taxFromTable(f[line1], index + 1);
+    f[line13] = minAmount(f[line11], f[line12]);
 }
 
 uint16_t scheduleDShortHandler(TaxReturn &r, uint16_t event) {
     if (event == EV_OPEN) ErasePrompt = "ERASE SHORT-TERM PART OF SCHEDULE D";
-    if (event == EV_RECALC && recordUsable()) recalcShortTerm();
+    if (event == EV_RECALC) {
+        RecordLines f(r.record());
+        if (f.usable()) recalcShortTerm(r, f);
+    }
     return 1;
 }
 
 uint16_t scheduleDLongHandler(TaxReturn &r, uint16_t event) {
     if (event == EV_OPEN) ErasePrompt = "ERASE LONG-TERM PART OF SCHEDULE D";
-    if (event == EV_RECALC && recordUsable()) recalcLongTerm();
+    if (event == EV_RECALC) {
+        RecordLines f(r.record());
+        if (f.usable()) recalcLongTerm(r, f);
+    }
     return 1;
 }
 
 uint16_t scheduleDSummaryHandler(TaxReturn &r, uint16_t event) {
     if (event == EV_OPEN) ErasePrompt = "ERASE SCHEDULE D SUMMARY";
-    if (event == EV_RECALC && recordUsable()) summaryLines18And19();
+    if (event == EV_RECALC) {
+        RecordLines f(r.record());
+        if (f.usable()) summaryLines18And19(r, f);
+    }
     return 1;
 }
 
 uint16_t scheduleDWorksheetHandler(TaxReturn &r, uint16_t event) {
     if (event == EV_OPEN) ErasePrompt = "ERASE SCHEDULE D TAX WORKSHEET";
-    if (event == EV_RECALC && recordUsable()) recalcWorksheet();
+    if (event == EV_RECALC) {
+        RecordLines f(r.record());
+        if (f.usable()) recalcWorksheet(r, f);
+    }
     return 1;
+}
+
+// On the shell's current record, for Form 8615 until it hands a record of
+// its own; gone then.
+void capitalGainWorksheet(int32_t taxable, int32_t gain, int status) {
+    capitalGainWorksheet(RecordLines(ShellReturn.record()), taxable, gain, status);
 }

@@ -3,7 +3,7 @@
 // DS and DS2), "D020" (long-term part, screens DL and DL2), "D030" (the
 // summary with the loss limit, screen DSUM) and "D060" (the worksheet,
 // screen DW), each with its handler. Which parts are stored is published in
-// bits 0x10, 0x20 and 0x40 of ReturnTotals[totals::presence_bits].
+// bits 0x10, 0x20 and 0x40 of the return total presence_bits.
 #pragma once
 #include <cstdint>
 
@@ -18,9 +18,13 @@
 // its own lines. They are stored in every return file and are the print
 // variables of the form: they must not change.
 
-// The worksheet into the current record "D060" (applies, threshold and its
-// lines; line 3 is entered), for taxable income, net capital gain and
+// The worksheet into record f, laid out as "D060" (applies, threshold and
+// its lines; line 3 is entered), for taxable income, net capital gain and
 // filing status 1-5 (another status counts as single).
+class RecordLines;
+void capitalGainWorksheet(const RecordLines &f, int32_t taxable, int32_t gain, int status);
+// The same into the shell's current record (Form 8615's scratch record);
+// goes once Form 8615 passes its record.
 void capitalGainWorksheet(int32_t taxable, int32_t gain, int status);
 
 uint16_t scheduleDShortHandler(TaxReturn &r, uint16_t event);      // record "D010", screens DS, DS2

@@ -7,7 +7,7 @@
 
 #include "print/layout.h"
 #include "print/printcmd.h"
-#include "recio/records.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 
 namespace {
@@ -17,21 +17,21 @@ bool NeedPage2;
 
 // Both parts keep the mark in one place.
 static_assert(recD010::continuation_used.position == recD020::continuation_used.position);
-bool usesContinuation() { return MainRecord.strings[recD010::continuation_used.index()] == 'Y'; }
+bool usesContinuation(const TaxReturn &r) { return r.main->strings[recD010::continuation_used.index()] == 'Y'; }
 
 }  // namespace
 
 void printScheduleDPage1(TaxReturn &r) {
     NeedPage2 = false;
-    bool longPart = GetRec(&MainRecord, "D020  ") != 0;
-    if (usesContinuation()) NeedPage2 = true;
-    bool shortPart = GetRec(&MainRecord, "D010  ") != 0;
-    if (usesContinuation()) NeedPage2 = true;
+    bool longPart = r.get(*r.main, "D020  ") != 0;
+    if (usesContinuation(r)) NeedPage2 = true;
+    bool shortPart = r.get(*r.main, "D010  ") != 0;
+    if (usesContinuation(r)) NeedPage2 = true;
     if (!longPart && !shortPart) return;
     PrintSection(0);
-    GetRec(&MainRecord, "D020  ");
+    r.get(*r.main, "D020  ");
     PrintSection(1);
-    GetRec(&MainRecord, "D030  ");
+    r.get(*r.main, "D030  ");
     PrintSection(2);
     if (NeedPage2) PrintSection(3);
     PrintSection(4);
@@ -40,8 +40,8 @@ void printScheduleDPage1(TaxReturn &r) {
 void printScheduleDPage2(TaxReturn &r) {
     if (!NeedPage2) return;
     NeedPage2 = false;
-    GetRec(&MainRecord, "D010  ");
+    r.get(*r.main, "D010  ");
     PrintSection(0);
-    GetRec(&MainRecord, "D020  ");
+    r.get(*r.main, "D020  ");
     PrintSection(1);
 }

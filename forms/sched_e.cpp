@@ -23,7 +23,6 @@
 #include "core/screentable.h"
 #include "display/box.h"
 #include "manage/instances.h"
-#include "recio/records.h"
 #include "schema.h"
 #include "screens/fields.h"
 
@@ -31,24 +30,14 @@ namespace {
 
 // ------------------------------------------------------------- record access
 
-// A form record: every slot and text field of the schedule lies in it.
-bool recordUsable() {
-    return CurrentRecord && CurrentRecord->numbers && CurrentRecord->strings &&
-           CurrentRecord->numberCount >= RecordSlots && CurrentRecord->stringSize >= RecordTextSize;
-}
-
-int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
-char *text(TextField f) { return CurrentRecord->strings + f.index(); }
-
 int32_t negated(int64_t a) { return clampAmount(-a); }
-int32_t rt(int i) { return ReturnTotals[i]; }
 
 // Line 40 from the five parts, and this record's presence bit.
-void finishScheduleE(uint32_t mask) {
+void finishScheduleE(TaxReturn &r, uint32_t mask) {
     using namespace totals;
-    ReturnTotals[sched_e_result] = add({rt(sched_e_income), rt(sched_e_losses), rt(sched_e_partnerships),
-                                        rt(sched_e_estates), rt(sched_e_remics)});
-    setPresenceBits(sched_e_presence_bits, mask);
+    r.total(sched_e_result) = add({r.total(sched_e_income), r.total(sched_e_losses), r.total(sched_e_partnerships),
+                                   r.total(sched_e_estates), r.total(sched_e_remics)});
+    setPresenceBits(r, sched_e_presence_bits, mask);
 }
 
 // ---------------------------------------------------------------- properties
@@ -57,44 +46,44 @@ namespace property {
 using namespace recE010;
 
 // The property's index q from its letter, kept to 0-25.
-int index() {
-    int q = static_cast<unsigned char>(*text(letter)) - 'A';
+int index(const RecordLines &f) {
+    int q = static_cast<unsigned char>(f.text(letter)) - 'A';
     if (q < 0) return 0;
     return q >= ScheduleEPropertyLetters ? ScheduleEPropertyLetters - 1 : q;
 }
-uint32_t bit() { return 1u << index(); }
+uint32_t bit(const RecordLines &f) { return 1u << index(f); }
 
 // Lines 19 to 23 and the result of the property.
-void recalc() {
-    slot(other_expenses_total) = sumSlots(advertising, other_amount.last());             // 19
-    slot(total_expenses) = add({slot(other_expenses_total), slot(depreciation)});       // 21
-    slot(income_or_loss) = add({slot(rents), slot(royalties), -int64_t{slot(total_expenses)}});  // 22
-    slot(result) = slot(income_or_loss);
-    slot(loss_not_allowed) = magnitude(slot(loss_not_allowed));
-    slot(deductible_loss) = 0;
+void recalc(const RecordLines &f) {
+    f[other_expenses_total] = f.sum(advertising, other_amount.last());               // 19
+    f[total_expenses] = add({f[other_expenses_total], f[depreciation]});             // 21
+    f[income_or_loss] = add({f[rents], f[royalties], -int64_t{f[total_expenses]}});  // 22
+    f[result] = f[income_or_loss];
+    f[loss_not_allowed] = magnitude(f[loss_not_allowed]);
+    f[deductible_loss] = 0;
     // 23: a rental loss less the part that the passive activity rules do not
     // allow; a property with royalties keeps its whole loss.
-    if (slot(royalties) == 0 && slot(income_or_loss) < 0) {
-        slot(deductible_loss) = minAmount(add({slot(income_or_loss), slot(loss_not_allowed)}), 0);
-        slot(result) = slot(deductible_loss);
+    if (f[royalties] == 0 && f[income_or_loss] < 0) {
+        f[deductible_loss] = minAmount(add({f[income_or_loss], f[loss_not_allowed]}), 0);
+        f[result] = f[deductible_loss];
     }
 }
 
 // The property's result into the return totals and the sums of all
 // properties for lines 24 and 25.
-void publish() {
-    ReturnTotals[totals::sched_e_property[index()]] = slot(result);
+void publish(TaxReturn &r, const RecordLines &f) {
+    r.total(totals::sched_e_property[index(f)]) = f[result];
     int64_t income = 0, losses = 0;
     for (int q = 0; q < ScheduleEPropertyLetters; q++) {
-        int32_t r = rt(totals::sched_e_property[q]);
-        if (r > 0)
-            income += r;
+        int32_t amount = r.total(totals::sched_e_property[q]);
+        if (amount > 0)
+            income += amount;
         else
-            losses += r;
+            losses += amount;
     }
-    ReturnTotals[totals::sched_e_income] = clampAmount(income);
-    ReturnTotals[totals::sched_e_losses] = clampAmount(losses);
-    finishScheduleE(bit());
+    r.total(totals::sched_e_income) = clampAmount(income);
+    r.total(totals::sched_e_losses) = clampAmount(losses);
+    finishScheduleE(r, bit(f));
 }
 
 // The line 18 descriptions shared by the three properties of a printed page:
@@ -111,30 +100,30 @@ bool textBlank(const char *t, int width) {
 // Every field of the screen with the shared-description code, as (field
 // number, text position, width).
 template <typename Visit>
-void eachSharedField(Visit visit) {
+void eachSharedField(const RecordLines &f, Visit visit) {
     if (!FieldTable) return;
     int count = FieldCount > MaxFields ? MaxFields : FieldCount;
     for (int n = 1; n <= count; n++) {
         DecodedFieldT d = decodeFieldDesc(FieldTable[n - 1]);
         if (d.special == ErSharedDescription && !isNumericType(d.type) && d.offset >= 1 &&
-            d.offset + d.width <= CurrentRecord->stringSize)
+            d.offset + d.width <= f.buffer().stringSize)
             visit(n, d.offset, d.width);
     }
 }
 
-void borrowSharedDescriptions() {
+void borrowSharedDescriptions(TaxReturn &r, const RecordLines &f) {
     memset(Borrowed, 0, sizeof Borrowed);
-    eachSharedField([](int n, int, int) { setFieldInput(n, true); });
-    int q = index();
+    eachSharedField(f, [](int n, int, int) { setFieldInput(n, true); });
+    int q = index(f);
     int first = q / 3 * 3;
     for (int other = first; other < first + 3 && other < ScheduleEPropertyLetters; other++) {
         if (other == q) continue;
         char key[7];
         snprintf(key, sizeof key, "E010 %c", 'A' + other);
-        if (!GetRec(&SecondRecord, key)) continue;
-        eachSharedField([](int n, int position, int width) {
-            const char *theirs = SecondRecord.strings + position - 1;
-            char *mine = CurrentRecord->strings + position - 1;
+        if (!r.get(*r.second, key)) continue;
+        eachSharedField(f, [&](int n, int position, int width) {
+            const char *theirs = r.second->strings + position - 1;
+            char *mine = f.buffer().strings + position - 1;
             // A description of this property's own stays: only an empty row
             // shows the text typed on another property of the page.
             if (Borrowed[n] || textBlank(theirs, width) || !textBlank(mine, width)) return;
@@ -146,9 +135,9 @@ void borrowSharedDescriptions() {
 }
 
 // Only the property where a description was typed stores it.
-void returnSharedDescriptions() {
-    eachSharedField([](int n, int position, int width) {
-        if (Borrowed[n]) memset(CurrentRecord->strings + position - 1, ' ', static_cast<size_t>(width));
+void returnSharedDescriptions(const RecordLines &f) {
+    eachSharedField(f, [&](int n, int position, int width) {
+        if (Borrowed[n]) memset(f.buffer().strings + position - 1, ' ', static_cast<size_t>(width));
     });
 }
 
@@ -157,61 +146,61 @@ void returnSharedDescriptions() {
 // --------------------------------------------------- the other Schedule E records
 
 // E020: lines 24 to 26 from the property sums.
-void recalcTotals() {
+void recalcTotals(TaxReturn &r, const RecordLines &f) {
     using namespace recE020;
-    slot(line24) = rt(totals::sched_e_income);
-    slot(line25) = rt(totals::sched_e_losses);
-    slot(line26) = add({slot(line24), slot(line25)});
-    finishScheduleE(ScheduleEBitE020);
+    f[line24] = r.total(totals::sched_e_income);
+    f[line25] = r.total(totals::sched_e_losses);
+    f[line26] = add({f[line24], f[line25]});
+    finishScheduleE(r, ScheduleEBitE020);
 }
 
 // The total of a run of entries into its total slot.
-void columnTotal(SlotRun column, int total) { slot(total) = sumSlots(column[0], column.last()); }
+void columnTotal(const RecordLines &f, SlotRun column, int total) { f[total] = f.sum(column[0], column.last()); }
 
 // E030: Part II, lines 28a to 31 (losses are typed as positive amounts).
-void recalcPartnerships() {
+void recalcPartnerships(TaxReturn &r, const RecordLines &f) {
     using namespace recE030;
-    columnTotal(passive_loss, passive_loss_total);
-    columnTotal(passive_income, passive_income_total);
-    columnTotal(nonpassive_loss, nonpassive_loss_total);
-    columnTotal(section179, section179_total);
-    columnTotal(nonpassive_income, nonpassive_income_total);
-    slot(line29) = add({slot(passive_income_total), slot(nonpassive_income_total)});
-    slot(line30) = negated(int64_t{slot(passive_loss_total)} + slot(nonpassive_loss_total) + slot(section179_total));
-    slot(line31) = add({slot(line29), slot(line30)});
-    ReturnTotals[totals::sched_e_partnerships] = slot(line31);
-    finishScheduleE(ScheduleEBitE030);
+    columnTotal(f, passive_loss, passive_loss_total);
+    columnTotal(f, passive_income, passive_income_total);
+    columnTotal(f, nonpassive_loss, nonpassive_loss_total);
+    columnTotal(f, section179, section179_total);
+    columnTotal(f, nonpassive_income, nonpassive_income_total);
+    f[line29] = add({f[passive_income_total], f[nonpassive_income_total]});
+    f[line30] = negated(int64_t{f[passive_loss_total]} + f[nonpassive_loss_total] + f[section179_total]);
+    f[line31] = add({f[line29], f[line30]});
+    r.total(totals::sched_e_partnerships) = f[line31];
+    finishScheduleE(r, ScheduleEBitE030);
 }
 
 // E040: Part III, lines 33a to 36.
-void recalcEstates() {
+void recalcEstates(TaxReturn &r, const RecordLines &f) {
     using namespace recE040;
-    columnTotal(passive_loss, passive_loss_total);
-    columnTotal(passive_income, passive_income_total);
-    columnTotal(loss, loss_total);
-    columnTotal(other_income, other_income_total);
-    slot(line34) = add({slot(passive_income_total), slot(other_income_total)});
-    slot(line35) = negated(int64_t{slot(passive_loss_total)} + slot(loss_total));
-    slot(line36) = add({slot(line34), slot(line35)});
-    ReturnTotals[totals::sched_e_estates] = slot(line36);
-    finishScheduleE(ScheduleEBitE040);
+    columnTotal(f, passive_loss, passive_loss_total);
+    columnTotal(f, passive_income, passive_income_total);
+    columnTotal(f, loss, loss_total);
+    columnTotal(f, other_income, other_income_total);
+    f[line34] = add({f[passive_income_total], f[other_income_total]});
+    f[line35] = negated(int64_t{f[passive_loss_total]} + f[loss_total]);
+    f[line36] = add({f[line34], f[line35]});
+    r.total(totals::sched_e_estates) = f[line36];
+    finishScheduleE(r, ScheduleEBitE040);
 }
 
 // E050: line 38, line 39 with it into the return totals, and line 40 shown.
-void recalcSummary() {
+void recalcSummary(TaxReturn &r, const RecordLines &f) {
     using namespace recE050;
-    slot(line38) = add({slot(taxable_income), slot(schedule_q_income)});
-    ReturnTotals[totals::sched_e_remics] = add({slot(line38), slot(line39)});
-    finishScheduleE(ScheduleEBitE050);
-    slot(line40) = rt(totals::sched_e_result);
+    f[line38] = add({f[taxable_income], f[schedule_q_income]});
+    r.total(totals::sched_e_remics) = add({f[line38], f[line39]});
+    finishScheduleE(r, ScheduleEBitE050);
+    f[line40] = r.total(totals::sched_e_result);
 }
 
 // After a record was written: a record left empty was not stored, and its
 // presence bit goes with it (the buffer still reads as changed).
-void forgetWhenNotStored(uint32_t mask) {
-    if (CurrentRecord && !CurrentRecord->exists)
-        ReturnTotals[totals::sched_e_presence_bits] =
-            static_cast<int32_t>(static_cast<uint32_t>(rt(totals::sched_e_presence_bits)) & ~mask);
+void forgetWhenNotStored(TaxReturn &r, uint32_t mask) {
+    if (!r.record().exists)
+        r.total(totals::sched_e_presence_bits) =
+            static_cast<int32_t>(static_cast<uint32_t>(r.total(totals::sched_e_presence_bits)) & ~mask);
 }
 
 const char *const KindMessage = "MUST BE \"P\", \"S\" or BLANK";
@@ -227,33 +216,44 @@ uint16_t schedEPropertyHandler(TaxReturn &r, uint16_t event) {
         return multiInstanceEvent(r, EV_OPEN, 0);
     case EV_PICK_INSTANCE:
         return multiInstanceEvent(r, EV_PICK_INSTANCE, 0);
-    case EV_LOADED:
+    case EV_LOADED: {
         multiInstanceEvent(r, EV_LOADED, 0);
-        if (recordUsable()) property::borrowSharedDescriptions();
+        RecordLines f(r.record());
+        if (f.usable()) property::borrowSharedDescriptions(r, f);
         return 1;
-    case EV_MAY_LEAVE:
-        if (recordUsable()) property::returnSharedDescriptions();
+    }
+    case EV_MAY_LEAVE: {
+        RecordLines f(r.record());
+        if (f.usable()) property::returnSharedDescriptions(f);
         return 1;
-    case EV_RECALC:
-        if (!recordUsable()) return 1;
-        property::recalc();
-        property::publish();
+    }
+    case EV_RECALC: {
+        RecordLines f(r.record());
+        if (!f.usable()) return 1;
+        property::recalc(f);
+        property::publish(r, f);
         return 1;
+    }
     default:
         return 1;
     }
 }
 
 uint16_t schedETotalsHandler(TaxReturn &r, uint16_t event) {
-    if (event == EV_RECALC && recordUsable()) recalcTotals();
+    if (event == EV_RECALC) {
+        RecordLines f(r.record());
+        if (f.usable()) recalcTotals(r, f);
+    }
     return 1;
 }
 
 uint16_t schedEPartnershipHandler(TaxReturn &r, uint16_t event) {
     switch (event) {
-    case EV_RECALC:
-        if (recordUsable()) recalcPartnerships();
+    case EV_RECALC: {
+        RecordLines f(r.record());
+        if (f.usable()) recalcPartnerships(r, f);
         return 1;
+    }
     case EV_CHECK_FIELD: {
         if (DecodedField.special != EpKindCheck) return 1;
         char c = static_cast<char>(toupper(static_cast<unsigned char>(EditText[0])));
@@ -261,7 +261,7 @@ uint16_t schedEPartnershipHandler(TaxReturn &r, uint16_t event) {
         return 1;
     }
     case EV_SAVED:
-        forgetWhenNotStored(ScheduleEBitE030);
+        forgetWhenNotStored(r, ScheduleEBitE030);
         return 1;
     default:
         return 1;
@@ -269,13 +269,19 @@ uint16_t schedEPartnershipHandler(TaxReturn &r, uint16_t event) {
 }
 
 uint16_t schedEEstateHandler(TaxReturn &r, uint16_t event) {
-    if (event == EV_RECALC && recordUsable()) recalcEstates();
-    if (event == EV_SAVED) forgetWhenNotStored(ScheduleEBitE040);
+    if (event == EV_RECALC) {
+        RecordLines f(r.record());
+        if (f.usable()) recalcEstates(r, f);
+    }
+    if (event == EV_SAVED) forgetWhenNotStored(r, ScheduleEBitE040);
     return 1;
 }
 
 uint16_t schedESummaryHandler(TaxReturn &r, uint16_t event) {
-    if (event == EV_RECALC && recordUsable()) recalcSummary();
-    if (event == EV_SAVED) forgetWhenNotStored(ScheduleEBitE050);
+    if (event == EV_RECALC) {
+        RecordLines f(r.record());
+        if (f.usable()) recalcSummary(r, f);
+    }
+    if (event == EV_SAVED) forgetWhenNotStored(r, ScheduleEBitE050);
     return 1;
 }

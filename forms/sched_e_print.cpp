@@ -10,7 +10,7 @@
 #include "print/layout.h"
 #include "print/printcmd.h"
 #include "print/routines.h"
-#include "recio/records.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 
 namespace {
@@ -18,13 +18,13 @@ namespace {
 constexpr uint32_t PageTwoParts = ScheduleEBitE030 | ScheduleEBitE040 | ScheduleEBitE050;
 constexpr int GroupCount = 9;  // groups of three letters starting at A, D, ..., Y
 
-uint32_t presenceWord() { return static_cast<uint32_t>(ReturnTotals[totals::sched_e_presence_bits]); }
+uint32_t presenceWord(const TaxReturn &r) { return static_cast<uint32_t>(r.total(totals::sched_e_presence_bits)); }
 
 // A group of three properties is on paper when one of its presence bits is
 // set, or when the print command found one of its records stored (the job
 // list holds a job for it), so a sheet is never numbered 0.
-bool groupPresent(int group) {
-    if ((presenceWord() >> (3 * group)) & 7u) return true;
+bool groupPresent(const TaxReturn &r, int group) {
+    if ((presenceWord(r) >> (3 * group)) & 7u) return true;
     const InstanceSelector *s = instanceSelector("E010");
     if (!s || !(s->flags & SEL_FILLED)) return false;
     return strchr(s->instances, 'A' + 3 * group) != nullptr;
@@ -33,27 +33,27 @@ bool groupPresent(int group) {
 // The number of page-1 sheets, and the rank (from 1) of the sheet of group
 // (0 when that group is not on paper). A return whose only Part I record is
 // the totals record prints one sheet.
-int sheets(int group, int *rank) {
+int sheets(const TaxReturn &r, int group, int *rank) {
     int count = 0;
     *rank = 0;
     for (int g = 0; g < GroupCount; g++)
-        if (groupPresent(g)) {
+        if (groupPresent(r, g)) {
             count++;
             if (g == group) *rank = count;
         }
-    if (count == 0 && (presenceWord() & ScheduleEBitE020)) *rank = count = 1;
+    if (count == 0 && (presenceWord(r) & ScheduleEBitE020)) *rank = count = 1;
     return count;
 }
 
 // Reads property letter 'A' + q into buffer (cleared past Z).
-void readProperty(RecordBuffer *buffer, int q) {
+void readProperty(const TaxReturn &r, RecordBuffer &buffer, int q) {
     if (q >= ScheduleEPropertyLetters) {
-        clearRecord(buffer);
+        clearRecord(&buffer);
         return;
     }
     char key[7];
     InstanceKey(key, "E010", static_cast<char>('A' + q));
-    GetRec(buffer, key);
+    r.get(buffer, key);
 }
 
 bool blankText(const char *t, int width) {
@@ -69,7 +69,7 @@ void printScheduleEPage1(TaxReturn &r) {
     if (letter < 'A' || letter > 'Z') return;
     int b = (letter - 'A') / 3 * 3;
     int p = 0;
-    int i = sheets(b / 3, &p);
+    int i = sheets(r, b / 3, &p);
     if (p == 0) return;
 
     if (p == 1) {
@@ -79,9 +79,9 @@ void printScheduleEPage1(TaxReturn &r) {
         PlaceNumber(0, p);
         PrintSection(1);
     }
-    readProperty(&MainRecord, b);
-    readProperty(&SecondRecord, b + 1);
-    readProperty(&PrintRecord, b + 2);
+    readProperty(r, *r.main, b);
+    readProperty(r, *r.second, b + 1);
+    readProperty(r, *r.third, b + 2);
     if (p == i)
         for (int k = 0; k < 5; k++) WorkNumbers[k] = ScheduleETotals[k];
     // The column letters: beside line 1, before the line 2 answers, over the amounts.
@@ -89,26 +89,26 @@ void printScheduleEPage1(TaxReturn &r) {
     for (int c = 0; c < 3; c++)
         for (int k : at[c]) WorkText[k] = static_cast<char>('A' + b + c);
     const int answer = recE010::personal_use.index();
-    YesNoWord(4, MainRecord.strings[answer]);
-    YesNoWord(9, SecondRecord.strings[answer]);
-    YesNoWord(14, PrintRecord.strings[answer]);
+    YesNoWord(4, r.main->strings[answer]);
+    YesNoWord(9, r.second->strings[answer]);
+    YesNoWord(14, r.third->strings[answer]);
     // A line 18 description is typed on one property of the page: the first
     // column prints it for the whole page.
     for (int k = 0; k < recE010::other_description.count; k++) {
         TextField d = recE010::other_description[k];
-        char *f = MainRecord.strings + d.index();
-        if (blankText(f, d.width)) memcpy(f, SecondRecord.strings + d.index(), static_cast<size_t>(d.width));
-        if (blankText(f, d.width)) memcpy(f, PrintRecord.strings + d.index(), static_cast<size_t>(d.width));
+        char *f = r.main->strings + d.index();
+        if (blankText(f, d.width)) memcpy(f, r.second->strings + d.index(), static_cast<size_t>(d.width));
+        if (blankText(f, d.width)) memcpy(f, r.third->strings + d.index(), static_cast<size_t>(d.width));
     }
     PrintSection(2);
     if (p == i) {
-        GetRec(&MainRecord, "E020");
-        setCurrentRecord(&MainRecord);
+        r.get(*r.main, "E020");
+        r.use(*r.main);
         schedETotalsHandler(r, EV_RECALC);
         PrintSection(3);
     }
     PrintSection(4);
-    if (p < i || (presenceWord() & PageTwoParts)) {
+    if (p < i || (presenceWord(r) & PageTwoParts)) {
         PlaceNumber(20, p + 1);
         PrintSection(5);
     }
@@ -116,9 +116,9 @@ void printScheduleEPage1(TaxReturn &r) {
 }
 
 void printScheduleEPage2(TaxReturn &r) {
-    if (!(presenceWord() & PageTwoParts)) return;
+    if (!(presenceWord(r) & PageTwoParts)) return;
     int rank;
-    int i = sheets(-1, &rank);
+    int i = sheets(r, -1, &rank);
     if (i > 0) {
         PrintSection(-1);
         PlaceNumber(0, i + 1);
@@ -126,19 +126,19 @@ void printScheduleEPage2(TaxReturn &r) {
     } else {
         PrintSection(0);
     }
-    GetRec(&MainRecord, "E030");
+    r.get(*r.main, "E030");
     for (int k = 0; k < recE030::kind.count; k++) {
-        const char *f = MainRecord.strings;
+        const char *f = r.main->strings;
         WorkText[2 + 10 * k] = f[recE030::kind[k].index()];
         YesNoWord(3 + 10 * k, f[recE030::foreign[k].index()]);
         YesNoWord(6 + 10 * k, f[recE030::all_at_risk[k].index()]);
         YesNoWord(9 + 10 * k, f[recE030::some_not_at_risk[k].index()]);
     }
     PrintSection(2);
-    GetRec(&MainRecord, "E040");
+    r.get(*r.main, "E040");
     PrintSection(3);
-    GetRec(&MainRecord, "E050");
-    setCurrentRecord(&MainRecord);
+    r.get(*r.main, "E050");
+    r.use(*r.main);
     schedESummaryHandler(r, EV_RECALC);
     PrintSection(4);
     if (i == 0) PrintSection(5);
