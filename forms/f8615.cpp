@@ -139,12 +139,10 @@ TaxFigured taxWithWorksheet(int status, int32_t taxable, int32_t gain) {
     // The capital gain tax worksheet runs on a block laid out like record
     // "D060", never stored; line 3 of the block (Form 4952) is 0.
     OwnedRecord block;
-    RecordBuffer *keep = &ShellReturn.record();
-    ShellReturn.use(block.buffer);
-    capitalGainWorksheet(taxable, gain, status);
-    TaxFigured figured{0, block.buffer.numbers[recD060::applies] != 0};
-    figured.tax = figured.worksheet ? block.buffer.numbers[recD060::line13] : taxFromTable(taxable, status);
-    ShellReturn.use(*keep);
+    RecordLines ws(block.buffer);
+    capitalGainWorksheet(ws, taxable, gain, status);
+    TaxFigured figured{0, ws[recD060::applies] != 0};
+    figured.tax = figured.worksheet ? ws[recD060::line13] : taxFromTable(taxable, status);
     return figured;
 }
 

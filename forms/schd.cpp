@@ -281,9 +281,3 @@ uint16_t scheduleDWorksheetHandler(TaxReturn &r, uint16_t event) {
     }
     return 1;
 }
-
-// On the shell's current record, for Form 8615 until it hands a record of
-// its own; gone then.
-void capitalGainWorksheet(int32_t taxable, int32_t gain, int status) {
-    capitalGainWorksheet(RecordLines(ShellReturn.record()), taxable, gain, status);
-}

@@ -23,9 +23,6 @@
 // filing status 1-5 (another status counts as single).
 class RecordLines;
 void capitalGainWorksheet(const RecordLines &f, int32_t taxable, int32_t gain, int status);
-// The same into the shell's current record (Form 8615's scratch record);
-// goes once Form 8615 passes its record.
-void capitalGainWorksheet(int32_t taxable, int32_t gain, int status);
 
 uint16_t scheduleDShortHandler(TaxReturn &r, uint16_t event);      // record "D010", screens DS, DS2
 uint16_t scheduleDLongHandler(TaxReturn &r, uint16_t event);       // record "D020", screens DL, DL2
