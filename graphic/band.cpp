@@ -160,13 +160,17 @@ void transmitEpsonBand() {
 
 namespace {
 
-bool bandRunStart() {
+bool deskJetRunStart() {
     if (!obtainBand()) return false;
-    Band.transmit = GraphicClass == 1 ? transmitDeskJetRow : transmitEpsonBand;
-    if (GraphicClass == 1)
-        graphicSend("\033E\033*t300R\033&l1X\033&a1L\033&l1E");
-    else
-        graphicSend("\r");
+    Band.transmit = transmitDeskJetRow;
+    graphicSend("\033E\033*t300R\033&l1X\033&a1L\033&l1E");
+    return true;
+}
+
+bool epsonRunStart() {
+    if (!obtainBand()) return false;
+    Band.transmit = transmitEpsonBand;
+    graphicSend("\r");
     return true;
 }
 
@@ -177,9 +181,18 @@ void deskJetPageStart() {
 
 void epsonPageStart() { resetBand(); }
 
-void bandPageEnd() {
+void transmitDrawnRows() {
     while (Band.top < Band.bottom) Band.transmit();
-    if (GraphicClass == 1) graphicSend("\033*rB");
+}
+
+void deskJetPageEnd() {
+    transmitDrawnRows();
+    graphicSend("\033*rB");
+    graphicSend("\r\f");
+}
+
+void epsonPageEnd() {
+    transmitDrawnRows();
     graphicSend("\r\f");
 }
 
@@ -192,7 +205,7 @@ void deskJetRunEnd() {
 
 }  // namespace
 
-const GraphicDevice DeskJetDevice = {bandRunStart, deskJetPageStart, bandCharacter, bandRule,
-                                     bandPageEnd,  nothing,          deskJetRunEnd};
-const GraphicDevice EpsonDevice = {bandRunStart, epsonPageStart, bandCharacter, bandRule,
-                                   bandPageEnd,  nothing,        releaseBand};
+const GraphicDevice DeskJetDevice = {deskJetRunStart, deskJetPageStart, bandCharacter, bandRule,
+                                     deskJetPageEnd,  nothing,          deskJetRunEnd};
+const GraphicDevice EpsonDevice = {epsonRunStart, epsonPageStart, bandCharacter, bandRule,
+                                   epsonPageEnd,  nothing,        releaseBand};

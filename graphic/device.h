@@ -12,7 +12,6 @@ struct ClassParams {
     int pclX, pclY;                  // added to a device position in PCL cursor moves
     int family;                      // font family of the class
 };
-extern const ClassParams GraphicClasses[4];
 
 // The drawing operations of one printer class. character answers the
 // advance it moved by (0 when the font has no such glyph).
@@ -31,8 +30,7 @@ extern const GraphicDevice LaserJetDevice, DeskJetDevice, EpsonDevice, PdfDevice
 // (BeginGraphicPage uses it with the stored images; tests with their own).
 void beginGraphicImage(const uint8_t *bytes, uint32_t size);
 
-// The class of the running graphic run (0-3, or PRINTER_PDF).
-extern int GraphicClass;
+// The parameters of the running graphic run's class.
 extern const ClassParams *Params;
 
 // Page units to device dots, rounding as the class does (floor division, so

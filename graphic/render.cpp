@@ -12,15 +12,50 @@
 #include "print/dest.h"
 #include "print/printers.h"
 
-const ClassParams GraphicClasses[4] = {
-    {12, 12, 6, 6, -58, -66, 0},
-    {12, 12, 6, 6, -58, -66, 0},
-    {15, 17, 7, 8, -46, -47, 1},
-    {15, 20, 7, 10, -46, -40, 2},
+namespace {
+
+// The drawing of each graphic language at each resolution a printer class
+// asks for: the device and the parameters that turn page units into its dots.
+struct GraphicMode {
+    GraphicLanguage language;
+    uint16_t dpiX, dpiY;
+    const GraphicDevice *device;
+    ClassParams params;
+};
+constexpr GraphicMode GraphicModes[] = {
+    {GraphicLanguage::PclSoftFonts, 300, 300, &LaserJetDevice, {12, 12, 6, 6, -58, -66, 0}},
+    {GraphicLanguage::PclRaster, 300, 300, &DeskJetDevice, {12, 12, 6, 6, -58, -66, 0}},
+    {GraphicLanguage::EscP, 240, 216, &EpsonDevice, {15, 17, 7, 8, -46, -47, 1}},
+    {GraphicLanguage::EscP, 240, 180, &EpsonDevice, {15, 20, 7, 10, -46, -40, 2}},
+    // PDF is drawn in page units; the parameters are those of 300 dpi.
+    {GraphicLanguage::Pdf, 0, 0, &PdfDevice, {12, 12, 6, 6, -58, -66, 0}},
 };
 
-int GraphicClass = -1;
-const ClassParams *Params = &GraphicClasses[0];
+// A class's dots per inch sets the page units to a dot, to the nearest whole
+// unit (216 dpi: 17).
+constexpr int PageUnitsPerInch = 3600;
+constexpr int unitsPerDot(int dpi) { return (PageUnitsPerInch + dpi / 2) / dpi; }
+
+constexpr const GraphicMode *graphicMode(const PrinterClassRow &c) {
+    for (const GraphicMode &m : GraphicModes)
+        if (m.language == c.graphic && m.dpiX == c.dpiX && m.dpiY == c.dpiY) return &m;
+    return nullptr;
+}
+
+constexpr bool modesMatchClasses() {
+    for (const GraphicMode &m : GraphicModes)
+        if (m.dpiX && (unitsPerDot(m.dpiX) != m.params.xdiv || unitsPerDot(m.dpiY) != m.params.ydiv))
+            return false;
+    for (const PrinterClassRow &c : PrinterClasses)
+        if ((c.graphic != GraphicLanguage::None) != (graphicMode(c) != nullptr)) return false;
+    return true;
+}
+static_assert(modesMatchClasses(),
+              "every printer class with a graphic language has its drawing here, at its dots per inch");
+
+}  // namespace
+
+const ClassParams *Params = &GraphicModes[0].params;
 
 namespace {
 
@@ -123,20 +158,11 @@ void graphicSendf(const char *format, ...) {
     if (n > 0) graphicSend(reinterpret_cast<const uint8_t *>(buf), static_cast<size_t>(n < 64 ? n : 63));
 }
 
-bool StartGraphicRun(int printerClass) {
-    if (printerClass >= PRINTER_LASERJET && printerClass <= PRINTER_EPSON24) {
-        GraphicClass = printerClass;
-        Params = &GraphicClasses[printerClass];
-        Device = printerClass == PRINTER_LASERJET  ? &LaserJetDevice
-                 : printerClass == PRINTER_DESKJET ? &DeskJetDevice
-                                                   : &EpsonDevice;
-    } else if (printerClass == PRINTER_PDF) {
-        GraphicClass = printerClass;
-        Params = &GraphicClasses[0];
-        Device = &PdfDevice;
-    } else {
-        return false;
-    }
+bool StartGraphicRun(int value) {
+    const GraphicMode *mode = graphicMode(printerClass(value));
+    if (!mode) return false;
+    Params = &mode->params;
+    Device = mode->device;
     Page.open = false;
     if (!Device->runStart()) {
         Device = nullptr;
@@ -236,5 +262,4 @@ void EndGraphicRun() {
     if (!Device) return;
     Device->runEnd();
     Device = nullptr;
-    GraphicClass = -1;
 }

@@ -297,7 +297,7 @@ void printerOpen() {
     *text(PrsuPaperPosition) = Options.pauseEachPage ? '1' : Options.formFeedEachPage ? '2' : '3';
     *text(PrsuUnderlinePosition) = yesNo(Options.UseUnderline);
     *text(PrsuBoldPosition) = yesNo(Options.UseBold);
-    *text(PrsuGraphicPosition) = Options.PrinterClass == PRINTER_TEXT ? 'N' : 'Y';
+    *text(PrsuGraphicPosition) = printerClass(Options.PrinterClass).refusesGraphic ? 'N' : 'Y';
     memcpy(text(PrsuOptionsPosition), optionsBytes() + PrsuOptionsFirstByte, PrsuOptionsCount);
 }
 

@@ -92,7 +92,7 @@ bool PdfActive;  // the open output is being made into PDF
 // A Printer or File destination just opened: with a PDF printer type its
 // bytes go to the PDF output from now on.
 Destination opened(Destination d) {
-    PdfActive = d != DEST_SCREEN && Options.PrinterClass == PRINTER_PDF && PdfOutput.begin && PdfOutput.text &&
+    PdfActive = d != DEST_SCREEN && printerClass(Options.PrinterClass).pdf && PdfOutput.begin && PdfOutput.text &&
                 PdfOutput.end;
     if (PdfActive) PdfOutput.begin();
     return d;

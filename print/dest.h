@@ -60,7 +60,7 @@ void outputPageEnd();                     // "\r\f" unless the destination is Sc
 bool CloseOutput();
 bool outputFailed();  // some write failed since the destination was opened
 
-// PDF output (the printer class PRINTER_PDF): while such a printer type is
+// PDF output (a printer class whose row says pdf): while such a type is
 // chosen, what a print command sends to the Printer or File destination is
 // handed to these hooks (bound by the graphic layer) instead of the
 // channel, and made into PDF pages that go out whole when the output is

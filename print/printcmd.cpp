@@ -394,15 +394,15 @@ bool chooseForm1040Output(int mode, bool form1040) {
     GraphicRun = false;
     CommandDataOnly = form1040;
     if (!form1040) return true;
-    int cls = Options.PrinterClass;
+    const PrinterClassRow &cls = printerClass(Options.PrinterClass);
     // Without the graphic Form 1040 bound, a page image is never drawn:
     // Form 1040 then prints as text with its labels. By printer, the
-    // page printers (LaserJet, DeskJet, PDF) draw it.
+    // page printers draw it.
     bool graphics = Graphic.openRun != nullptr;
-    bool g = graphics && (cls == PRINTER_LASERJET || cls == PRINTER_DESKJET || cls == PRINTER_PDF);
+    bool g = graphics && cls.pagePrinter;
     switch (mode) {
     case PRINT_GRAPHIC:
-        if (cls == PRINTER_TEXT) {
+        if (cls.refusesGraphic) {
             errorBox("GRAPHIC OUTPUT NOT AVAILABLE FOR CONFIGURED PRINTER", 1);
             CloseOutput();
             return false;
@@ -500,7 +500,7 @@ uint16_t printReturnCommand(const MenuItem &item) {
 }
 
 uint16_t print1040Command(const MenuItem &item) {
-    if (item.argument == PRINT_GRAPHIC && Options.PrinterClass == PRINTER_TEXT) {
+    if (item.argument == PRINT_GRAPHIC && printerClass(Options.PrinterClass).refusesGraphic) {
         errorBox("GRAPHIC OUTPUT NOT AVAILABLE FOR CONFIGURED PRINTER", 1);
         return 0;
     }

@@ -39,7 +39,7 @@ constexpr bool tableFits() {
     for (const PrinterType &p : PrinterTypes) {
         for (const char *code : p.codes)
             if (textLength(code) > 15) return false;
-        if (textLength(p.name) > 40 || p.printerClass > PRINTER_PDF) return false;
+        if (textLength(p.name) > 40 || !knownPrinterClass(p.printerClass)) return false;
     }
     return true;
 }
@@ -51,7 +51,7 @@ static_assert(sizeof(OptionsRecord::PrinterCodes[0]) == 15 && sizeof(OptionsReco
               "printer codes 15 and name 40 characters in the options record");
 
 bool copyPrinterType(OptionsRecord &options, int index) {
-    static_assert(tableFits(), "every code fits 15 characters and every name 40");
+    static_assert(tableFits(), "every code fits 15 characters, every name 40, and every class has its row");
     if (index < 0 || index >= PrinterTypeCount) return false;
     const PrinterType &p = PrinterTypes[index];
     for (int i = 0; i < 4; i++) copyPad(options.PrinterCodes[i], p.codes[i], 15);

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "print/printers.h"
 #include "storage/prefs.h"
 
 #pragma GCC diagnostic push
@@ -89,10 +90,12 @@ static const char *parseChoice(const Setting &s, const std::string &v, uint8_t *
     return nullptr;
 }
 
-// One digit out of the allowed ones, stored as its value.
-static const char *parseDigit(const Setting &s, const std::string &v, uint8_t *record) {
-    if (v.size() != 1 || !strchr(s.allow, v[0])) return "not one of the allowed digits";
-    record[s.offset] = static_cast<uint8_t>(v[0] - '0');
+// A printer class that has its row in PrinterClasses, stored as its value.
+static const char *parsePrinterClass(const Setting &s, const std::string &v, uint8_t *record) {
+    if (v.empty() || v.size() > 3 || v.find_first_not_of("0123456789") != std::string::npos ||
+        !knownPrinterClass(std::atoi(v.c_str())))
+        return "not a printer class";
+    record[s.offset] = static_cast<uint8_t>(std::atoi(v.c_str()));
     return nullptr;
 }
 
@@ -119,7 +122,7 @@ static const Setting Settings[] = {
     {"screen-method", parseChoice, AT(screenMethod), 1, "123"},
     {"display-type", parseChoice, AT(displayType), 1, "12"},
     {"printer-name", parseText, AT(PrinterName), 40, nullptr},
-    {"printer-class", parseDigit, AT(PrinterClass), 1, "012345"},
+    {"printer-class", parsePrinterClass, AT(PrinterClass), 1, nullptr},
     {"underline-on", parseText, AT(PrinterCodes[0]), 15, nullptr},
     {"underline-off", parseText, AT(PrinterCodes[1]), 15, nullptr},
     {"bold-on", parseText, AT(PrinterCodes[2]), 15, nullptr},
