@@ -265,9 +265,9 @@ bool printJob(const PrintJob &job) {
     FirstLineOfJob = true;
     setCurrentRecord(&MainRecord);
     if (e.printRoutine) {
-        TaxReturn job = ShellReturn.withBuffers(MainRecord, SecondRecord, PrintRecord);
-        PrintingReturn = &job;
-        e.printRoutine(job);
+        TaxReturn printing = ShellReturn.withBuffers(MainRecord, SecondRecord, PrintRecord);
+        PrintingReturn = &printing;
+        e.printRoutine(printing);
         PrintingReturn = &ShellReturn;
     }
     if (!EntryPrinted) return !StopRequested;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/protocol.h"
+#include "recio/taxreturn.h"
 #include "graphic/device.h"
 #include "graphic/graphic.h"
 #include "manage/setup.h"
@@ -82,7 +83,7 @@ TEST_F(PrinterTypeAgreement, TheSetupTheGraphicCommandAndTheGraphicRunAgreeForEv
         // What PRSU shows as "graphic output available".
         clearRecord(&MainRecord);
         setCurrentRecord(&MainRecord);
-        printerSetupEvent(EV_OPEN);
+        printerSetupEvent(ShellReturn, EV_OPEN);
         char shown = MainRecord.strings[PrsuGraphicPosition - 1];
         // Print > Graphic Form 1040: refused, or on to the next box (ESC).
         std::string box;
