@@ -59,6 +59,13 @@ int32_t sumSlots(int first, int last) {
     return clampAmount(sum);
 }
 
+int32_t sumSlots(SlotRun run) {
+    int64_t sum = 0;
+    for (int k = 0; k < run.count; k++)
+        if (slotInRecord(run[k])) sum += CurrentRecord->numbers[run[k]];
+    return clampAmount(sum);
+}
+
 void clearSlots(int first, int last) {
     for (int i = first; i <= last; i++)
         if (slotInRecord(i)) CurrentRecord->numbers[i] = 0;

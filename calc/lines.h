@@ -44,6 +44,11 @@ void setFilingStatus(int status);  // a status outside 1-5 counts as 1 for table
 
 int32_t sumSlots(int first, int last);   // of the current record; 64-bit sum clamped to 32 bits
 void clearSlots(int first, int last);
+// A range a schema declares (range NAME = FIRST .. LAST: every slot between
+// named), and every element of a run.
+inline int32_t sumSlots(SlotRange range) { return sumSlots(range.first, range.last); }
+inline void clearSlots(SlotRange range) { clearSlots(range.first, range.last); }
+int32_t sumSlots(SlotRun run);
 int32_t minAmount(int32_t a, int32_t b);
 int32_t maxAmount(int32_t a, int32_t b);
 int32_t notNegative(int32_t a);

@@ -178,7 +178,7 @@ void exemptionsLines6() {
     slot(boxes_6a_6b) = (checked(line6a) ? 1 : 0) + (checked(line6b) ? 1 : 0);
     ReturnStatus[status::line6a] = text(line6a);
     ReturnStatus[status::line6b] = text(line6b);
-    slot(line6e) = sumSlots(boxes_6a_6b, other_dependents);
+    slot(line6e) = sumSlots(line6e_terms);
     ReturnTotals[totals::total_exemptions] = slot(line6e);
 }
 
@@ -229,7 +229,7 @@ void otherIncomeLine22() {
 // 23: total income. The social security benefits worksheet gets the same
 // total without 21b and with the tax-exempt interest of 8b.
 void totalIncomeLine23() {
-    int64_t s = int64_t{sumSlots(line7, line20)} + slot(line14) + slot(line16b) + slot(line22);
+    int64_t s = int64_t{sumSlots(income_lines)} + slot(line14) + slot(line16b) + slot(line22);
     slot(line23) = add({s, slot(line21b)});
     ReturnTotals[totals::income_for_ss_benefits] = add({s, slot(line8b)});
     ReturnTotals[totals::total_income] = slot(line23);
@@ -265,10 +265,10 @@ void writtenBesideLine30() {
 
 // 30 total adjustments, 31 adjusted gross income.
 void adjustedGrossIncomeLines30And31() {
-    slot(line30) = add({sumSlots(line24a, line30_written), slot(line25)});
+    slot(line30) = add({sumSlots(line30_terms), slot(line25)});
     slot(line31) = subtract(slot(line23), slot(line30));
     // The IRA worksheet's adjustments other than the IRA deductions.
-    ReturnTotals[totals::other_adjustments] = add({sumSlots(line26, line30_written), slot(line25)});
+    ReturnTotals[totals::other_adjustments] = add({sumSlots(other_adjustment_terms), slot(line25)});
     ReturnTotals[totals::agi] = slot(line31);
 }
 
@@ -385,8 +385,8 @@ void creditsLines41To46() {
     slot(line41) = rt(totals::care_credit);
     slot(line42) = rt(totals::sched_r_credit);
     ReturnTotals[totals::foreign_tax_credit] = slot(line43);
-    slot(line44) = sumSlots(form3800, other_credit);
-    slot(line45) = sumSlots(line41, line44);
+    slot(line44) = sumSlots(line44_terms);
+    slot(line45) = sumSlots(line45_terms);
     slot(line46) = notNegative(subtract(slot(line40), slot(line45)));
     ReturnTotals[totals::line46_tax] = slot(line46);
 }
@@ -395,13 +395,13 @@ void creditsLines41To46() {
 void otherTaxesLines47To53() {
     slot(line47) = add({both(totals::se_tax)});
     slot(line48) = rt(totals::amt);
-    slot(line49) = sumSlots(form4255, form8828);
+    slot(line49) = sumSlots(line49_terms);
     ReturnTotals[totals::recapture_taxes] = slot(line49);
     slot(form4137_tax) = add({both(totals::tip_ss_tax), both(totals::tip_medicare_tax)});
     slot(line50) = add({slot(form4137_tax), slot(other_tip_tax)});
     slot(line52) = add({both(totals::advance_eic)});
     writeAmountIntoDescription(line53_description, slot(other_tax));
-    slot(line53) = add({sumSlots(line46, line51), slot(line52), slot(other_tax)});
+    slot(line53) = add({sumSlots(line53_terms), slot(line52), slot(other_tax)});
     ReturnTotals[totals::total_tax] = slot(line53);
 }
 
@@ -414,14 +414,14 @@ void paymentsLines54To60() {
     slot(line58a) = rt(totals::excess_ss_withheld);
     slot(line59) = add({slot(form2439), slot(form4136)});
     ReturnTotals[totals::form4136_credit] = slot(form4136);
-    slot(line60) = sumSlots(line54, line58b);
+    slot(line60) = sumSlots(line60_terms);
     ReturnTotals[totals::total_payments] = slot(line60);
 }
 
 // 61 to 65: the overpayment, refunded or applied to 1994, or the amount owed
 // (the estimated tax penalty of 65 is part of it).
 void refundOrAmountOwedLines61To65() {
-    clearSlots(line61, line64);
+    clearSlots(refund_lines);
     int64_t balance = int64_t{slot(line53)} + slot(line65) - slot(line60);
     if (balance < 0) {
         int64_t request = slot(apply_request);

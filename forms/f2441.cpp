@@ -76,7 +76,7 @@ void earnedIncomeFromForms(bool ownOnly) {
 // Part III, lines 11-25. Answers whether there are benefits.
 bool benefitsLines11To25(int32_t expenseLimit, bool ownOnly) {
     slot(line13) = notNegative(subtract(slot(line11), slot(line12)));
-    clearSlots(line14, line25);
+    clearSlots(part3_lines);
     if (slot(line13) <= 0) return false;
     int32_t exclusion = separateReturn() && !ownOnly ? Year1993.exclusionLimitSeparate : Year1993.exclusionLimit;
     slot(line14) = slot(expenses_1993_care);
@@ -96,7 +96,7 @@ bool benefitsLines11To25(int32_t expenseLimit, bool ownOnly) {
 
 // Part II, lines 4-9 and this year's credit.
 void creditLines4To9(int32_t expenseLimit, bool benefits) {
-    clearSlots(line4, credit);
+    clearSlots(part2_lines);
     slot(line4_qualified) = slot(qualified_expenses);
     slot(line4_limit) = expenseLimit;
     slot(line4_part3) = slot(line25);
@@ -122,7 +122,7 @@ void limitationWorksheet() {
     slot(ws_form6251_line17) = rt(totals::form6251_line17);
     slot(ws_form6251_line13) = rt(totals::form6251_line13);
     slot(ws_income) = add({slot(ws_total_income), slot(ws_form6251_line17), slot(ws_form6251_line13)});
-    clearSlots(ws_exemption, ws_disallowed);
+    clearSlots(ws_limit_lines);
     slot(ws_line40) = rt(totals::line40_tax);
     bool needed = activity || slot(ws_income) > slot(ws_threshold);
     if (!needed) {

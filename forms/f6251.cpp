@@ -92,8 +92,8 @@ using namespace rec6251A;
 // The income the medical worksheet takes its 10 % of: adjusted gross income
 // with the refund and the adjustments of Part I that change it.
 int32_t amtIncomeForMedical() {
-    return add({rt(totals::agi), -int64_t{slot(line6)}, slot(medical_income_adjustment), sumSlots(line8, line13),
-                sumSlots(line14b, line14l), slot(line17), slot(line14m), -int64_t{slot(line20)}});
+    return add({rt(totals::agi), -int64_t{slot(line6)}, slot(medical_income_adjustment), sumSlots(lines8_to_13),
+                sumSlots(lines14b_to_14l), slot(line17), slot(line14m), -int64_t{slot(line20)}});
 }
 
 // 2: the medical deduction of Schedule A less the part of the expenses over
@@ -128,8 +128,8 @@ void partI(bool itemizing) {
     }
 
     // 14 and 15: the refund is printed in parentheses, a subtraction.
-    slot(line14) = sumSlots(line14a, line14m);
-    slot(line15) = add({sumSlots(line1, line5), -int64_t{slot(line6)}, sumSlots(line7, line14)});
+    slot(line14) = sumSlots(line14_terms);
+    slot(line15) = add({sumSlots(lines1_to_5), -int64_t{slot(line6)}, sumSlots(lines7_to_14)});
 }
 
 // Lines 16-21.
@@ -139,7 +139,7 @@ void partII(bool itemizing, int index) {
     // 18: the itemized deductions given back by the Schedule A limitation.
     bool limited = itemizing && rt(totals::agi) > Year1993.limitationThreshold[index];
     slot(line18) = limited ? add({-int64_t{rt(totals::sched_a_reduction)}}) : 0;
-    slot(line19) = sumSlots(line15, line18);
+    slot(line19) = sumSlots(line19_terms);
     int32_t income = add({slot(line19), -int64_t{slot(line20)}});
     // 21: a separate return over 165,000 adds what the exemption would
     // have phased out had the two spouses filed together.
@@ -181,7 +181,7 @@ void partIII(int status) {
     slot(regular_tax) = rt(totals::tax_with_form8814);
     slot(form4970_tax) = rt(totals::form4970_tax);
     slot(foreign_tax_credit) = add({-int64_t{rt(totals::foreign_tax_credit)}});
-    slot(line27) = sumSlots(regular_tax, foreign_tax_credit);
+    slot(line27) = sumSlots(line27_terms);
     slot(line28) = notNegative(add({slot(line26), -int64_t{slot(line27)}}));
 }
 

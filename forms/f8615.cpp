@@ -76,7 +76,7 @@ void partI(bool itemizing) {
     slot(wages) = rt(totals::wages[person::taxpayer]);
     slot(business_income) = add({rt(totals::sched_c_net[person::taxpayer]), rt(totals::sched_f_net[person::taxpayer])});
     slot(early_withdrawal_penalty) = rt(totals::early_withdrawal_penalty);
-    slot(subtracted) = sumSlots(wages, other_subtraction);
+    slot(subtracted) = sumSlots(subtracted_terms);
     slot(line1) = add({slot(total_income), -int64_t{slot(subtracted)}});
 
     for (int s : {line3, line2, itemized_amount, standard_amount}) slot(s) = 0;
@@ -138,7 +138,7 @@ void recalc() {
     }
     if (!validStatus(slot(parent_status))) addDiagnostic(diag::form8615_parent_status);
     partI(ReturnStatus[status::itemizing] == 'Y');
-    clearSlots(line4, line18);
+    clearSlots(lines4_to_18);
     if (slot(line3) > 0) partsIIAndIII();
     ReturnTotals[totals::form8615_tax] = slot(line18);
     if (rt(totals::filing_status) != SingleStatus) addDiagnostic(diag::form8615_not_single);

@@ -83,7 +83,7 @@ int32_t subtract(int64_t a, int64_t b) { return clampAmount(a - b); }
 // 1-4: medical and dental expenses over 7.5 % of adjusted gross income.
 void medicalLines1To4() {
     slot(line2) = rt(totals::agi);
-    slot(line1) = sumSlots(medical_amount[0], medical_amount.last());
+    slot(line1) = sumSlots(medical_amount);
     slot(line3) = slot(line1) > 0 ? applyRate(Year1993.medicalFloorRate, notNegative(slot(line2))) : 0;
     slot(line4) = notNegative(subtract(slot(line1), slot(line3)));
     ReturnTotals[totals::sched_a_medical_expenses] = slot(line1);
@@ -94,14 +94,14 @@ void medicalLines1To4() {
 void taxesLines5To8() {
     slot(w2_taxes) = add({both(totals::state_withheld), both(totals::local_withheld)});
     slot(line5) = add({slot(w2_taxes), slot(other_income_taxes)});
-    slot(line8) = sumSlots(line5, line7);
+    slot(line8) = sumSlots(line8_terms);
     ReturnTotals[totals::sched_a_taxes] = slot(line8);
 }
 
 // 9a-12: interest.
 void interestLines9To12() {
-    ReturnTotals[totals::sched_a_mortgage_interest] = sumSlots(line9a, line10);
-    slot(line12) = sumSlots(line9a, line11);
+    ReturnTotals[totals::sched_a_mortgage_interest] = sumSlots(mortgage_interest_terms);
+    slot(line12) = sumSlots(line12_terms);
 }
 
 // 13-16: gifts. The 20 % items are allowed first, then the 30 % and the 50 %
@@ -116,7 +116,7 @@ void giftsLines13To16() {
         if (kind < KindCash || kind > KindCarryover) kind = KindCash;
         if (limit != Year1993.giftLimits[0] && limit != Year1993.giftLimits[1]) limit = DefaultGiftLimit;
     }
-    clearSlots(line13, line15);
+    clearSlots(line16_terms);
     int64_t used = 0;
     for (int32_t percent : Year1993.giftLimits) {
         int32_t ceiling = applyRate(percent * 10, notNegative(slot(line2)));
@@ -132,8 +132,8 @@ void giftsLines13To16() {
             }
         }
     }
-    slot(gifts_entered) = sumSlots(gift_amount[0], gift_amount.last());
-    slot(line16) = sumSlots(line13, line15);
+    slot(gifts_entered) = sumSlots(gift_amount);
+    slot(line16) = sumSlots(line16_terms);
     slot(gifts_disallowed) = subtract(slot(gifts_entered), slot(line16));
     if (slot(gifts_disallowed) > 0) addDiagnostic(diag::contributions_limited);
     if (slot(line14) > Year1993.form8283Above) addDiagnostic(diag::form8283_needed);
@@ -157,7 +157,7 @@ void miscellaneousLines19To24() {
 // 25: other miscellaneous deductions.
 void otherMiscellaneousLine25() {
     slot(impairment_expenses) = add({both(totals::impairment_expenses)});
-    slot(line25) = sumSlots(impairment_expenses, gambling_losses);
+    slot(line25) = sumSlots(line25_terms);
 }
 
 // 26: the total, after the limitation worksheet.
@@ -196,7 +196,7 @@ uint16_t checkGiftField() {
 // never negative: with entries that leave nothing to limit (line 3 not
 // above 0) line 26 is the total.
 int32_t itemizedLimit() {
-    clearSlots(worksheet_line1, worksheet_line10);
+    clearSlots(limit_worksheet);
     slot(worksheet_line1) = slot(before_limitation);
     slot(worksheet_line2) = add({slot(line4), slot(line11), slot(line17), slot(gambling_losses)});
     slot(worksheet_line3) = subtract(slot(worksheet_line1), slot(worksheet_line2));

@@ -57,8 +57,8 @@ using namespace recB010;
 
 // 1-2: interest by payer less its tax-exempt part (Form 1040 line 8b).
 void interestLines1And2() {
-    slot(line1_subtotal) = sumSlots(line1_amount[0], line1_amount.last());
-    int32_t taxExempt = sumSlots(line1_tax_exempt[0], line1_tax_exempt.last());
+    slot(line1_subtotal) = sumSlots(line1_amount);
+    int32_t taxExempt = sumSlots(line1_tax_exempt);
     slot(less_tax_exempt) = clampAmount(-int64_t{taxExempt});
     slot(line2) = add({slot(line1_subtotal), slot(less_tax_exempt)});
     ReturnTotals[totals::gross_interest] = slot(line1_subtotal);
@@ -81,12 +81,12 @@ namespace dividends {
 using namespace recB020;
 
 // 5-6: dividends by payer.
-void dividendLines5And6() { slot(line6) = sumSlots(line5_amount[0], line5_amount.last()); }
+void dividendLines5And6() { slot(line6) = sumSlots(line5_amount); }
 
 // 7-10: capital gain and nontaxable distributions leave the dividends of
 // line 10 (Form 1040 line 9); line 7 goes to Schedule D or line 14.
 void distributionLines7To10() {
-    slot(line8) = sumSlots(line5_nontaxable[0], line5_nontaxable.last());
+    slot(line8) = sumSlots(line5_nontaxable);
     slot(line9) = add({slot(line7), slot(line8)});
     slot(line10) = add({slot(line6), -int64_t{slot(line9)}});
     ReturnTotals[totals::gross_dividends] = slot(line6);

@@ -156,7 +156,7 @@ void calcPart(int which) {
         slot(s) = clampAmount(magnitude(slot(s)));
 
     // 2 [10]: the rows of line 20 [22], totalled on line 21 [23].
-    slot(line21_sales) = sumSlots(line20_sales[0], line20_sales.last());
+    slot(line21_sales) = sumSlots(line20_sales);
     Columns more = splitGainLoss(line20_sales, line20_basis, line20_loss, line20_gain);
     slot(line21_loss) = clampAmount(more.loss);
     slot(line21_gain) = clampAmount(more.gain);
@@ -166,13 +166,13 @@ void calcPart(int which) {
 
     // 1 [9] and 3 [11]: the rows of the first screen and the total sales
     // (column (d) of line 2 stands right after them).
-    slot(line3) = sumSlots(line1_sales[0], line21_sales);
+    slot(line3) = sumSlots(line3_terms);
     Columns rows = splitGainLoss(line1_sales, line1_basis, line1_loss, line1_gain);
 
     // 4 [12]: gains and losses from the forms, Form 2119 and the long-term
     // forms' gains among them.
-    slot(line4_loss) = sumSlots(form4684_loss, form8824_loss);
-    slot(line4_gain) = sumSlots(form6252_gain, form8824_gain);
+    slot(line4_loss) = sumSlots(line4_loss_terms);
+    slot(line4_gain) = sumSlots(line4_gain_terms);
 
     // 7 [16] and 8 [17].
     slot(line7_loss) = add({rows.loss, slot(line21_loss), slot(line4_loss), slot(line5_loss), slot(line6)});
@@ -240,7 +240,7 @@ void recalcWorksheet() {
 void capitalGainWorksheet(int32_t taxable, int32_t gain, int status) {
     using namespace recD060;
     int index = statusIndexOf(status);
-    clearSlots(applies, line13);
+    clearSlots(worksheet_lines);
     slot(threshold) = Year1993.worksheetThreshold[index];
     if (slot(threshold) >= taxable) return;
     slot(line1) = notNegative(taxable);

@@ -72,7 +72,7 @@ uint32_t bit() { return 1u << index(); }
 
 // Lines 19 to 23 and the result of the property.
 void recalc() {
-    slot(other_expenses_total) = sumSlots(advertising, other_amount.last());             // 19
+    slot(other_expenses_total) = sumSlots(other_expenses_terms);             // 19
     slot(total_expenses) = add({slot(other_expenses_total), slot(depreciation)});       // 21
     slot(income_or_loss) = add({slot(rents), slot(royalties), -int64_t{slot(total_expenses)}});  // 22
     slot(result) = slot(income_or_loss);
@@ -172,7 +172,7 @@ void recalcTotals() {
 }
 
 // The total of a run of entries into its total slot.
-void columnTotal(SlotRun column, int total) { slot(total) = sumSlots(column[0], column.last()); }
+void columnTotal(SlotRun column, int total) { slot(total) = sumSlots(column); }
 
 // E030: Part II, lines 28a to 31 (losses are typed as positive amounts).
 void recalcPartnerships() {

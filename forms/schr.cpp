@@ -128,8 +128,8 @@ void recalcScheduleR() {
     int checked = boxOfPartI();
     slot(box) = checked;
     for (int s : {line10, line11, line12, line13a, box6_addition}) slot(s) = 0;
-    clearSlots(line13c, credit);
-    clearSlots(ws_exemption, ws_form6251_line17);
+    clearSlots(part3_lines);
+    clearSlots(ws_lines);
     ReturnStatus[status::sched_r_credit_limited] = ' ';
     if (checked != 0) {
         creditLines10To20(checked);

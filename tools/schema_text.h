@@ -51,6 +51,8 @@ struct Range {
     std::string name;
     std::string firstRef, lastRef;  // names, or name.element
     int first = 0, last = 0;        // slots, once checked
+    std::vector<int> unnamed;       // slots between that no entry names, listed after "unnamed"
+    std::string unnamedText;        // that list as written
     std::string note;
 };
 
@@ -280,10 +282,12 @@ class Reader {
             (record || totals ? ", or range NAME = FIRST .. LAST" : ""));
     }
 
-    // range NAME = FIRST .. LAST; the ends are checked once every entry is read.
+    // range NAME = FIRST .. LAST [unnamed N N-M ...]; the ends are checked
+    // once every entry is read.
     void readRange(const std::vector<std::string> &tok, const std::string &note) {
-        if (tok.size() != 6 || tok[2] != "=" || tok[4] != "..") {
-            bad("a range line is: range NAME = FIRST .. LAST (slot names, or name.element)");
+        bool listed = tok.size() >= 8 && tok[6] == "unnamed";
+        if ((tok.size() != 6 && !listed) || tok[2] != "=" || tok[4] != "..") {
+            bad("a range line is: range NAME = FIRST .. LAST [unnamed N N-M ...] (slot names, or name.element)");
             return;
         }
         if (!checkName(tok[1])) return;
@@ -293,6 +297,19 @@ class Reader {
         r.firstRef = tok[3];
         r.lastRef = tok[5];
         r.note = note;
+        for (size_t i = 7; i < tok.size(); i++) {
+            size_t dash = tok[i].find('-');
+            int a = 0, b = 0;
+            if (!number(tok[i].substr(0, dash), a, "a slot number")) return;
+            b = a;
+            if (dash != std::string::npos && !number(tok[i].substr(dash + 1), b, "a slot number")) return;
+            if (b < a) {
+                bad("the unnamed slots " + tok[i] + " run backwards");
+                return;
+            }
+            for (int k = a; k <= b; k++) r.unnamed.push_back(k);
+            r.unnamedText += (r.unnamedText.empty() ? "" : " ") + tok[i];
+        }
         s_.ranges.push_back(r);
     }
 
@@ -583,9 +600,18 @@ inline bool resolve(const Schema &s, const std::string &ref, Place &out, std::st
     return true;
 }
 
+// The name of an entry (overlays too) at a slot; empty when none names it.
+inline std::string nameOfSlot(const Schema &s, int slot) {
+    for (const Entry &e : s.entries)
+        for (int k = 0; !e.text && k < e.count; k++)
+            if (e.at(k) == slot) return e.run() ? e.name + "." + elementNames(s, e)[static_cast<size_t>(k)] : e.name;
+    return "";
+}
+
 // Both ends named slots, the first not after the last, and every slot
-// between named by an entry that lies wholly inside the range: no unnamed
-// slot, no overlay alone and no run reaching out of it is summed.
+// between named by an entry that lies wholly inside the range or listed as
+// unnamed: no slot the range does not mean, no overlay alone and no run
+// reaching out of it is summed or cleared.
 inline void checkRanges(Schema &s) {
     for (Range &r : s.ranges) {
         auto bad = [&](const std::string &why) { source_text::refuse(s.path, r.line, "range " + r.name + ": " + why); };
@@ -628,9 +654,26 @@ inline void checkRanges(Schema &s) {
                 refused = true;
             }
         }
+        // The slots listed as unnamed: inside the range, once, and named by nothing.
+        std::vector<bool> listed(named.size(), false);
+        for (int slot : r.unnamed) {
+            if (refused) break;
+            if (slot <= r.first || slot >= r.last) {
+                bad("slot " + std::to_string(slot) + " is listed as unnamed but is not between " + ends);
+                refused = true;
+            } else if (listed[static_cast<size_t>(slot - r.first)]) {
+                bad("slot " + std::to_string(slot) + " is listed as unnamed twice");
+                refused = true;
+            } else if (named[static_cast<size_t>(slot - r.first)] || !nameOfSlot(s, slot).empty()) {
+                bad("slot " + std::to_string(slot) + " is listed as unnamed but is " + nameOfSlot(s, slot));
+                refused = true;
+            }
+            if (!refused) listed[static_cast<size_t>(slot - r.first)] = true;
+        }
         for (int slot = r.first; slot <= r.last && !refused; slot++)
-            if (!named[static_cast<size_t>(slot - r.first)]) {
-                bad("slot " + std::to_string(slot) + " between " + ends + " is named by no slot of the schema");
+            if (!named[static_cast<size_t>(slot - r.first)] && !listed[static_cast<size_t>(slot - r.first)]) {
+                bad("slot " + std::to_string(slot) + " between " + ends +
+                    " is named by no slot of the schema (list it after \"unnamed\" if the range holds it on purpose)");
                 refused = true;
             }
     }

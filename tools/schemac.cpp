@@ -122,7 +122,9 @@ std::string header(const std::map<std::string, Schema> &schemas) {
         for (const Range &r : s.ranges) {
             std::string d = "inline constexpr SlotRange " + r.name + "{" + std::to_string(r.first) + ", " +
                             std::to_string(r.last) + "};";
-            std::string note = r.firstRef + " .. " + r.lastRef + (r.note.empty() ? "" : ": " + r.note);
+            std::string note = r.firstRef + " .. " + r.lastRef +
+                               (r.unnamed.empty() ? "" : " (unnamed " + r.unnamedText + ")") +
+                               (r.note.empty() ? "" : ": " + r.note);
             out += padTo(d, 56) + "  // " + note + "\n";
         }
         if (s.kind == Kind::Codes) {

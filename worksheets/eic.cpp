@@ -121,7 +121,7 @@ void eligibilityAnswers() {
 void recalcEic() {
     if (!usable()) return;
     ReturnTotals[totals::eic] = 0;
-    clearSlots(wages, total_credit);
+    clearSlots(worksheet_lines);
     int children = 0;
     for (int k = 0; k < child_name.count; k++)
         if (!blank(child_name[k], ChildNameCounted)) children++;

@@ -19,7 +19,7 @@ int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
 // Total: fee + charges 1 to 4 (slots 20-24, one run).
 void invoiceTotal() {
     static_assert(recW080::charge.first == recW080::fee + 1 && recW080::charge.step == 1, "fee and charges adjoin");
-    slot(recW080::total) = sumSlots(recW080::fee, recW080::charge[recW080::charge.count - 1]);
+    slot(recW080::total) = sumSlots(recW080::total_terms);
 }
 
 // Total: the 18 amounts in cents, summed in 64 bits, in whole dollars.

@@ -168,8 +168,8 @@ void recalcIra() {
                                 ws2_total_income, ws2_adjustments, ws2_modified_agi, ws2_distance, ws2_reduced_limit,
                                 ws2_compensation, ws2_contributions, ws2_limit, ws2_deduction, ws2_nondeductible})
         slot(pair[Taxpayer]) = slot(pair[Spouse]) = 0;
-    clearSlots(ws1_spousal_compensation, ws1_spousal_deduction);
-    clearSlots(ws2_spousal_compensation, ws2_spousal_nondeductible);
+    clearSlots(ws1_spousal_lines);
+    clearSlots(ws2_spousal_lines);
     int32_t modifiedAgi = subtract(rt(totals::total_income), rt(totals::other_adjustments));
     slot(modified_agi) = modifiedAgi;
     bool active = yes(active_participant);

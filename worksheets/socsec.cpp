@@ -29,7 +29,7 @@ constexpr int32_t BaseLivedApart1993 = 25000;
 
 void recalcSocialSecurity() {
     if (!usable()) return;
-    slot(benefits) = sumSlots(benefit[0], benefit.last());
+    slot(benefits) = sumSlots(benefit);
     slot(half_benefits) = applyRate(500, slot(benefits));
     slot(other_income) = subtract(rt(totals::income_for_ss_benefits), rt(totals::tax_exempt_interest));
     slot(tax_exempt_interest) = rt(totals::tax_exempt_interest);
