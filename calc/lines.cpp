@@ -58,6 +58,13 @@ int32_t RecordLines::sum(int first, int last) const {
     return clampAmount(total);
 }
 
+int32_t RecordLines::sum(const SlotRun &run) const {
+    int64_t total = 0;
+    for (int k = 0; k < run.count; k++)
+        if (b_->numbers && run[k] >= 0 && run[k] < b_->numberCount) total += b_->numbers[run[k]];
+    return clampAmount(total);
+}
+
 void RecordLines::clear(int first, int last) const {
     for (int i = first; i <= last; i++)
         if (b_->numbers && i >= 0 && i < b_->numberCount) b_->numbers[i] = 0;

@@ -75,8 +75,12 @@ class RecordLines {
     int32_t &slot(int i) const { return (*this)[i]; }
     // 64-bit sum of slots first..last clamped to 32 bits; clear sets them to 0.
     int32_t sum(int first, int last) const;
-    int32_t sum(const SlotRun &run) const { return sum(run.first, run.last()); }
+    // A range a schema declares (range NAME = FIRST .. LAST: every slot
+    // between named), and every element of a run.
+    int32_t sum(const SlotRange &range) const { return sum(range.first, range.last); }
+    int32_t sum(const SlotRun &run) const;
     void clear(int first, int last) const;
+    void clear(const SlotRange &range) const { clear(range.first, range.last); }
 
     char &at(int position) const;                              // text position from 1
     char &text(const TextField &f) const { return at(f.position); }  // its first character
@@ -123,6 +127,9 @@ inline bool &SpouseNonJoint = ShellReturn.filing.spouseNonJoint;
 inline void setFilingStatus(int status) { setFilingStatus(ShellReturn, status); }
 inline int selectPerson(char selector) { return selectPerson(ShellReturn, selector); }
 inline int32_t sumSlots(int first, int last) { return RecordLines(ShellReturn.record()).sum(first, last); }
+inline int32_t sumSlots(SlotRange range) { return RecordLines(ShellReturn.record()).sum(range); }
+inline int32_t sumSlots(SlotRun run) { return RecordLines(ShellReturn.record()).sum(run); }
+inline void clearSlots(SlotRange range) { RecordLines(ShellReturn.record()).clear(range); }
 inline void clearSlots(int first, int last) { RecordLines(ShellReturn.record()).clear(first, last); }
 inline void putAmountText(int position, int width, int32_t amount) {
     RecordLines(ShellReturn.record()).putAmount(position, width, amount);

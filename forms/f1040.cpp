@@ -150,7 +150,7 @@ void exemptionsLines6(TaxReturn &r, const RecordLines &f) {
     f[boxes_6a_6b] = (f.yes(line6a) ? 1 : 0) + (f.yes(line6b) ? 1 : 0);
     r.status(status::line6a) = f.text(line6a);
     r.status(status::line6b) = f.text(line6b);
-    f[line6e] = f.sum(boxes_6a_6b, other_dependents);
+    f[line6e] = f.sum(line6e_terms);
     r.total(totals::total_exemptions) = f[line6e];
 }
 
@@ -201,7 +201,7 @@ void otherIncomeLine22(TaxReturn &r, const RecordLines &f) {
 // 23: total income. The social security benefits worksheet gets the same
 // total without 21b and with the tax-exempt interest of 8b.
 void totalIncomeLine23(TaxReturn &r, const RecordLines &f) {
-    int64_t s = int64_t{f.sum(line7, line20)} + f[line14] + f[line16b] + f[line22];
+    int64_t s = int64_t{f.sum(income_lines)} + f[line14] + f[line16b] + f[line22];
     f[line23] = add({s, f[line21b]});
     r.total(totals::income_for_ss_benefits) = add({s, f[line8b]});
     r.total(totals::total_income) = f[line23];
@@ -237,10 +237,10 @@ void writtenBesideLine30(TaxReturn &r, const RecordLines &f) {
 
 // 30 total adjustments, 31 adjusted gross income.
 void adjustedGrossIncomeLines30And31(TaxReturn &r, const RecordLines &f) {
-    f[line30] = add({f.sum(line24a, line30_written), f[line25]});
+    f[line30] = add({f.sum(line30_terms), f[line25]});
     f[line31] = subtract(f[line23], f[line30]);
     // The IRA worksheet's adjustments other than the IRA deductions.
-    r.total(totals::other_adjustments) = add({f.sum(line26, line30_written), f[line25]});
+    r.total(totals::other_adjustments) = add({f.sum(other_adjustment_terms), f[line25]});
     r.total(totals::agi) = f[line31];
 }
 
@@ -359,8 +359,8 @@ void creditsLines41To46(TaxReturn &r, const RecordLines &f) {
     f[line41] = r.total(totals::care_credit);
     f[line42] = r.total(totals::sched_r_credit);
     r.total(totals::foreign_tax_credit) = f[line43];
-    f[line44] = f.sum(form3800, other_credit);
-    f[line45] = f.sum(line41, line44);
+    f[line44] = f.sum(line44_terms);
+    f[line45] = f.sum(line45_terms);
     f[line46] = notNegative(subtract(f[line40], f[line45]));
     r.total(totals::line46_tax) = f[line46];
 }
@@ -369,13 +369,13 @@ void creditsLines41To46(TaxReturn &r, const RecordLines &f) {
 void otherTaxesLines47To53(TaxReturn &r, const RecordLines &f) {
     f[line47] = add({both(r, totals::se_tax)});
     f[line48] = r.total(totals::amt);
-    f[line49] = f.sum(form4255, form8828);
+    f[line49] = f.sum(line49_terms);
     r.total(totals::recapture_taxes) = f[line49];
     f[form4137_tax] = add({both(r, totals::tip_ss_tax), both(r, totals::tip_medicare_tax)});
     f[line50] = add({f[form4137_tax], f[other_tip_tax]});
     f[line52] = add({both(r, totals::advance_eic)});
     writeAmountIntoDescription(f, line53_description, f[other_tax]);
-    f[line53] = add({f.sum(line46, line51), f[line52], f[other_tax]});
+    f[line53] = add({f.sum(line53_terms), f[line52], f[other_tax]});
     r.total(totals::total_tax) = f[line53];
 }
 
@@ -388,14 +388,14 @@ void paymentsLines54To60(TaxReturn &r, const RecordLines &f) {
     f[line58a] = r.total(totals::excess_ss_withheld);
     f[line59] = add({f[form2439], f[form4136]});
     r.total(totals::form4136_credit) = f[form4136];
-    f[line60] = f.sum(line54, line58b);
+    f[line60] = f.sum(line60_terms);
     r.total(totals::total_payments) = f[line60];
 }
 
 // 61 to 65: the overpayment, refunded or applied to 1994, or the amount owed
 // (the estimated tax penalty of 65 is part of it).
 void refundOrAmountOwedLines61To65(TaxReturn &r, const RecordLines &f) {
-    f.clear(line61, line64);
+    f.clear(refund_lines);
     int64_t balance = int64_t{f[line53]} + f[line65] - f[line60];
     if (balance < 0) {
         int64_t request = f[apply_request];

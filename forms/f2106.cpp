@@ -93,7 +93,7 @@ void vehicleLines12To38() {
 // Part I, lines 1 to 11.
 void expenseLines1To11() {
     slot(line1) = add({slot(line22), slot(line29[0]), slot(line29[1])});
-    slot(line6) = sumSlots(line1, other_expenses);
+    slot(line6) = sumSlots(line6_terms);
     slot(line6_meals) = slot(meals);
     slot(line8) = subtract(slot(line6), slot(reimbursed));
     slot(excess_reimbursement) = notNegative(subtract(slot(reimbursed), slot(line6)));

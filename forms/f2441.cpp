@@ -75,7 +75,7 @@ void earnedIncomeFromForms(TaxReturn &r, const RecordLines &f, bool ownOnly) {
 // Part III, lines 11-25. Answers whether there are benefits.
 bool benefitsLines11To25(TaxReturn &r, const RecordLines &f, int32_t expenseLimit, bool ownOnly) {
     f[line13] = notNegative(subtract(f[line11], f[line12]));
-    f.clear(line14, line25);
+    f.clear(part3_lines);
     if (f[line13] <= 0) return false;
     bool separate = filingStatus(r) == 3;
     int32_t exclusion = separate && !ownOnly ? Year1993.exclusionLimitSeparate : Year1993.exclusionLimit;
@@ -96,7 +96,7 @@ bool benefitsLines11To25(TaxReturn &r, const RecordLines &f, int32_t expenseLimi
 
 // Part II, lines 4-9 and this year's credit.
 void creditLines4To9(TaxReturn &r, const RecordLines &f, int32_t expenseLimit, bool benefits) {
-    f.clear(line4, credit);
+    f.clear(part2_lines);
     f[line4_qualified] = f[qualified_expenses];
     f[line4_limit] = expenseLimit;
     f[line4_part3] = f[line25];
@@ -123,7 +123,7 @@ void limitationWorksheet(TaxReturn &r, const RecordLines &f) {
     f[ws_form6251_line17] = r.total(totals::form6251_line17);
     f[ws_form6251_line13] = r.total(totals::form6251_line13);
     f[ws_income] = add({f[ws_total_income], f[ws_form6251_line17], f[ws_form6251_line13]});
-    f.clear(ws_exemption, ws_disallowed);
+    f.clear(ws_limit_lines);
     f[ws_line40] = r.total(totals::line40_tax);
     bool needed = activity || f[ws_income] > f[ws_threshold];
     if (!needed) {

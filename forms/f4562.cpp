@@ -52,13 +52,13 @@ void calc4562Front() {
     slot(a::line11) = minAmount(notNegative(slot(a::business_income)), slot(a::line5));
     slot(a::line12) = minAmount(slot(a::line11), add({slot(a::line9), slot(a::line10)}));
     slot(a::line13) = subtract(add({slot(a::line9), slot(a::line10)}), slot(a::line12));
-    slot(a::line20) = add({slot(a::line12), sumSlots(a::line14_deduction[0], a::line18)});
+    slot(a::line20) = add({slot(a::line12), sumSlots(a::line20_terms)});
 }
 
 // Lines 25 and 26 of the listed-property record (the current record).
 void calcListed() {
-    slot(b::line25) = sumSlots(b::deduction[0], b::deduction.last());
-    slot(b::line26) = sumSlots(b::elected[0], b::elected.last());
+    slot(b::line25) = sumSlots(b::deduction);
+    slot(b::line26) = sumSlots(b::elected);
 }
 
 // After the listed-property record was written: its totals become lines 19
@@ -88,7 +88,7 @@ void carryListedProperty(int32_t line25, int32_t line26) {
 void calcVehiclesAndAmortization() {
     for (int k = 0; k < Vehicles; k++)
         slot(c::total_miles[k]) = add({slot(c::business_miles[k]), slot(c::commuting_miles[k]), slot(c::other_miles[k])});
-    slot(c::line41) = sumSlots(c::amortization[0], c::line40);
+    slot(c::line41) = sumSlots(c::line41_terms);
 }
 
 }  // namespace

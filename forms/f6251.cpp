@@ -84,8 +84,8 @@ struct Form {
     // The income the medical worksheet takes its 10 % of: adjusted gross
     // income with the refund and the adjustments of Part I that change it.
     int32_t amtIncomeForMedical() {
-        return add({r.total(totals::agi), -int64_t{f[line6]}, f[medical_income_adjustment], f.sum(line8, line13),
-                    f.sum(line14b, line14l), f[line17], f[line14m], -int64_t{f[line20]}});
+        return add({r.total(totals::agi), -int64_t{f[line6]}, f[medical_income_adjustment], f.sum(lines8_to_13),
+                    f.sum(lines14b_to_14l), f[line17], f[line14m], -int64_t{f[line20]}});
     }
 
     // 2: the medical deduction of Schedule A less the part of the expenses over
@@ -120,8 +120,8 @@ struct Form {
         }
 
         // 14 and 15: the refund is printed in parentheses, a subtraction.
-        f[line14] = f.sum(line14a, line14m);
-        f[line15] = add({f.sum(line1, line5), -int64_t{f[line6]}, f.sum(line7, line14)});
+        f[line14] = f.sum(line14_terms);
+        f[line15] = add({f.sum(lines1_to_5), -int64_t{f[line6]}, f.sum(lines7_to_14)});
     }
 
     // Lines 16-21.
@@ -131,7 +131,7 @@ struct Form {
         // 18: the itemized deductions given back by the Schedule A limitation.
         bool limited = itemizing && r.total(totals::agi) > Year1993.limitationThreshold[index];
         f[line18] = limited ? add({-int64_t{r.total(totals::sched_a_reduction)}}) : 0;
-        f[line19] = f.sum(line15, line18);
+        f[line19] = f.sum(line19_terms);
         int32_t income = add({f[line19], -int64_t{f[line20]}});
         // 21: a separate return over 165,000 adds what the exemption would
         // have phased out had the two spouses filed together.
@@ -173,7 +173,7 @@ struct Form {
         f[regular_tax] = r.total(totals::tax_with_form8814);
         f[form4970_tax] = r.total(totals::form4970_tax);
         f[foreign_tax_credit] = add({-int64_t{r.total(totals::foreign_tax_credit)}});
-        f[line27] = f.sum(regular_tax, foreign_tax_credit);
+        f[line27] = f.sum(line27_terms);
         f[line28] = notNegative(add({f[line26], -int64_t{f[line27]}}));
     }
 

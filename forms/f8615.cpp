@@ -58,7 +58,7 @@ struct Form {
         f[wages] = r.total(totals::wages[person::taxpayer]);
         f[business_income] = add({r.total(totals::sched_c_net[person::taxpayer]), r.total(totals::sched_f_net[person::taxpayer])});
         f[early_withdrawal_penalty] = r.total(totals::early_withdrawal_penalty);
-        f[subtracted] = f.sum(wages, other_subtraction);
+        f[subtracted] = f.sum(subtracted_terms);
         f[line1] = add({f[total_income], -int64_t{f[subtracted]}});
 
         for (int s : {line3, line2, itemized_amount, standard_amount}) f[s] = 0;
@@ -120,7 +120,7 @@ struct Form {
         }
         if (!validStatus(f[parent_status])) addDiagnostic(r, diag::form8615_parent_status);
         partI(r.status(status::itemizing) == 'Y');
-        f.clear(line4, line18);
+        f.clear(lines4_to_18);
         if (f[line3] > 0) partsIIAndIII();
         r.total(totals::form8615_tax) = f[line18];
         if (r.total(totals::filing_status) != SingleStatus) addDiagnostic(r, diag::form8615_not_single);

@@ -61,7 +61,7 @@ int32_t ofBusinessPart(int32_t amount) { return mulDivRound(amount, slot(line7),
 void businessPercentageLines1To7() {
     slot(line3) = mulDivRound(Whole, slot(line1), slot(line2));
     if (slot(care_days) == 0) {
-        clearSlots(line4, line6);
+        clearSlots(lines4_to_6);
         slot(line7) = slot(line3);
         return;
     }
@@ -88,8 +88,8 @@ void depreciationLines35To40() {
 // losses that are deductible in any case.
 void incomeLimitLines8To15() {
     slot(line8) = add({slot(schedule_c_line29), -int64_t{slot(not_from_home)}, slot(home_gain)});
-    slot(line12a) = sumSlots(line9a, line11a);
-    slot(line12b) = sumSlots(line9b, line11b);
+    slot(line12a) = sumSlots(line12a_terms);
+    slot(line12b) = sumSlots(line12b_terms);
     slot(line13) = ofBusinessPart(slot(line12b));
     slot(line14) = add({slot(line12a), slot(line13)});
     slot(line15) = notNegative(subtract(slot(line8), slot(line14)));
@@ -97,8 +97,8 @@ void incomeLimitLines8To15() {
 
 // 16-26: operating expenses within the limit.
 void operatingExpensesLines16To26() {
-    slot(line21a) = sumSlots(line16a, line20a);
-    slot(line21b) = sumSlots(line16b, line20b);
+    slot(line21a) = sumSlots(line21a_terms);
+    slot(line21b) = sumSlots(line21b_terms);
     slot(line22) = ofBusinessPart(slot(line21b));
     slot(line24) = add({slot(line21a), slot(line22), slot(line23)});
     slot(line25) = minAmount(slot(line15), slot(line24));

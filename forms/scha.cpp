@@ -62,7 +62,7 @@ constexpr int CheckGiftKind = 1, CheckGiftLimit = 2;  // special codes of the gi
 // 1-4: medical and dental expenses over 7.5 % of adjusted gross income.
 void medicalLines1To4(TaxReturn &r, const RecordLines &f) {
     f[line2] = r.total(totals::agi);
-    f[line1] = f.sum(medical_amount[0], medical_amount.last());
+    f[line1] = f.sum(medical_amount);
     f[line3] = f[line1] > 0 ? applyRate(Year1993.medicalFloorRate, notNegative(f[line2])) : 0;
     f[line4] = notNegative(subtract(f[line1], f[line3]));
     r.total(totals::sched_a_medical_expenses) = f[line1];
@@ -73,14 +73,14 @@ void medicalLines1To4(TaxReturn &r, const RecordLines &f) {
 void taxesLines5To8(TaxReturn &r, const RecordLines &f) {
     f[w2_taxes] = add({both(r, totals::state_withheld), both(r, totals::local_withheld)});
     f[line5] = add({f[w2_taxes], f[other_income_taxes]});
-    f[line8] = f.sum(line5, line7);
+    f[line8] = f.sum(line8_terms);
     r.total(totals::sched_a_taxes) = f[line8];
 }
 
 // 9a-12: interest.
 void interestLines9To12(TaxReturn &r, const RecordLines &f) {
-    r.total(totals::sched_a_mortgage_interest) = f.sum(line9a, line10);
-    f[line12] = f.sum(line9a, line11);
+    r.total(totals::sched_a_mortgage_interest) = f.sum(mortgage_interest_terms);
+    f[line12] = f.sum(line12_terms);
 }
 
 // 13-16: gifts. The 20 % items are allowed first, then the 30 % and the 50 %
@@ -95,7 +95,7 @@ void giftsLines13To16(TaxReturn &r, const RecordLines &f) {
         if (kind < KindCash || kind > KindCarryover) kind = KindCash;
         if (limit != Year1993.giftLimits[0] && limit != Year1993.giftLimits[1]) limit = DefaultGiftLimit;
     }
-    f.clear(line13, line15);
+    f.clear(line16_terms);
     int64_t used = 0;
     for (int32_t percent : Year1993.giftLimits) {
         int32_t ceiling = applyRate(percent * 10, notNegative(f[line2]));
@@ -111,8 +111,8 @@ void giftsLines13To16(TaxReturn &r, const RecordLines &f) {
             }
         }
     }
-    f[gifts_entered] = f.sum(gift_amount[0], gift_amount.last());
-    f[line16] = f.sum(line13, line15);
+    f[gifts_entered] = f.sum(gift_amount);
+    f[line16] = f.sum(line16_terms);
     f[gifts_disallowed] = subtract(f[gifts_entered], f[line16]);
     if (f[gifts_disallowed] > 0) addDiagnostic(r, diag::contributions_limited);
     if (f[line14] > Year1993.form8283Above) addDiagnostic(r, diag::form8283_needed);
@@ -136,7 +136,7 @@ void miscellaneousLines19To24(TaxReturn &r, const RecordLines &f) {
 // 25: other miscellaneous deductions.
 void otherMiscellaneousLine25(TaxReturn &r, const RecordLines &f) {
     f[impairment_expenses] = add({both(r, totals::impairment_expenses)});
-    f[line25] = f.sum(impairment_expenses, gambling_losses);
+    f[line25] = f.sum(line25_terms);
 }
 
 // 26: the total, after the limitation worksheet.
@@ -174,7 +174,7 @@ uint16_t checkGiftField() {
 // never negative: with entries that leave nothing to limit (line 3 not
 // above 0) line 26 is the total.
 int32_t itemizedLimit(TaxReturn &r, const RecordLines &f) {
-    f.clear(worksheet_line1, worksheet_line10);
+    f.clear(limit_worksheet);
     f[worksheet_line1] = f[before_limitation];
     f[worksheet_line2] = add({f[line4], f[line11], f[line17], f[gambling_losses]});
     f[worksheet_line3] = subtract(f[worksheet_line1], f[worksheet_line2]);

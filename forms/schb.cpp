@@ -38,8 +38,8 @@ using namespace recB010;
 
 // 1-2: interest by payer less its tax-exempt part (Form 1040 line 8b).
 void interestLines1And2(TaxReturn &r, const RecordLines &f) {
-    f[line1_subtotal] = f.sum(line1_amount[0], line1_amount.last());
-    int32_t taxExempt = f.sum(line1_tax_exempt[0], line1_tax_exempt.last());
+    f[line1_subtotal] = f.sum(line1_amount);
+    int32_t taxExempt = f.sum(line1_tax_exempt);
     f[less_tax_exempt] = clampAmount(-int64_t{taxExempt});
     f[line2] = add({f[line1_subtotal], f[less_tax_exempt]});
     r.total(totals::gross_interest) = f[line1_subtotal];
@@ -62,12 +62,12 @@ namespace dividends {
 using namespace recB020;
 
 // 5-6: dividends by payer.
-void dividendLines5And6(const RecordLines &f) { f[line6] = f.sum(line5_amount[0], line5_amount.last()); }
+void dividendLines5And6(const RecordLines &f) { f[line6] = f.sum(line5_amount); }
 
 // 7-10: capital gain and nontaxable distributions leave the dividends of
 // line 10 (Form 1040 line 9); line 7 goes to Schedule D or line 14.
 void distributionLines7To10(TaxReturn &r, const RecordLines &f) {
-    f[line8] = f.sum(line5_nontaxable[0], line5_nontaxable.last());
+    f[line8] = f.sum(line5_nontaxable);
     f[line9] = add({f[line7], f[line8]});
     f[line10] = add({f[line6], -int64_t{f[line9]}});
     r.total(totals::gross_dividends) = f[line6];

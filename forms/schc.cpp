@@ -65,7 +65,7 @@ void readHomeOffice() {
 
 // 33-40: cost of goods sold, to line 4.
 void costOfGoodsLines33To40() {
-    slot(line38) = sumSlots(line33, line37);
+    slot(line38) = sumSlots(line38_terms);
     slot(line40) = subtract(slot(line38), slot(line39));
     slot(line4) = slot(line40);
 }
@@ -86,8 +86,8 @@ void mealsLines24() {
 
 // 27-29: other expenses, total expenses, tentative profit.
 void expensesLines27To29() {
-    slot(line27) = sumSlots(other_amount[0], other_amount.last());
-    slot(line28) = sumSlots(line8, line27);
+    slot(line27) = sumSlots(other_amount);
+    slot(line28) = sumSlots(line28_terms);
     slot(line29) = subtract(slot(line7), slot(line28));
 }
 

@@ -144,7 +144,7 @@ void calcPart(TaxReturn &r, const RecordLines &f, int which) {
         f[s] = magnitude(f[s]);
 
     // 2 [10]: the rows of line 20 [22], totalled on line 21 [23].
-    f[line21_sales] = f.sum(line20_sales[0], line20_sales.last());
+    f[line21_sales] = f.sum(line20_sales);
     Columns more = splitGainLoss(f, line20_sales, line20_basis, line20_loss, line20_gain);
     f[line21_loss] = clampAmount(more.loss);
     f[line21_gain] = clampAmount(more.gain);
@@ -154,13 +154,13 @@ void calcPart(TaxReturn &r, const RecordLines &f, int which) {
 
     // 1 [9] and 3 [11]: the rows of the first screen and the total sales
     // (column (d) of line 2 stands right after them).
-    f[line3] = f.sum(line1_sales[0], line21_sales);
+    f[line3] = f.sum(line3_terms);
     Columns rows = splitGainLoss(f, line1_sales, line1_basis, line1_loss, line1_gain);
 
     // 4 [12]: gains and losses from the forms, Form 2119 and the long-term
     // forms' gains among them.
-    f[line4_loss] = f.sum(form4684_loss, form8824_loss);
-    f[line4_gain] = f.sum(form6252_gain, form8824_gain);
+    f[line4_loss] = f.sum(line4_loss_terms);
+    f[line4_gain] = f.sum(line4_gain_terms);
 
     // 7 [16] and 8 [17].
     f[line7_loss] = add({rows.loss, f[line21_loss], f[line4_loss], f[line5_loss], f[line6]});
@@ -227,7 +227,7 @@ void recalcWorksheet(TaxReturn &r, const RecordLines &f) {
 void capitalGainWorksheet(const RecordLines &f, int32_t taxable, int32_t gain, int status) {
     using namespace recD060;
     int index = statusIndexOf(status);
-    f.clear(applies, line13);
+    f.clear(worksheet_lines);
     f[threshold] = Year1993.worksheetThreshold[index];
     if (f[threshold] >= taxable) return;
     f[line1] = notNegative(taxable);

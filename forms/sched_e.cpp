@@ -55,7 +55,7 @@ uint32_t bit(const RecordLines &f) { return 1u << index(f); }
 
 // Lines 19 to 23 and the result of the property.
 void recalc(const RecordLines &f) {
-    f[other_expenses_total] = f.sum(advertising, other_amount.last());               // 19
+    f[other_expenses_total] = f.sum(other_expenses_terms);               // 19
     f[total_expenses] = add({f[other_expenses_total], f[depreciation]});             // 21
     f[income_or_loss] = add({f[rents], f[royalties], -int64_t{f[total_expenses]}});  // 22
     f[result] = f[income_or_loss];
@@ -155,7 +155,7 @@ void recalcTotals(TaxReturn &r, const RecordLines &f) {
 }
 
 // The total of a run of entries into its total slot.
-void columnTotal(const RecordLines &f, SlotRun column, int total) { f[total] = f.sum(column[0], column.last()); }
+void columnTotal(const RecordLines &f, SlotRun column, int total) { f[total] = f.sum(column); }
 
 // E030: Part II, lines 28a to 31 (losses are typed as positive amounts).
 void recalcPartnerships(TaxReturn &r, const RecordLines &f) {

@@ -40,13 +40,13 @@ void excludeThisFarm() {
 // Part I, lines 1-11: cash method.
 void cashIncomeLines1To11() {
     slot(line3) = subtract(slot(line1), slot(line2));
-    slot(line11) = sumSlots(line3, line10);
+    slot(line11) = sumSlots(line11_terms);
     slot(cash_gross) = slot(line11);
 }
 
 // Part III, lines 38-51: accrual method.
 void accrualIncomeLines38To51() {
-    slot(line45) = sumSlots(line38, line44);
+    slot(line45) = sumSlots(line45_terms);
     slot(line48) = add({slot(line46), slot(line47)});
     slot(line50) = subtract(slot(line48), slot(line49));
     slot(line51) = subtract(slot(line45), slot(line50));
@@ -55,7 +55,7 @@ void accrualIncomeLines38To51() {
 
 // 35-37: expenses, net profit, and of a loss only what is at risk.
 void netProfitLines35To37() {
-    slot(line35) = add({sumSlots(other_attached, line34e), slot(line34f)});
+    slot(line35) = add({sumSlots(line35_terms), slot(line34f)});
     slot(line36) = subtract(slot(line11), slot(line35));
     slot(net) = slot(line36);
     slot(loss_not_allowed) = magnitude(slot(loss_not_allowed));

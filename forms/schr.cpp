@@ -131,8 +131,8 @@ struct Form {
         int checked = boxOfPartI();
         f[box] = checked;
         for (int s : {line10, line11, line12, line13a, box6_addition}) f[s] = 0;
-        f.clear(line13c, credit);
-        f.clear(ws_exemption, ws_form6251_line17);
+        f.clear(part3_lines);
+        f.clear(ws_lines);
         r.status(status::sched_r_credit_limited) = ' ';
         if (checked != 0) {
             creditLines10To20(checked);

@@ -72,7 +72,7 @@ void optionalMethodsLines16To19() {
                           netNonfarm < mulDivRound(y.nonfarmShareOfGross, slot(gross_nonfarm), 100000);
     putText(farm_allowed, farmAllowed ? "YES" : "NO ");
     putText(nonfarm_allowed, nonfarmAllowed ? "YES" : "NO ");
-    clearSlots(line16, line19);
+    clearSlots(lines16_to_19);
     slot(line16) = y.optionalMaximum;
     if (farmAllowed && checked(farm_elected)) {
         slot(line17) = minAmount(y.optionalMaximum, twoThirds(slot(gross_farm)));

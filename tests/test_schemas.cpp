@@ -161,6 +161,54 @@ TEST_F(SchemaCompiler, RefusesBadSchemasWithFileAndLine) {
         {"an element list of one", "3903A.sch", example({"elements only one"}), Appended, "at least two elements"},
         {"an unknown entry", "3903A.sch", example({"field 1 wages"}), Appended,
          "unknown entry \"field\" (here: slot, text, elements)"},
+        {"a range of named slots", "3903A.sch", example({"range miles = new_workplace_miles .. distance  # lines 1-3"}), 0, ""},
+        {"a range of a whole pair", "3903A.sch", example({"range both = travel.taxpayer .. travel.spouse"}), 0, ""},
+        {"a range of one slot", "3903A.sch", example({"range only = distance .. distance"}), 0, ""},
+        {"a range without its ends", "3903A.sch", example({"range miles = distance"}), Appended,
+         "a range line is: range NAME = FIRST .. LAST"},
+        {"a range whose end is no name", "3903A.sch", example({"range miles = new_workplace_miles .. nowhere"}), Appended,
+         "range miles: \"nowhere\" is not a name of 3903A.sch"},
+        {"a range that runs backwards", "3903A.sch", example({"range miles = distance .. new_workplace_miles"}), Appended,
+         "range miles: it runs backwards: distance is slot 3, new_workplace_miles is slot 1"},
+        {"a range over an unnamed slot", "3903A.sch", example({"range costs = distance .. transport"}), Appended,
+         "range costs: slot 4 between distance (slot 3) and transport (slot 5) is named by no slot"},
+        {"a range over a slot only an overlay names", "3903A.sch",
+         example({"slot 4 fourth overlay", "range costs = distance .. transport"}), Appended + 1,
+         "range costs: slot 4 between distance (slot 3) and transport (slot 5) is named by no slot"},
+        {"a range over a slot listed as unnamed", "3903A.sch", example({"range costs = distance .. transport unnamed 4"}), 0, ""},
+        {"a range listing unnamed slots as a span", "3903A.sch",
+         example({"range costs = new_workplace_miles .. travel.spouse unnamed 4 6-9"}), 0, ""},
+        {"a range missing one of its unnamed slots", "3903A.sch",
+         example({"range costs = new_workplace_miles .. travel.spouse unnamed 4 6-8"}), Appended,
+         "range costs: slot 9 between new_workplace_miles (slot 1) and travel.spouse (slot 11) is named by no slot"},
+        {"a range listing its end as unnamed", "3903A.sch", example({"range costs = distance .. transport unnamed 4 5"}),
+         Appended, "range costs: slot 5 is listed as unnamed but is not between distance (slot 3) and transport (slot 5)"},
+        {"a range listing a slot inside it that is named", "3903A.sch",
+         example({"range costs = new_workplace_miles .. transport unnamed 2 4"}), Appended,
+         "range costs: slot 2 is listed as unnamed but is old_workplace_miles"},
+        {"a range listing an overlay's slot as unnamed", "3903A.sch",
+         example({"slot 4 fourth overlay", "range costs = distance .. transport unnamed 4"}), Appended + 1,
+         "range costs: slot 4 is listed as unnamed but is fourth"},
+        {"a range listing a slot twice", "3903A.sch", example({"range costs = distance .. transport unnamed 4 4"}), Appended,
+         "range costs: slot 4 is listed as unnamed twice"},
+        {"a range listing slots backwards", "3903A.sch", example({"range costs = distance .. travel.spouse unnamed 9-6"}),
+         Appended, "the unnamed slots 9-6 run backwards"},
+        {"a range with words after its ends", "3903A.sch", example({"range costs = distance .. transport and more"}),
+         Appended, "a range line is: range NAME = FIRST .. LAST [unnamed N N-M ...]"},
+        {"a range holding half a pair", "3903A.sch", example({"range half = travel.taxpayer .. travel.taxpayer"}), Appended,
+         "range half: the run travel (line 9) has slot 10 inside it and slot 11 outside"},
+        {"a range ending at a whole run", "3903A.sch", example({"range trips = transport .. travel"}), Appended,
+         "range trips: travel is a run of 2; name one of them: travel.taxpayer ... travel.spouse"},
+        {"a range ending at text", "3903A.sch", example({"range mixed = distance .. spouse_started_work"}), Appended,
+         "range mixed: spouse_started_work is a text field; a range is of slots"},
+        {"a range named like a slot", "3903A.sch", example({"range distance = new_workplace_miles .. old_workplace_miles"}),
+         Appended, "the name distance is already used on line 6"},
+        {"a slot named like a range", "3903A.sch",
+         example({"range miles = new_workplace_miles .. distance", "slot 40 miles"}), Appended + 1,
+         "the name miles is already a range (line 12)"},
+        {"a range of totals", "TOTALS.sch", {"area: ReturnTotals", "slot 1 a", "slot 2 b", "range ab = a .. b"}, 0, ""},
+        {"a range of status characters", "STATUS.sch", {"area: ReturnStatus", "char 1 a", "range r = a .. a"}, 3,
+         "unknown entry \"range\" (here: char)"},
         {"a record name in lower case", "3903a.sch", {"record: 3903a"}, 1, "\"3903a\" is not a record name"},
         {"a file not named after its record", "3903B.sch", example(), 2, "this schema must be named 3903A.sch"},
         {"an unknown area", "TOTALS.sch", {"area: Totals"}, 1, "expected \"record: NAME\" or \"area: "},
@@ -183,6 +231,23 @@ TEST_F(SchemaCompiler, RefusesBadSchemasWithFileAndLine) {
             if (r.output.substr(at, r.output.find('\n', at) - at).find(c.message) != std::string::npos) found = true;
         EXPECT_TRUE(found) << "want " << where << "..." << c.message << " in:\n" << r.output;
     }
+}
+
+// A range compiles to the slots of its ends, its ends and note beside it.
+TEST_F(SchemaCompiler, ARangeCompilesToTheSlotsOfItsEnds) {
+    write("3903A.sch", example({"range miles = new_workplace_miles .. distance  # lines 1-3",
+                                "range both = travel.taxpayer .. travel.spouse"}));
+    std::string out = (dir / "schema.h").string();
+    RunResult r = run("--out " + out + " " + dir.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string header = readBytes(out);
+    for (const char *want : {
+             "struct SlotRange {\n    int first, last;",
+             "inline constexpr SlotRange miles{1, 3};                   // new_workplace_miles .. distance: lines 1-3\n",
+             "inline constexpr SlotRange both{10, 11};                  // travel.taxpayer .. travel.spouse\n",
+         })
+        EXPECT_NE(header.find(want), std::string::npos) << want << "\nin:\n" << header;
+    EXPECT_EQ(header.find("\"miles\""), std::string::npos) << "a range is no place of SchemaNames";
 }
 
 TEST_F(SchemaCompiler, ARefusedSchemaWritesNoHeader) {

@@ -43,6 +43,19 @@ struct ElementList {
     std::vector<std::string> elements;
 };
 
+// A range of slots that code sums or clears as one (range NAME = FIRST ..
+// LAST): the slots from the one its first end names to the one its last end
+// names, every slot between named by an entry wholly inside it.
+struct Range {
+    int line = 0;
+    std::string name;
+    std::string firstRef, lastRef;  // names, or name.element
+    int first = 0, last = 0;        // slots, once checked
+    std::vector<int> unnamed;       // slots between that no entry names, listed after "unnamed"
+    std::string unnamedText;        // that list as written
+    std::string note;
+};
+
 struct Schema {
     std::string path;
     std::string name;         // record name, or TOTALS, STATUS, DIAG
@@ -54,6 +67,7 @@ struct Schema {
     std::vector<std::string> headNotes;  // the notes before the first line
     std::vector<ElementList> lists;
     std::vector<Entry> entries;
+    std::vector<Range> ranges;
 
     const Entry *find(const std::string &n) const {
         for (const Entry &e : entries)
@@ -105,6 +119,9 @@ inline bool goodName(const std::string &n) {
     return true;
 }
 
+// The ranges of a schema whose places are checked: refusals with file:line.
+inline void checkRanges(Schema &s);
+
 class Reader {
   public:
     explicit Reader(Schema &s) : s_(s) {}
@@ -138,6 +155,7 @@ class Reader {
         }
         if (!header) refuse(path, 1, "missing \"record: NAME\" or \"area: ReturnTotals|ReturnStatus|CalcDiagnostics\"");
         if (source_text::Diags.size() == before) checkPlaces();
+        if (source_text::Diags.size() == before) checkRanges(s_);
         return source_text::Diags.size() == before;
     }
 
@@ -237,6 +255,11 @@ class Reader {
                 bad("the name " + n + " is already an element list (line " + std::to_string(l.line) + ")");
                 return false;
             }
+        for (const Range &r : s_.ranges)
+            if (r.name == n) {
+                bad("the name " + n + " is already a range (line " + std::to_string(r.line) + ")");
+                return false;
+            }
         return true;
     }
 
@@ -248,13 +271,46 @@ class Reader {
         const std::string &kw = tok[0];
         bool record = s_.kind == Kind::Record, totals = s_.kind == Kind::Totals;
         if (kw == "elements" && (record || totals)) return readList(tok);
+        if (kw == "range" && (record || totals)) return readRange(tok, note);
         if (kw == "slot" && (record || totals)) return readPlace(tok, note, false);
         if (kw == "text" && record) return readPlace(tok, note, true);
         if (kw == "char" && s_.kind == Kind::Status) return readChar(tok, note);
         if (kw == "code" && s_.kind == Kind::Codes) return readCode(body, note);
         std::string allowed = record ? "slot, text, elements" : totals ? "slot, elements"
                               : s_.kind == Kind::Status ? "char" : "code";
-        bad("unknown entry \"" + kw + "\" (here: " + allowed + ")");
+        bad("unknown entry \"" + kw + "\" (here: " + allowed + ")" +
+            (record || totals ? ", or range NAME = FIRST .. LAST" : ""));
+    }
+
+    // range NAME = FIRST .. LAST [unnamed N N-M ...]; the ends are checked
+    // once every entry is read.
+    void readRange(const std::vector<std::string> &tok, const std::string &note) {
+        bool listed = tok.size() >= 8 && tok[6] == "unnamed";
+        if ((tok.size() != 6 && !listed) || tok[2] != "=" || tok[4] != "..") {
+            bad("a range line is: range NAME = FIRST .. LAST [unnamed N N-M ...] (slot names, or name.element)");
+            return;
+        }
+        if (!checkName(tok[1])) return;
+        Range r;
+        r.line = line_;
+        r.name = tok[1];
+        r.firstRef = tok[3];
+        r.lastRef = tok[5];
+        r.note = note;
+        for (size_t i = 7; i < tok.size(); i++) {
+            size_t dash = tok[i].find('-');
+            int a = 0, b = 0;
+            if (!number(tok[i].substr(0, dash), a, "a slot number")) return;
+            b = a;
+            if (dash != std::string::npos && !number(tok[i].substr(dash + 1), b, "a slot number")) return;
+            if (b < a) {
+                bad("the unnamed slots " + tok[i] + " run backwards");
+                return;
+            }
+            for (int k = a; k <= b; k++) r.unnamed.push_back(k);
+            r.unnamedText += (r.unnamedText.empty() ? "" : " ") + tok[i];
+        }
+        s_.ranges.push_back(r);
     }
 
     void readList(const std::vector<std::string> &tok) {
@@ -542,6 +598,85 @@ inline bool resolve(const Schema &s, const std::string &ref, Place &out, std::st
     out.first = e->at(k);
     out.width = e->width;
     return true;
+}
+
+// The name of an entry (overlays too) at a slot; empty when none names it.
+inline std::string nameOfSlot(const Schema &s, int slot) {
+    for (const Entry &e : s.entries)
+        for (int k = 0; !e.text && k < e.count; k++)
+            if (e.at(k) == slot) return e.run() ? e.name + "." + elementNames(s, e)[static_cast<size_t>(k)] : e.name;
+    return "";
+}
+
+// Both ends named slots, the first not after the last, and every slot
+// between named by an entry that lies wholly inside the range or listed as
+// unnamed: no slot the range does not mean, no overlay alone and no run
+// reaching out of it is summed or cleared.
+inline void checkRanges(Schema &s) {
+    for (Range &r : s.ranges) {
+        auto bad = [&](const std::string &why) { source_text::refuse(s.path, r.line, "range " + r.name + ": " + why); };
+        Place a, b;
+        std::string why;
+        if (!resolve(s, r.firstRef, a, why) || !resolve(s, r.lastRef, b, why)) {
+            bad(why);
+            continue;
+        }
+        if (a.text || b.text) {
+            bad((a.text ? r.firstRef : r.lastRef) + " is a text field; a range is of slots");
+            continue;
+        }
+        r.first = a.first;
+        r.last = b.first;
+        std::string ends = r.firstRef + " (slot " + std::to_string(r.first) + ") and " + r.lastRef + " (slot " +
+                           std::to_string(r.last) + ")";
+        if (r.first > r.last) {
+            bad("it runs backwards: " + r.firstRef + " is slot " + std::to_string(r.first) + ", " + r.lastRef +
+                " is slot " + std::to_string(r.last));
+            continue;
+        }
+        std::vector<bool> named(static_cast<size_t>(r.last - r.first + 1), false);
+        bool refused = false;
+        for (const Entry &e : s.entries) {
+            if (e.text || e.overlay) continue;
+            int inside = -1, outside = -1;
+            for (int k = 0; k < e.count; k++) {
+                int slot = e.at(k);
+                if (slot >= r.first && slot <= r.last) {
+                    named[static_cast<size_t>(slot - r.first)] = true;
+                    if (inside < 0) inside = slot;
+                } else if (outside < 0) {
+                    outside = slot;
+                }
+            }
+            if (inside >= 0 && outside >= 0 && !refused) {
+                bad("the run " + e.name + " (line " + std::to_string(e.line) + ") has slot " + std::to_string(inside) +
+                    " inside it and slot " + std::to_string(outside) + " outside");
+                refused = true;
+            }
+        }
+        // The slots listed as unnamed: inside the range, once, and named by nothing.
+        std::vector<bool> listed(named.size(), false);
+        for (int slot : r.unnamed) {
+            if (refused) break;
+            if (slot <= r.first || slot >= r.last) {
+                bad("slot " + std::to_string(slot) + " is listed as unnamed but is not between " + ends);
+                refused = true;
+            } else if (listed[static_cast<size_t>(slot - r.first)]) {
+                bad("slot " + std::to_string(slot) + " is listed as unnamed twice");
+                refused = true;
+            } else if (named[static_cast<size_t>(slot - r.first)] || !nameOfSlot(s, slot).empty()) {
+                bad("slot " + std::to_string(slot) + " is listed as unnamed but is " + nameOfSlot(s, slot));
+                refused = true;
+            }
+            if (!refused) listed[static_cast<size_t>(slot - r.first)] = true;
+        }
+        for (int slot = r.first; slot <= r.last && !refused; slot++)
+            if (!named[static_cast<size_t>(slot - r.first)] && !listed[static_cast<size_t>(slot - r.first)]) {
+                bad("slot " + std::to_string(slot) + " between " + ends +
+                    " is named by no slot of the schema (list it after \"unnamed\" if the range holds it on purpose)");
+                refused = true;
+            }
+    }
 }
 
 // The name of a slot, or of a text field that the range [first, first +

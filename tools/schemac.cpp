@@ -73,6 +73,12 @@ std::string header(const std::map<std::string, Schema> &schemas) {
     out += "    constexpr int operator[](int k) const { return first + step * k; }\n";
     out += "    constexpr int last() const { return first + step * (count - 1); }\n";
     out += "};\n\n";
+    out += "// A range of slots that code sums or clears as one: first to last, every\n";
+    out += "// slot between named in the schema (checked by schemac).\n";
+    out += "struct SlotRange {\n";
+    out += "    int first, last;\n";
+    out += "    constexpr int count() const { return last - first + 1; }\n";
+    out += "};\n\n";
     out += "// A text field of a record: its position, counted from 1, and its width;\n";
     out += "// index() is the position as an index into the text area (from 0).\n";
     out += "struct TextField {\n";
@@ -111,6 +117,15 @@ std::string header(const std::map<std::string, Schema> &schemas) {
             }
             out += note.empty() ? d + "\n" : padTo(d, 56) + "  // " + note + "\n";
             if (e.first > highest) highest = e.first;
+        }
+        if (!s.ranges.empty()) out += "// Ranges.\n";
+        for (const Range &r : s.ranges) {
+            std::string d = "inline constexpr SlotRange " + r.name + "{" + std::to_string(r.first) + ", " +
+                            std::to_string(r.last) + "};";
+            std::string note = r.firstRef + " .. " + r.lastRef +
+                               (r.unnamed.empty() ? "" : " (unnamed " + r.unnamedText + ")") +
+                               (r.note.empty() ? "" : ": " + r.note);
+            out += padTo(d, 56) + "  // " + note + "\n";
         }
         if (s.kind == Kind::Codes) {
             out += "\n// The message of each code; null for a number that is no code.\n";

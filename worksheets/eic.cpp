@@ -119,7 +119,7 @@ void eligibilityAnswers(TaxReturn &r, const RecordLines &f) {
 
 void recalcEic(TaxReturn &r, const RecordLines &f) {
     r.total(totals::eic) = 0;
-    f.clear(wages, total_credit);
+    f.clear(worksheet_lines);
     int children = 0;
     for (int k = 0; k < child_name.count; k++)
         if (!f.blank(child_name[k], ChildNameCounted)) children++;

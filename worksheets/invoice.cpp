@@ -16,7 +16,7 @@ namespace {
 // Total: fee + charges 1 to 4 (slots 20-24, one run).
 void invoiceTotal(const RecordLines &f) {
     static_assert(recW080::charge.first == recW080::fee + 1 && recW080::charge.step == 1, "fee and charges adjoin");
-    f[recW080::total] = f.sum(recW080::fee, recW080::charge[recW080::charge.count - 1]);
+    f[recW080::total] = f.sum(recW080::total_terms);
 }
 
 // Total: the 18 amounts in cents, summed in 64 bits, in whole dollars.

@@ -166,8 +166,8 @@ void recalcIra(TaxReturn &r, const RecordLines &f) {
                                 ws2_total_income, ws2_adjustments, ws2_modified_agi, ws2_distance, ws2_reduced_limit,
                                 ws2_compensation, ws2_contributions, ws2_limit, ws2_deduction, ws2_nondeductible})
         f[pair[Taxpayer]] = f[pair[Spouse]] = 0;
-    f.clear(ws1_spousal_compensation, ws1_spousal_deduction);
-    f.clear(ws2_spousal_compensation, ws2_spousal_nondeductible);
+    f.clear(ws1_spousal_lines);
+    f.clear(ws2_spousal_lines);
     int32_t modifiedAgi = subtract(r.total(totals::total_income), r.total(totals::other_adjustments));
     f[modified_agi] = modifiedAgi;
     int statusIndex = filingStatus(r) - 1;

@@ -26,7 +26,7 @@ constexpr int32_t BaseAmount1993[5] = {25000, 32000, 0, 25000, 25000};
 constexpr int32_t BaseLivedApart1993 = 25000;
 
 void recalcSocialSecurity(TaxReturn &r, const RecordLines &f) {
-    f[benefits] = f.sum(benefit[0], benefit.last());
+    f[benefits] = f.sum(benefit);
     f[half_benefits] = applyRate(500, f[benefits]);
     f[other_income] = subtract(r.total(totals::income_for_ss_benefits), r.total(totals::tax_exempt_interest));
     f[tax_exempt_interest] = r.total(totals::tax_exempt_interest);
