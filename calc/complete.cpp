@@ -189,6 +189,11 @@ int completeCalculation() {
     calcOne("D010", formHandler(SH_SCHED_D_SHORT), 0);
     calcOne("D020", formHandler(SH_SCHED_D_LONG), 0);
     calcOne("D030", formHandler(SH_SCHED_D_SUM), 0);
+    // Form 8606 of each person once before the IRA worksheet, which takes
+    // its basis, value and distributions for the modified AGI; it is worked
+    // again with the nondeductible contributions after the worksheet.
+    HandlerFn form8606 = formHandler(SH_8606);
+    calcBothPersons("8606A", form8606, nullptr, diag::spouse_form8606_not_joint);
     bool iraDistributions = false;
     for (const SlotRun &pair : {totals::ira_distributions, totals::ira_distributions_taxable})
         for (int p = 0; p < pair.count; p++)
@@ -201,7 +206,7 @@ int completeCalculation() {
     calcOne("W050", formHandler(SH_SOCIAL_SEC), 0);
     recalcSecond(page1);
     calcOne("W060", formHandler(SH_IRA), 0);
-    calcBothPersons("8606A", formHandler(SH_8606), &totals::nondeductible_ira, diag::spouse_form8606_not_joint);
+    calcBothPersons("8606A", form8606, &totals::nondeductible_ira, diag::spouse_form8606_not_joint);
     recalcSecond(page1);
     PutRec(&SecondRecord, 1);
 

@@ -1,8 +1,12 @@
 // Form 8606 for 1993 (record "8606A" + "T" or "S", one per person). Line 1
 // comes from the IRA worksheet through totals::nondeductible_ira; the total
-// and the taxable distributions go to Form 1040 lines 16a and 16b through
-// totals::ira_distributions and ira_distributions_taxable. Bit 28 of the
-// presence bits tells the IRA worksheet that a Form 8606 is on file.
+// (rollovers included) and the taxable distributions go to Form 1040 lines
+// 16a and 16b through totals::ira_distributions and
+// ira_distributions_taxable. The basis of earlier years, the year-end value
+// and the distributions counted go back to the IRA worksheet
+// (ira_basis_before_1993, ira_value, ira_distributions_counted) for its
+// modified AGI. Bit 28 of the presence bits tells the IRA worksheet that a
+// Form 8606 is on file.
 //
 // Record "8606A" is named in data/schemas/8606A.sch, by the lines of the
 // 1993 form; stored in every return file, its places must not change.
@@ -58,9 +62,16 @@ void recalc8606() {
         slot(line12) = add({slot(line4), slot(line11)});
     }
     slot(line13) = notNegative(subtract(slot(line7), slot(line10)));
-    slot(total_distributions) = slot(line7);
+    // Line 16a takes the whole distribution, rollovers included; 16b the
+    // taxable part.
+    slot(total_distributions) = slot(received);
     ReturnTotals[totals::ira_distributions_taxable[p]] = slot(line13);
     ReturnTotals[totals::ira_distributions[p]] = slot(total_distributions);
+    // What the IRA worksheet needs to work this form with the year's
+    // contributions before it knows how much of them is deductible.
+    ReturnTotals[totals::ira_basis_before_1993[p]] = slot(line2);
+    ReturnTotals[totals::ira_value[p]] = add({slot(value), slot(outstanding_rollovers)});
+    ReturnTotals[totals::ira_distributions_counted[p]] = slot(line7);
     presenceBit(p);
 }
 
