@@ -5,7 +5,8 @@
 // are excluded up to 5,000 (2,500 married filing separately) and lower the
 // expenses left for the credit. When the return may owe alternative
 // minimum tax, the credit is held to the regular tax less Form 6251's
-// tentative minimum tax. Passes totals::care_credit (Form 1040 line 41),
+// tentative minimum tax; it is never more than the tax of Form 1040 line
+// 40 (known from the calculation's second pass over this form). Passes totals::care_credit (Form 1040 line 41),
 // care_benefits_taxable (line 7) and status::care_credit_limited.
 //
 // Record "2441A" is named in data/schemas/2441A.sch; stored in every return
@@ -158,8 +159,9 @@ void recalc2441() {
     slot(prior_percent) = notNegative(minAmount(slot(prior_percent), Year1993.priorPercentMost));
     slot(credit_prior) = applyRate(10 * slot(prior_percent), slot(prior_expenses));
     slot(line10) = add({slot(credit_1993), slot(credit_prior)});
-    slot(credit) =
-        add({notNegative(subtract(slot(credit_1993), slot(ws_disallowed))), slot(credit_prior)});
+    // The credit is at most the tax of Form 1040 line 40.
+    slot(credit) = minAmount(add({notNegative(subtract(slot(credit_1993), slot(ws_disallowed))), slot(credit_prior)}),
+                             notNegative(slot(ws_line40)));
     ReturnTotals[totals::care_benefits_taxable] = slot(line20);
     ReturnTotals[totals::care_credit] = slot(credit);
     ReturnStatus[status::care_credit_limited] = slot(ws_disallowed) > 0 && slot(credit) > 0 ? 'Y' : ' ';
