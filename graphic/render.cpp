@@ -12,11 +12,12 @@
 #include "print/dest.h"
 #include "print/printers.h"
 
+// The 9-pin printers feed the paper in 1/216 inch: 3 rows per 50 page units.
 const ClassParams GraphicClasses[4] = {
-    {12, 12, 6, 6, -58, -66, 0},
-    {12, 12, 6, 6, -58, -66, 0},
-    {15, 17, 7, 8, -46, -47, 1},
-    {15, 20, 7, 10, -46, -40, 2},
+    {12, 12, 6, 6, -58, -66, 0, 1},
+    {12, 12, 6, 6, -58, -66, 0, 1},
+    {15, 50, 7, 25, -46, -47, 1, 3},
+    {15, 20, 7, 10, -46, -40, 2, 1},
 };
 
 int GraphicClass = -1;
