@@ -10,6 +10,10 @@ namespace {
 
 class WholeReturn : public Session {
   protected:
+    void TearDown() override {
+        expectTheSecondCalculationChangesNothing();
+        Session::TearDown();
+    }
     // File > Access Return, a new name in the return list, yes to creating it:
     // a new return opens on the taxpayer information screen.
     static void newReturn(const char *name) {

@@ -19,6 +19,7 @@ namespace {
 class ScheduleReturn : public Session {
   protected:
     void TearDown() override {
+        expectTheSecondCalculationChangesNothing();
         clearLastSelectors();
         Session::TearDown();
     }

@@ -23,6 +23,7 @@ namespace {
 class MinimumTaxReturn : public Session {
   protected:
     void TearDown() override {
+        expectTheSecondCalculationChangesNothing();
         clearLastSelectors();
         Session::TearDown();
     }

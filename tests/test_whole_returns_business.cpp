@@ -35,6 +35,7 @@ namespace c = rec4562C;
 class BusinessReturn : public Session {
   protected:
     void TearDown() override {
+        expectTheSecondCalculationChangesNothing();
         clearLastSelectors();
         Session::TearDown();
     }

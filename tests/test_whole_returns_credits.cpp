@@ -32,6 +32,7 @@ class CreditReturn : public Session {
         copyPrinterType(Options, 10);  // IBM ProPrinter: the golden files hold its codes
     }
     void TearDown() override {
+        expectTheSecondCalculationChangesNothing();
         clearLastSelectors();
         Session::TearDown();
     }

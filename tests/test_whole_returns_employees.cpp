@@ -26,6 +26,7 @@ namespace {
 class WholeReturnEmployees : public Session {
   protected:
     void TearDown() override {
+        expectTheSecondCalculationChangesNothing();
         clearLastSelectors();
         Session::TearDown();
     }

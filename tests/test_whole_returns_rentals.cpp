@@ -18,6 +18,7 @@ namespace {
 class WholeReturnRentals : public Session {
   protected:
     void TearDown() override {
+        expectTheSecondCalculationChangesNothing();
         clearLastSelectors();
         Session::TearDown();
     }
