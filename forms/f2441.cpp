@@ -6,8 +6,9 @@
 // expenses left for the credit. When the return may owe alternative
 // minimum tax, the credit is held to the regular tax less Form 6251's
 // tentative minimum tax; it is never more than the tax of Form 1040 line
-// 40 (known from the calculation's second pass over this form). Passes totals::care_credit (Form 1040 line 41),
-// care_benefits_taxable (line 7) and status::care_credit_limited.
+// 40 (known from the calculation's second pass over this form). Passes
+// totals::care_credit (Form 1040 line 41), care_benefits_taxable (line 7)
+// and status::care_credit_limited.
 //
 // Record "2441A" is named in data/schemas/2441A.sch; stored in every return
 // file, its places must not change. Example: one child,

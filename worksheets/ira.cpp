@@ -73,9 +73,9 @@ int32_t reducedLimit(int32_t rate, int32_t distance) {
 // The taxable IRA distributions of one person as the modified AGI counts
 // them when the year has both contributions and distributions: Form 8606
 // worked as if all the year's contributions were nondeductible (they count
-// toward the basis), the ratio to two places as on its line 9. Form 1040
-// line 16b, worked after the deduction is known, stands in the total
-// income in its place.
+// toward the basis), the ratio to two places as on its line 9. It takes
+// the place of Form 1040 line 16b in the total income, which Form 8606
+// can give only once the deduction is known.
 int32_t distributionsForModifiedAgi(int p, int32_t contributions) {
     int32_t counted = rt(totals::ira_distributions_counted[p]);
     if (counted <= 0) return 0;
