@@ -27,9 +27,9 @@ using enum CalcWhen;
 
 // The order of the calculation: the forms whose results feed the W-2 and
 // Schedule SE passes; Form 1040 page 1 waiting while the W-2 pass (Form 4137
-// inside it), Schedule SE, Form 2441, Schedules B and D, the sale of a home
-// and the pensions feed it, and recalculated between the worksheets that
-// use it; then page 2 after each group of forms that feeds it; last the
+// inside it), Schedule SE, Form 2441, Schedules B and D, the sale of a home,
+// Form 8606 and the pensions feed it, and recalculated between the
+// worksheets that use it; then page 2 after each group of forms that feeds it; last the
 // client invoice.
 constexpr CalcVisit Visits[] = {
     {Instances, "8829A", SH_8829},
@@ -51,6 +51,10 @@ constexpr CalcVisit Visits[] = {
     {Single, "D010", SH_SCHED_D_SHORT},
     {Single, "D020", SH_SCHED_D_LONG},
     {Single, "D030", SH_SCHED_D_SUM},
+    // Form 8606 of each person once before the IRA worksheet, which takes
+    // its basis, value and distributions for the modified AGI; it is worked
+    // again with the nondeductible contributions after the worksheet.
+    {BothPersons, "8606A", SH_8606, Always, Never, nullptr, diag::spouse_form8606_not_joint},
     {Single, "W040", SH_PENSION, Always, IraDistributions},
     {RecalcHeld, "1040A", SH_1040_FRONT},
     {Single, "W050", SH_SOCIAL_SEC},

@@ -5,8 +5,10 @@
 // are excluded up to 5,000 (2,500 married filing separately) and lower the
 // expenses left for the credit. When the return may owe alternative
 // minimum tax, the credit is held to the regular tax less Form 6251's
-// tentative minimum tax. Passes totals::care_credit (Form 1040 line 41),
-// care_benefits_taxable (line 7) and status::care_credit_limited.
+// tentative minimum tax; it is never more than the tax of Form 1040 line
+// 40 (known from the calculation's second pass over this form). Passes
+// totals::care_credit (Form 1040 line 41), care_benefits_taxable (line 7)
+// and status::care_credit_limited.
 //
 // Record "2441A" is named in data/schemas/2441A.sch; stored in every return
 // file, its places must not change. Example: one child,
@@ -159,8 +161,9 @@ void recalc2441(TaxReturn &r, const RecordLines &f) {
     f[prior_percent] = notNegative(minAmount(f[prior_percent], Year1993.priorPercentMost));
     f[credit_prior] = applyRate(10 * f[prior_percent], f[prior_expenses]);
     f[line10] = add({f[credit_1993], f[credit_prior]});
-    f[credit] =
-        add({notNegative(subtract(f[credit_1993], f[ws_disallowed])), f[credit_prior]});
+    // The credit is at most the tax of Form 1040 line 40.
+    f[credit] = minAmount(add({notNegative(subtract(f[credit_1993], f[ws_disallowed])), f[credit_prior]}),
+                          notNegative(f[ws_line40]));
     r.total(totals::care_benefits_taxable) = f[line20];
     r.total(totals::care_credit) = f[credit];
     r.status(status::care_credit_limited) = f[ws_disallowed] > 0 && f[credit] > 0 ? 'Y' : ' ';

@@ -1,8 +1,12 @@
 // Form 8606 for 1993 (record "8606A" + "T" or "S", one per person). Line 1
 // comes from the IRA worksheet through totals::nondeductible_ira; the total
-// and the taxable distributions go to Form 1040 lines 16a and 16b through
-// totals::ira_distributions and ira_distributions_taxable. Bit 28 of the
-// presence bits tells the IRA worksheet that a Form 8606 is on file.
+// (rollovers included) and the taxable distributions go to Form 1040 lines
+// 16a and 16b through totals::ira_distributions and
+// ira_distributions_taxable. The basis of earlier years, the year-end value
+// and the distributions counted go back to the IRA worksheet
+// (ira_basis_before_1993, ira_value, ira_distributions_counted) for its
+// modified AGI. Bit 28 of the presence bits tells the IRA worksheet that a
+// Form 8606 is on file.
 //
 // Record "8606A" is named in data/schemas/8606A.sch, by the lines of the
 // 1993 form; stored in every return file, its places must not change.
@@ -54,9 +58,16 @@ void recalc8606(TaxReturn &r, const RecordLines &f) {
         f[line12] = add({f[line4], f[line11]});
     }
     f[line13] = notNegative(subtract(f[line7], f[line10]));
-    f[total_distributions] = f[line7];
+    // Line 16a takes the whole distribution, rollovers included; 16b the
+    // taxable part.
+    f[total_distributions] = f[received];
     r.total(totals::ira_distributions_taxable[p]) = f[line13];
     r.total(totals::ira_distributions[p]) = f[total_distributions];
+    // What the IRA worksheet needs to work this form with the year's
+    // contributions before it knows how much of them is deductible.
+    r.total(totals::ira_basis_before_1993[p]) = f[line2];
+    r.total(totals::ira_value[p]) = add({f[value], f[outstanding_rollovers]});
+    r.total(totals::ira_distributions_counted[p]) = f[line7];
     presenceBit(r, p);
 }
 

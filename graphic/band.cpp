@@ -92,7 +92,7 @@ int bandCharacter(int font, int code, int32_t x, int32_t y) {
 
 void bandRule(int32_t x, int32_t y, int32_t w, int32_t h) {
     int X = deviceX(x), Y = deviceY(y);
-    int W = (w + Params->xround) / Params->xdiv + 1, H = (h + Params->yround) / Params->ydiv + 1;
+    int W = (w + Params->xround) / Params->xdiv + 1, H = (h * Params->ymul + Params->yround) / Params->ydiv + 1;
     for (int row = Y - H + 1; row <= Y; row++) {
         if (!bandRowReady(row)) continue;
         bandRun(row, X - BandLeft, W);

@@ -8,9 +8,10 @@
 #include <cstdint>
 
 struct ClassParams {
-    int xdiv, ydiv, xround, yround;  // device X := (x + xround) div xdiv, the same down
+    int xdiv, ydiv, xround, yround;  // device X := (x + xround) div xdiv; Y as ymul says
     int pclX, pclY;                  // added to a device position in PCL cursor moves
     int family;                      // font family of the class
+    int ymul;                        // down: device Y := (y * ymul + yround) div ydiv
 };
 
 // The drawing operations of one printer class. character answers the
@@ -40,7 +41,7 @@ inline int deviceX(int32_t x) {
     return static_cast<int>(v >= 0 ? v / Params->xdiv : -((-v + Params->xdiv - 1) / Params->xdiv));
 }
 inline int deviceY(int32_t y) {
-    int32_t v = y + Params->yround;
+    int32_t v = y * Params->ymul + Params->yround;
     return static_cast<int>(v >= 0 ? v / Params->ydiv : -((-v + Params->ydiv - 1) / Params->ydiv));
 }
 

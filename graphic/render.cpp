@@ -23,18 +23,18 @@ struct GraphicMode {
     ClassParams params;
 };
 constexpr GraphicMode GraphicModes[] = {
-    {GraphicLanguage::PclSoftFonts, 300, 300, &LaserJetDevice, {12, 12, 6, 6, -58, -66, 0}},
-    {GraphicLanguage::PclRaster, 300, 300, &DeskJetDevice, {12, 12, 6, 6, -58, -66, 0}},
-    {GraphicLanguage::EscP, 240, 216, &EpsonDevice, {15, 17, 7, 8, -46, -47, 1}},
-    {GraphicLanguage::EscP, 240, 180, &EpsonDevice, {15, 20, 7, 10, -46, -40, 2}},
+    {GraphicLanguage::PclSoftFonts, 300, 300, &LaserJetDevice, {12, 12, 6, 6, -58, -66, 0, 1}},
+    {GraphicLanguage::PclRaster, 300, 300, &DeskJetDevice, {12, 12, 6, 6, -58, -66, 0, 1}},
+    // The 9-pin printers feed the paper in 1/216 inch: 3 rows per 50 page units.
+    {GraphicLanguage::EscP, 240, 216, &EpsonDevice, {15, 50, 7, 25, -46, -47, 1, 3}},
+    {GraphicLanguage::EscP, 240, 180, &EpsonDevice, {15, 20, 7, 10, -46, -40, 2, 1}},
     // PDF is drawn in page units; the parameters are those of 300 dpi.
-    {GraphicLanguage::Pdf, 0, 0, &PdfDevice, {12, 12, 6, 6, -58, -66, 0}},
+    {GraphicLanguage::Pdf, 0, 0, &PdfDevice, {12, 12, 6, 6, -58, -66, 0, 1}},
 };
 
-// A class's dots per inch sets the page units to a dot, to the nearest whole
-// unit (216 dpi: 17).
+// A class's dots per inch set how many page units make a dot: across,
+// xdiv of them; down, ydiv / ymul (216 dpi: 50 / 3).
 constexpr int PageUnitsPerInch = 3600;
-constexpr int unitsPerDot(int dpi) { return (PageUnitsPerInch + dpi / 2) / dpi; }
 
 constexpr const GraphicMode *graphicMode(const PrinterClassRow &c) {
     for (const GraphicMode &m : GraphicModes)
@@ -44,7 +44,8 @@ constexpr const GraphicMode *graphicMode(const PrinterClassRow &c) {
 
 constexpr bool modesMatchClasses() {
     for (const GraphicMode &m : GraphicModes)
-        if (m.dpiX && (unitsPerDot(m.dpiX) != m.params.xdiv || unitsPerDot(m.dpiY) != m.params.ydiv))
+        if (m.dpiX && (m.params.xdiv * m.dpiX != PageUnitsPerInch ||
+                       m.params.ydiv * m.dpiY != PageUnitsPerInch * m.params.ymul))
             return false;
     for (const PrinterClassRow &c : PrinterClasses)
         if ((c.graphic != GraphicLanguage::None) != (graphicMode(c) != nullptr)) return false;

@@ -7,15 +7,20 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "calc/complete.h"
+#include "calc/lines.h"
 #include "display/menu.h"
 #include "manage/header.h"
+#include "manage/returns.h"
 #include "recio/prefs.h"
 #include "recio/records.h"
 #include "shell/loop.h"
 #include "core/screentable.h"
 #include "shell/startup.h"
+#include "tests/files.h"
 #include "tests/harness.h"
 
 class Session : public Headless {
@@ -70,4 +75,28 @@ class Session : public Headless {
     }
 
     void goTo(const char *name) { ASSERT_TRUE(findScreen(name)) << name; }
+
+    // One complete calculation gives the final figures: another one over the
+    // unchanged return leaves the return file as it was, byte for byte. (A
+    // return changed after its calculation is calculated once first.)
+    void expectTheSecondCalculationChangesNothing() {
+        if (!ReturnOpen) return;
+        std::string name(CurrentReturnName, strnlen(CurrentReturnName, sizeof CurrentReturnName));
+        name.erase(name.find_last_not_of(' ') + 1);
+        std::string path = name + ".T93";
+        ASSERT_TRUE(exists(path)) << path;
+        if (ReturnStatus[1] != ' ') completeCalculation();
+        std::string once = readBytes(path);
+        int codes = CalcDiagnostics.count;
+        completeCalculation();
+        std::string twice = readBytes(path);
+        EXPECT_EQ(CalcDiagnostics.count, codes);
+        EXPECT_EQ(twice.size(), once.size()) << path;
+        if (twice != once) {
+            size_t i = 0;
+            while (i < once.size() && i < twice.size() && once[i] == twice[i]) i++;
+            ADD_FAILURE() << path << " changed by a second complete calculation, first at byte " << i << " (block "
+                          << i / 256 << ")";
+        }
+    }
 };

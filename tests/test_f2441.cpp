@@ -38,6 +38,7 @@ class Form2441Alone : public Headless {
         CalcDiagnostics = {};
         ShellReturn.calc.taxCurrent = false;
         status(2);
+        ReturnTotals[totals::line40_tax] = 5000;  // more than any credit, unless a case says so
     }
     void TearDown() override {
         CalcDiagnostics = {};
@@ -258,11 +259,14 @@ TEST_F(Form2441Alone, TheMinimumTaxWorksheetLimitsTheCredit) {
 }
 
 TEST_F(Form2441Alone, TheCreditForLastYearsExpensesIsNotLimited) {
-    // Schedule activity and no tax: this year's credit is disallowed, the
-    // credit for 1992 expenses stays.
+    // Schedule activity and a tax of 200 all taken by the tentative minimum
+    // tax: this year's credit is disallowed, the credit for 1992 expenses
+    // stays.
     ShellReturn.calc.taxCurrent = true;
     wages(15000, 10000);
     ReturnTotals[totals::agi] = 25000;
+    ReturnTotals[totals::line40_tax] = 200;
+    ReturnTotals[totals::tentative_minimum_tax] = 200;
     ReturnTotals[totals::sched_c_gross[person::taxpayer]] = 3000;
     slot(rec2441A::persons) = 1;
     slot(rec2441A::paid[0]) = 3000;
@@ -275,6 +279,46 @@ TEST_F(Form2441Alone, TheCreditForLastYearsExpensesIsNotLimited) {
     EXPECT_EQ(ReturnStatus[status::care_credit_limited], 'Y');
     EXPECT_EQ(f2441Handler(ShellReturn, EV_OPEN), 1);
     EXPECT_STREQ(ErasePrompt, "ERASE ALL OF FORM 2441");
+}
+
+// The credit is never more than the tax of Form 1040 line 40. Head of
+// household, one child, 3,000 paid, earned income and AGI 12,000: 29 % of
+// 2,400 is 696, against a tax of 279.
+TEST_F(Form2441Alone, TheCreditIsHeldToTheTaxOfLine40) {
+    struct Case {
+        const char *name;
+        int32_t line40, priorExpenses;
+        int32_t line10, credit;
+    };
+    const Case cases[] = {
+        {"tax 279 under the credit of 696", 279, 0, 696, 279},
+        {"tax equal to the credit", 696, 0, 696, 696},
+        {"tax over the credit", 5000, 0, 696, 696},
+        {"no tax: no credit", 0, 0, 696, 0},
+        // 696 + 20 % of 500 = 796 against 750.
+        {"with 1992 expenses the whole credit is held", 750, 500, 796, 750},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        status(4);
+        ShellReturn.calc.taxCurrent = true;
+        wages(12000, 0);
+        ReturnTotals[totals::agi] = 12000;
+        ReturnTotals[totals::total_income] = 12000;
+        ReturnTotals[totals::line40_tax] = c.line40;
+        slot(rec2441A::persons) = 1;
+        slot(rec2441A::paid[0]) = 3000;
+        slot(rec2441A::prior_expenses) = c.priorExpenses;
+        slot(rec2441A::prior_percent) = 20;
+        recalc();
+        EXPECT_EQ(slot(rec2441A::credit_1993), 696);
+        EXPECT_EQ(slot(rec2441A::line10), c.line10);
+        EXPECT_EQ(slot(rec2441A::ws_disallowed), 0) << "not a minimum-tax limit";
+        EXPECT_EQ(slot(rec2441A::credit), c.credit);
+        EXPECT_EQ(ReturnTotals[totals::care_credit], c.credit);
+        EXPECT_EQ(ReturnStatus[status::care_credit_limited], ' ');
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The graphic Form 1040: the page player and its grid, the raster band, the
 // LaserJet, DeskJet and Epson output read back by the decoders of
 // tests/graphic_pictures.h and compared with what the renderer drew, the
+// height of the pages on paper of every class against the others, the
 // reference pictures and printer streams of both pages, the PK packing of
 // the font compiler against the decoder, and the refusals of the compilers.
 #include <gtest/gtest.h>
@@ -333,7 +334,7 @@ TEST_F(Graphic, ABlankDeskJetRowIsSentAsOneZeroByte) {
 
 TEST_F(Graphic, ABlankEpsonBandSendsNothingAndItsFeedIsSplitAt255) {
     std::vector<uint8_t> img;
-    down(img, 349 * 17);  // 9-pin row 349: twelve blank bands of 24 rows above it
+    down(img, 349 * 50 / 3);  // 9-pin row 349 (3 rows per 50 units): twelve blank bands of 24 rows above it
     atX(img, 1500);
     rule(img, 0, 0);
     img.push_back(0xFF);
@@ -428,6 +429,50 @@ std::string className(const ::testing::TestParamInfo<int> &i) {
 INSTANTIATE_TEST_SUITE_P(Classes, GraphicPages,
                          ::testing::Values(PRINTER_LASERJET, PRINTER_DESKJET, PRINTER_EPSON9, PRINTER_EPSON24),
                          className);
+
+// The height of both pages on paper, read back from each class's stream as
+// its printer feeds the paper (PCL dots of 1/300 inch, 9-pin rows of 1/216,
+// 24-pin rows of 1/180): from the top of the first mark to the bottom of
+// the last, every class within 0.3 % of the DeskJet's.
+TEST_F(Graphic, EveryClassPrintsThePagesAsTallAsTheOthers) {
+    std::vector<Lines> data = goldenDataLines();
+    auto inches = [](const Picture &p, double rowsPerInch) {
+        std::set<int> rows = rowsWithDots(p);
+        return rows.empty() ? 0.0 : (*rows.rbegin() - *rows.begin() + 1) / rowsPerInch;
+    };
+    double height[4][2] = {};
+    for (int cls : {PRINTER_LASERJET, PRINTER_DESKJET, PRINTER_EPSON9, PRINTER_EPSON24}) {
+        Stream.clear();
+        Drawn.clear();
+        run(cls, {1, 2}, data);
+        for (int p = 0; p < 2; p++) {
+            if (cls == PRINTER_LASERJET || cls == PRINTER_DESKJET) {
+                PclReader r;
+                r.read(Stream);
+                ASSERT_EQ(r.pages.size(), 3u);
+                height[cls][p] = inches(cls == PRINTER_LASERJET ? r.pages[p].marks : r.pages[p].raster, 300.0);
+            } else {
+                EscpReader r;
+                r.read(Stream);
+                ASSERT_EQ(r.pages.size(), 3u);
+                height[cls][p] = inches(r.pages[p], cls == PRINTER_EPSON9 ? 216.0 : 180.0);
+            }
+        }
+    }
+    static const char *const names[4] = {"LaserJet", "DeskJet", "Epson 9-pin", "Epson 24-pin"};
+    for (int p = 0; p < 2; p++) {
+        ASSERT_GT(height[PRINTER_DESKJET][p], 9.0) << "page " << p + 1;
+        for (int cls = 0; cls < 4; cls++) {
+            double ratio = height[cls][p] / height[PRINTER_DESKJET][p];
+            EXPECT_NEAR(ratio, 1.0, 0.003) << names[cls] << " page " << p + 1 << ": " << height[cls][p]
+                                           << " inches against the DeskJet's " << height[PRINTER_DESKJET][p];
+        }
+    }
+    printf("page heights (inches), page 1 / page 2: LaserJet %.3f / %.3f, DeskJet %.3f / %.3f, "
+           "9-pin %.3f / %.3f, 24-pin %.3f / %.3f\n",
+           height[0][0], height[0][1], height[1][0], height[1][1], height[2][0], height[2][1], height[3][0],
+           height[3][1]);
+}
 
 // The printer streams of a small page, byte for byte: a rule, a text run in
 // two fonts with a ligature, and a data line.

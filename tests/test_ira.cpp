@@ -73,6 +73,9 @@ TEST_F(IraWorksheet, OnePersonByModifiedAgi) {
         // Distance 3,766: 20 % is 753.20, 753 rounded up to 760.
         {"covered, 31,234: up to the next $10", 1, 'Y', ' ', 31234, 31234, 2000, 0, 0, 2, 760, 760, 1240},
         // Distance 10: 20 % is 2, rounded up to 10, raised to the 200 minimum.
+        // Distance 5,401: 20 % is 1,080.20, not a multiple of 10: 1,090.
+        {"covered, 29,599: the cents raise it to 1,090", 1, 'Y', ' ', 29599, 29599, 2000, 0, 0, 2, 1090, 1090, 910},
+        {"covered, 30,000: 1,000 exactly stays", 1, 'Y', ' ', 30000, 30000, 2000, 0, 0, 2, 1000, 1000, 1000},
         {"covered, 34,990: the $200 minimum", 1, 'Y', ' ', 34990, 34990, 2000, 0, 0, 2, 200, 200, 1800},
         {"covered, 35,000: at the upper limit, none", 1, 'Y', ' ', 35000, 35000, 2000, 0, 0, 0, 0, 0, 2000},
         {"covered, over the upper limit", 1, 'Y', ' ', 40000, 40000, 1500, 0, 0, 0, 0, 0, 1500},
@@ -168,6 +171,9 @@ TEST_F(IraWorksheet, SpousalIra) {
         // room left (2,250 - 2,000) less 130 is nondeductible.
         {"covered, 45,000: worksheet 2", 'Y', 45000, 2, 1000, 1000, 130, 120},
         {"covered, 60,000: no deduction", 'Y', 60000, 0, 0, 2000, 0, 250},
+        // Distance 4,001: 20 % is 800.20, so 810 for you; 22.5 % is 900.225,
+        // so 910, less your 810 is 100 for the spouse; 150 of the 250 left.
+        {"covered, 45,999: both limits raised by their cents", 'Y', 45999, 2, 810, 1190, 100, 150},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,6 +210,57 @@ TEST_F(IraWorksheet, SpousalIra) {
     EXPECT_EQ(slot(recW060::deduction[person::taxpayer]), 2000);
     EXPECT_EQ(slot(recW060::allowed[person::spouse]), 0);
     EXPECT_EQ(ReturnTotals[totals::ira_deduction[person::spouse]], 0);
+}
+
+// A contribution and a distribution in the same year. Single, covered,
+// wages 24,000, 2,000 contributed; 5,000 distributed, no basis, 20,000 left
+// at the end of 1993. Form 8606 worked as if the 2,000 were nondeductible:
+// 2,000 / 25,000 = .08, 400 nontaxable, 4,600 taxable; modified AGI 28,600,
+// distance 6,400, 20 % is 1,280. Whatever Form 1040 line 16b held when the
+// total income was added up (all 5,000 before Form 8606 had line 1, 4,850
+// after it), the worksheet comes to the same deduction.
+TEST_F(IraWorksheet, DistributionsOfTheYearCountAsIfEveryContributionWereNondeductible) {
+    struct Case {
+        const char *name;
+        int32_t basis, taxableInLine23;
+        int32_t modifiedAgi, limit, nondeductible;
+    };
+    const Case cases[] = {
+        {"line 16b 5,000 in the total income", 0, 5000, 28600, 1280, 720},
+        {"line 16b 4,850 in the total income", 0, 4850, 28600, 1280, 720},
+        {"no 16b in the total income yet", 0, 0, 28600, 1280, 720},
+        // 3,000 + 2,000 = 5,000 of basis: .20, 1,000 nontaxable; 28,000,
+        // distance 7,000: 1,400.
+        {"a basis from earlier years adds to the contributions", 3000, 4000, 28000, 1400, 600},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        pos(recW060::active_participant) = 'Y';
+        ReturnTotals[totals::wages[person::taxpayer]] = 24000;
+        income(24000 + c.taxableInLine23);
+        ReturnTotals[totals::ira_distributions_taxable[person::taxpayer]] = c.taxableInLine23;
+        ReturnTotals[totals::ira_basis_before_1993[person::taxpayer]] = c.basis;
+        ReturnTotals[totals::ira_value[person::taxpayer]] = 20000;
+        ReturnTotals[totals::ira_distributions_counted[person::taxpayer]] = 5000;
+        slot(recW060::contributions[person::taxpayer]) = 2000;
+        recalc();
+        EXPECT_EQ(slot(recW060::modified_agi), c.modifiedAgi);
+        EXPECT_EQ(slot(recW060::ws2_total_income[person::taxpayer]), c.modifiedAgi);
+        EXPECT_EQ(slot(recW060::ws2_adjustments[person::taxpayer]), 0);
+        EXPECT_EQ(slot(recW060::code), 2);
+        EXPECT_EQ(slot(recW060::deduction[person::taxpayer]), c.limit);
+        EXPECT_EQ(slot(recW060::nondeductible[person::taxpayer]), c.nondeductible);
+    }
+    // Without contributions the distributions count as Form 8606 taxes them.
+    fresh();
+    pos(recW060::active_participant) = 'Y';
+    income(29000);
+    ReturnTotals[totals::ira_distributions_taxable[person::taxpayer]] = 5000;
+    ReturnTotals[totals::ira_value[person::taxpayer]] = 20000;
+    ReturnTotals[totals::ira_distributions_counted[person::taxpayer]] = 5000;
+    recalc();
+    EXPECT_EQ(slot(recW060::modified_agi), 29000);
 }
 
 TEST_F(IraWorksheet, NondeductibleContributionsAskForForm8606) {
@@ -254,6 +311,8 @@ TEST_F(Form8606Alone, BasisAndTheNontaxableRatio) {
         // Rolled over: nothing counts, the basis carries forward.
         {"distributions all rolled over", 500, 2000, 0, 6000, 0, 3000, 3000, 0, 0, 0, 0, 0, 2500, 0},
         {"more rolled over than received", 0, 2000, 0, 6000, 0, 1000, 3000, 0, 0, 0, 0, 0, 2000, 0},
+        // Part rolled over: 947 counted, all taxable; line 16a keeps 1,485.
+        {"part rolled over, no basis", 0, 0, 0, 4000, 0, 1485, 538, 0, 4947, 0, 0, 0, 0, 947},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -277,8 +336,14 @@ TEST_F(Form8606Alone, BasisAndTheNontaxableRatio) {
         EXPECT_EQ(slot(rec8606A::line12), c.line12);
         EXPECT_EQ(slot(rec8606A::line13), c.taxable);
         EXPECT_EQ(ReturnTotals[totals::ira_distributions_taxable[person::taxpayer]], c.taxable);
-        EXPECT_EQ(ReturnTotals[totals::ira_distributions[person::taxpayer]], slot(rec8606A::line7));
+        // Line 16a: everything received, rollovers included.
+        EXPECT_EQ(slot(rec8606A::total_distributions), c.received);
+        EXPECT_EQ(ReturnTotals[totals::ira_distributions[person::taxpayer]], c.received);
         EXPECT_EQ(ReturnTotals[totals::ira_distributions_taxable[person::spouse]], 0);
+        // For the IRA worksheet's modified AGI.
+        EXPECT_EQ(ReturnTotals[totals::ira_basis_before_1993[person::taxpayer]], c.basis);
+        EXPECT_EQ(ReturnTotals[totals::ira_value[person::taxpayer]], c.value + c.rollovers);
+        EXPECT_EQ(ReturnTotals[totals::ira_distributions_counted[person::taxpayer]], slot(rec8606A::line7));
     }
 }
 

@@ -8,7 +8,10 @@
 
 namespace {
 
-class WholeReturn : public ReturnSession {};
+class WholeReturn : public ReturnSession {
+  protected:
+    WholeReturn() { checkTheSecondCalculation = true; }
+};
 
 // Single, two W-2 forms: wages 25,000.00 + 8,000.50 = 33,000.50, rounded once
 // to 33,001; withheld 3,000.00 + 900.25 = 3,900. Standard deduction 3,700,

@@ -18,6 +18,7 @@ namespace {
 
 class ScheduleReturn : public ReturnSession {
   protected:
+    ScheduleReturn() { checkTheSecondCalculation = true; }
     // A single filer with wages 62,000.00, interest and dividends, stocks and
     // land sold at a long-term gain (two sales on the continuation screen),
     // a small short-term loss, and taxes, mortgage interest and a gift

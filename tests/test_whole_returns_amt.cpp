@@ -22,6 +22,7 @@ namespace {
 
 class MinimumTaxReturn : public ReturnSession {
   protected:
+    MinimumTaxReturn() { checkTheSecondCalculation = true; }
     // Married filing jointly with four children: wages 90,000.00 (withheld
     // 13,000.00, state tax 5,400.00) and 60,000.00 (9,000.00 and 3,600.00).
     // Real estate taxes 21,000, mortgage interest 10,000 (all of it on the

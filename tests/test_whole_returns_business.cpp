@@ -34,6 +34,7 @@ namespace c = rec4562C;
 
 class BusinessReturn : public ReturnSession {
   protected:
+    BusinessReturn() { checkTheSecondCalculation = true; }
     // The taxpayer information of a single person, then 6a on screen E.
     static void singlePerson(const char *person, const char *ssn) {
         entries({person, ssn, "12 FARM RD", "", "SALINA KS 67401", "N", "", person, "OWNER", "", "", "1"});

@@ -27,6 +27,7 @@ namespace {
 
 class CreditReturn : public ReturnSession {
   protected:
+    CreditReturn() { checkTheSecondCalculation = true; }
     void SetUp() override {
         ReturnSession::SetUp();
         copyPrinterType(Options, 10);  // IBM ProPrinter: the golden files hold its codes

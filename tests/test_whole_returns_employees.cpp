@@ -25,6 +25,7 @@ namespace {
 
 class WholeReturnEmployees : public ReturnSession {
   protected:
+    WholeReturnEmployees() { checkTheSecondCalculation = true; }
     // The printouts are compared with golden files that hold the codes of
     // the IBM ProPrinter, whatever printer type is delivered.
     static void newReturn(const char *name) {

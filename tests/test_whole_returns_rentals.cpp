@@ -15,7 +15,10 @@
 
 namespace {
 
-class WholeReturnRentals : public ReturnSession {};
+class WholeReturnRentals : public ReturnSession {
+  protected:
+    WholeReturnRentals() { checkTheSecondCalculation = true; }
+};
 
 // Single, one W-2: wages 28,000.00, withheld 3,500.00.
 //

@@ -15,6 +15,7 @@ void ReturnSession::SetUp() {
 
 void ReturnSession::TearDown() {
     removeMemoryTwin();
+    if (checkTheSecondCalculation) expectTheSecondCalculationChangesNothing();
     clearLastSelectors();
     Session::TearDown();
 }

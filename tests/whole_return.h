@@ -16,6 +16,9 @@ class ReturnSession : public Session {
     // expect the table as a fresh run has it.
     void SetUp() override;
     void TearDown() override;
+    // The whole-return fixtures: at the end another complete calculation of
+    // the unchanged return must leave its file as it was.
+    bool checkTheSecondCalculation = false;
 
     // File > Access Return, a new name in the return list, yes to creating
     // it: a new return opens on the taxpayer information screen.

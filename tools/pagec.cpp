@@ -61,9 +61,12 @@ FontInfo Fonts[FontCount];
 struct ClassGeometry {
     int xdiv, ydiv, xround, yround, family;
     bool epson;
+    int ymul;  // down: device Y := (y * ymul + yround) div ydiv
 };
-constexpr ClassGeometry Classes[4] = {
-    {12, 12, 6, 6, 0, false}, {12, 12, 6, 6, 0, false}, {15, 17, 7, 8, 1, true}, {15, 20, 7, 10, 2, true}};
+constexpr ClassGeometry Classes[4] = {{12, 12, 6, 6, 0, false, 1},
+                                      {12, 12, 6, 6, 0, false, 1},
+                                      {15, 50, 7, 25, 1, true, 3},  // 216 rows an inch
+                                      {15, 20, 7, 10, 2, true, 1}};
 constexpr int BandRows = 100, BandDots = 2400, BandLeft = 61, FirstRow = 61;
 
 bool readMetrics(const std::string &path) {
@@ -569,7 +572,7 @@ void check(const Page &page, const std::vector<uint8_t> &b, const std::vector<in
         for (int k = 0; k < 4; k++) {
             const ClassGeometry &cg = Classes[k];
             const GlyphBox &box = g.box[cg.family];
-            int X = (gx + cg.xround) / cg.xdiv, Y = (gy + cg.yround) / cg.ydiv;
+            int X = (gx + cg.xround) / cg.xdiv, Y = (gy * cg.ymul + cg.yround) / cg.ydiv;
             int c0 = X - box.hoff - BandLeft, r0 = Y - box.voff;
             bands[k].draw(r0, r0 + box.height - 1, c0, c0 + box.width - 1, line, k);
         }
@@ -636,8 +639,8 @@ void check(const Page &page, const std::vector<uint8_t> &b, const std::vector<in
             if (x < 0 || x + w > RightLimit) refuseOnce(CurFile, srcLine(i), "a rule beyond 7.8 inches across");
             for (int k = 0; k < 4; k++) {
                 const ClassGeometry &cg = Classes[k];
-                int X = (x + cg.xround) / cg.xdiv, Y = (y + cg.yround) / cg.ydiv;
-                int W = (w + cg.xround) / cg.xdiv + 1, H = (h + cg.yround) / cg.ydiv + 1;
+                int X = (x + cg.xround) / cg.xdiv, Y = (y * cg.ymul + cg.yround) / cg.ydiv;
+                int W = (w + cg.xround) / cg.xdiv + 1, H = (h * cg.ymul + cg.yround) / cg.ydiv + 1;
                 bands[k].draw(Y - H + 1, Y, X - BandLeft, X - BandLeft + W - 1, srcLine(i), k);
             }
         } else if (cmd == 0xFC) {

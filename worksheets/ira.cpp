@@ -4,6 +4,9 @@
 // and upper limits of the modified AGI (20 % of the distance to the upper
 // limit, 22.5 % for the spousal IRA, rounded up to 10, at least 200) and
 // is gone above them. What is not deducted is nondeductible, for Form 8606.
+// With distributions in the same year the modified AGI counts them as Form
+// 8606 would tax them if every contribution were nondeductible, so the
+// deduction does not wait for Form 8606 (which needs it) to be worked.
 //
 // Record "W060" is named in data/schemas/W060.sch (worksheet 1 is ws1_,
 // worksheet 2 ws2_, their spousal parts ws1_spousal_ and ws2_spousal_);
@@ -16,6 +19,7 @@
 #include "calc/complete.h"
 #include "calc/lines.h"
 #include "core/protocol.h"
+#include "display/number.h"
 #include "schema.h"
 
 using namespace recW060;
@@ -56,10 +60,28 @@ static_assert(Ira1993.spousalReducedRate * Ira1993.fullFromDistance / 1000 == Ir
 constexpr uint32_t Form8606Present = 0x10000000u;  // bit 28 of the presence bits
 constexpr int Taxpayer = person::taxpayer, Spouse = person::spouse;
 
+// The rate (tenths of a percent) of the distance, an amount that is not a
+// multiple of 10 raised to the next one (20 % of 5,401 is 1,080.20: 1,090),
+// and at least 200. The cents count: it is not rounded to the dollar first.
 int32_t reducedLimit(int32_t rate, int32_t distance) {
-    int32_t r = applyRate(rate, distance);
-    r = clampAmount((int64_t{r} + Ira1993.reducedStep - 1) / Ira1993.reducedStep * Ira1993.reducedStep);
-    return maxAmount(Ira1993.reducedMinimum, r);
+    int64_t per = int64_t{1000} * Ira1993.reducedStep;  // rate x distance in these units is one step
+    int64_t steps = (int64_t{rate} * distance + per - 1) / per;
+    return maxAmount(Ira1993.reducedMinimum, clampAmount(steps * Ira1993.reducedStep));
+}
+
+// The taxable IRA distributions of one person as the modified AGI counts
+// them when the year has both contributions and distributions: Form 8606
+// worked as if all the year's contributions were nondeductible (they count
+// toward the basis), the ratio to two places as on its line 9. It takes
+// the place of Form 1040 line 16b in the total income, which Form 8606
+// can give only once the deduction is known.
+int32_t distributionsForModifiedAgi(const TaxReturn &r, int p, int32_t contributions) {
+    int32_t counted = r.total(totals::ira_distributions_counted[p]);
+    if (counted <= 0) return 0;
+    int32_t basis = add({r.total(totals::ira_basis_before_1993[p]), notNegative(contributions)});
+    int32_t whole = add({r.total(totals::ira_value[p]), counted});
+    int32_t ratio = minAmount(mulDivRound(100, basis, whole), 100);
+    return notNegative(subtract(counted, mulDivRound(counted, ratio, 100)));
 }
 
 struct Limits {
@@ -80,7 +102,7 @@ void personColumn(TaxReturn &r, const RecordLines &f, int p) {
 // limit, or 1 far enough below it).
 int worksheet2(TaxReturn &r, const RecordLines &f, int p, int32_t modifiedAgi, const Limits &limits) {
     f[ws2_upper_limit[p]] = limits.upper;
-    f[ws2_total_income[p]] = r.total(totals::total_income);
+    f[ws2_total_income[p]] = add({modifiedAgi, r.total(totals::other_adjustments)});
     f[ws2_adjustments[p]] = subtract(f[ws2_total_income[p]], modifiedAgi);
     f[ws2_modified_agi[p]] = modifiedAgi;
     if (modifiedAgi >= limits.upper) return 0;
@@ -168,8 +190,6 @@ void recalcIra(TaxReturn &r, const RecordLines &f) {
         f[pair[Taxpayer]] = f[pair[Spouse]] = 0;
     f.clear(ws1_spousal_lines);
     f.clear(ws2_spousal_lines);
-    int32_t modifiedAgi = subtract(r.total(totals::total_income), r.total(totals::other_adjustments));
-    f[modified_agi] = modifiedAgi;
     int statusIndex = filingStatus(r) - 1;
     bool joint = filingStatus(r) == 2, separate = filingStatus(r) == 3;
     bool active = f.yes(active_participant);
@@ -185,6 +205,14 @@ void recalcIra(TaxReturn &r, const RecordLines &f) {
         int32_t room = subtract(minAmount(Ira1993.spousalLimit, f[compensation[Taxpayer]]), f[allowed[Taxpayer]]);
         f[allowed[Spouse]] = minAmount(f[contributions_counted[Spouse]], room);
     }
+    // Total income less the adjustments other than the IRA deductions, with
+    // the taxable IRA distributions worked with the contributions allowed.
+    int64_t distributions = 0;
+    for (int p : {Taxpayer, Spouse})
+        distributions += int64_t{distributionsForModifiedAgi(r, p, f[allowed[p]])} -
+                         r.total(totals::ira_distributions_taxable[p]);
+    int32_t modifiedAgi = add({r.total(totals::total_income), -int64_t{r.total(totals::other_adjustments)}, distributions});
+    f[modified_agi] = modifiedAgi;
 
     int worksheet = !active || modifiedAgi <= limits.lower ? 1 : modifiedAgi <= limits.upper ? 2 : 0;
     if (worksheet == 2) {
