@@ -34,7 +34,7 @@ void contribution(int32_t (&amounts)[SUM_COUNT]) {
 void excludeThisFarm() {
     int32_t amounts[SUM_COUNT];
     contribution(amounts);
-    Sums.exclude(text(selector), personIn(whose), amounts);
+    Sums.exclude(ShellReturn, text(selector), personIn(whose), amounts);
 }
 
 // Part I, lines 1-11: cash method.
@@ -89,30 +89,30 @@ uint16_t scheduleFHandler(TaxReturn &r, uint16_t event) {
         excludeThisFarm();
         return 1;
     case EV_RECALC: {
-        if (Sums.excluded != text(selector)) excludeThisFarm();
+        if (!Sums.leavesOut(r, text(selector))) excludeThisFarm();
         int p = calcFarm();
         contribution(amounts);
-        Sums.publish(p, amounts);
+        Sums.publish(r, p, amounts);
         return 1;
     }
     case EV_MAY_ERASE:
         // The erased farm leaves the sums at once.
-        if (Sums.excluded != text(selector)) excludeThisFarm();
-        Sums.publish(-1, nullptr);
+        if (!Sums.leavesOut(r, text(selector))) excludeThisFarm();
+        Sums.publish(r, -1, nullptr);
         return 1;
     case EV_CALC_BEGIN:
-        Sums.clear();
+        Sums.clear(r);
         return 1;
     case EV_CALC_INSTANCE: {
         // Not written back: the farm's lines depend on nothing but itself.
         int p = calcFarm();
         contribution(amounts);
-        Sums.accumulate(p, amounts);
+        Sums.accumulate(r, p, amounts);
         return 1;
     }
     case EV_CALC_END:
         Sums.excluded = 0;
-        Sums.publish(-1, nullptr);
+        Sums.publish(r, -1, nullptr);
         return 1;
     default:
         return 1;
