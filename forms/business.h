@@ -1,38 +1,12 @@
-// Record access shared by the business and farm forms (Schedules C, F and
-// SE, Forms 4562 and 8829): slots and text positions of the current record,
-// and sums of amounts worked in 64 bits and clamped to the 32-bit slots.
-// Text positions count from 1, as on the screens.
+// What Schedules C and F share: the per-person sums of all their instances
+// in the return totals, kept while one instance is edited on its screen and
+// rebuilt by the complete calculation.
 #pragma once
 #include <cstdint>
-#include <cstring>
-#include <initializer_list>
 
 #include "calc/lines.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
-#include "storage/records.h"
-
-namespace formrec {
-
-// Every record of these forms has 200 slots and 1,000 characters of text.
-inline bool recordUsable() {
-    return CurrentRecord && CurrentRecord->numbers && CurrentRecord->strings && CurrentRecord->numberCount >= 200 &&
-           CurrentRecord->stringSize >= 1001;
-}
-
-inline int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
-inline char &text(int position) { return CurrentRecord->strings[position - 1]; }
-inline char &text(const TextField &f) { return text(f.position); }  // its first character
-inline bool checked(const TextField &f) { return text(f) == 'Y'; }
-
-// value, then blanks to the field's width.
-inline void putText(const TextField &f, const char *value) {
-    size_t length = strlen(value);
-    for (int i = 0; i < f.width; i++) text(f.position + i) = static_cast<size_t>(i) < length ? value[i] : ' ';
-}
-// "T" or "S" in a field: 1 for the spouse, without touching the indicator
-// of a spouse on a return that is not joint.
-inline int personIn(const TextField &f) { return text(f) == 'S' || text(f) == 's' ? 1 : 0; }
-
 
 // Per-person sums over the instances of a multi-instance form (Schedules C
 // and F), kept in 64 bits; what reaches the return's totals (the person's
@@ -79,5 +53,3 @@ struct InstanceSums {
         publish(r, -1, nullptr);
     }
 };
-
-}  // namespace formrec

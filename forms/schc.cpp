@@ -16,7 +16,6 @@
 #include "manage/instances.h"
 #include "recio/taxreturn.h"
 
-using namespace formrec;
 using namespace recC010;
 
 namespace {

@@ -15,7 +15,6 @@
 #include "manage/instances.h"
 #include "recio/taxreturn.h"
 
-using namespace formrec;
 using namespace recF010;
 
 namespace {
