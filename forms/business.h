@@ -1,76 +1,55 @@
-// Record access shared by the business and farm forms (Schedules C, F and
-// SE, Forms 4562 and 8829): slots and text positions of the current record,
-// and sums of amounts worked in 64 bits and clamped to the 32-bit slots.
-// Text positions count from 1, as on the screens.
+// What Schedules C and F share: the per-person sums of all their instances
+// in the return totals, kept while one instance is edited on its screen and
+// rebuilt by the complete calculation.
 #pragma once
 #include <cstdint>
-#include <cstring>
-#include <initializer_list>
 
 #include "calc/lines.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
-#include "storage/records.h"
 
-namespace formrec {
-
-// Every record of these forms has 200 slots and 1,000 characters of text.
-inline bool recordUsable() {
-    return CurrentRecord && CurrentRecord->numbers && CurrentRecord->strings && CurrentRecord->numberCount >= 200 &&
-           CurrentRecord->stringSize >= 1001;
-}
-
-inline int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
-inline char &text(int position) { return CurrentRecord->strings[position - 1]; }
-inline char &text(const TextField &f) { return text(f.position); }  // its first character
-inline bool checked(const TextField &f) { return text(f) == 'Y'; }
-
-// value, then blanks to the field's width.
-inline void putText(const TextField &f, const char *value) {
-    size_t length = strlen(value);
-    for (int i = 0; i < f.width; i++) text(f.position + i) = static_cast<size_t>(i) < length ? value[i] : ' ';
-}
-// "T" or "S" in a field: 1 for the spouse, without touching the indicator
-// of a spouse on a return that is not joint.
-inline int personIn(const TextField &f) { return text(f) == 'S' || text(f) == 's' ? 1 : 0; }
-
-
-// Per-person sums over the instances of a multi-instance form, kept in 64
-// bits; what reaches ReturnTotals (the person's element of totals[k]) is
-// clamped. While an instance is on its screen, others holds the sums of
-// every other instance (taken from ReturnTotals less what this one added at
-// its last calculation, which its stored slots still show), so each
-// recalculation publishes others plus the new amounts and nothing drifts.
-// The complete calculation rebuilds others from zero over every instance.
+// Per-person sums over the instances of a multi-instance form (Schedules C
+// and F), kept in 64 bits; what reaches the return's totals (the person's
+// element of totals[k]) is clamped. While an instance is on its screen,
+// others holds the sums of every other instance (taken from the return's
+// totals less what this one added at its last calculation, which its stored
+// slots still show), so each recalculation publishes others plus the new
+// amounts and nothing drifts. The complete calculation rebuilds others from
+// zero over every instance.
 template <int N>
 struct InstanceSums {
-    const SlotRun (&totals)[N];  // pairs of ReturnTotals
+    const SlotRun (&totals)[N];  // pairs of the return's totals
     int64_t others[N][2] = {};
-    char excluded = 0;  // the selector that others leaves out, 0 for none
+    char excluded = 0;                   // the selector that others leaves out, 0 for none
+    const RecordBuffer *from = nullptr;  // the header of the return whose totals others came from
+
+    // others leaves out the instance with this selector of return r.
+    bool leavesOut(const TaxReturn &r, char selector) const { return excluded == selector && from == r.header; }
 
     // The complete calculation starts: every sum 0.
-    void clear() {
+    void clear(TaxReturn &r) {
         for (auto &o : others) o[0] = o[1] = 0;
         excluded = 0;
-        publish(-1, nullptr);
+        from = r.header;
+        publish(r, -1, nullptr);
     }
     // The instance with this selector, person and amounts leaves the sums.
-    void exclude(char selector, int person, const int32_t *amounts) {
+    void exclude(TaxReturn &r, char selector, int person, const int32_t *amounts) {
         for (int k = 0; k < N; k++)
             for (int p = 0; p < 2; p++)
-                others[k][p] = int64_t{ReturnTotals[totals[k][p]]} - (p == person ? amounts[k] : 0);
+                others[k][p] = int64_t{r.total(totals[k][p])} - (p == person ? amounts[k] : 0);
         excluded = selector;
+        from = r.header;
     }
-    // ReturnTotals := others, plus amounts for person (-1: none).
-    void publish(int person, const int32_t *amounts) {
+    // The return's totals := others, plus amounts for person (-1: none).
+    void publish(TaxReturn &r, int person, const int32_t *amounts) {
         for (int k = 0; k < N; k++)
             for (int p = 0; p < 2; p++)
-                ReturnTotals[totals[k][p]] = clampAmount(others[k][p] + (p == person ? amounts[k] : 0));
+                r.total(totals[k][p]) = clampAmount(others[k][p] + (p == person ? amounts[k] : 0));
     }
     // The complete calculation's instance joins the sums for good.
-    void accumulate(int person, const int32_t *amounts) {
+    void accumulate(TaxReturn &r, int person, const int32_t *amounts) {
         for (int k = 0; k < N; k++) others[k][person] += amounts[k];
-        publish(-1, nullptr);
+        publish(r, -1, nullptr);
     }
 };
-
-}  // namespace formrec

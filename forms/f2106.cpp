@@ -19,7 +19,6 @@
 #include "display/number.h"
 #include "manage/instances.h"
 #include "schema.h"
-#include "storage/records.h"
 
 namespace {
 
@@ -32,98 +31,96 @@ constexpr int32_t WholePercent = 10000;       // 100.00 % in hundredths
 constexpr int Vehicles = 2;
 static_assert(total_miles.count == Vehicles && actual_expenses.count == Vehicles, "two vehicles");
 
-// A form record: every slot and text field of the form lies in it.
-bool recordUsable() {
-    return CurrentRecord && CurrentRecord->numbers && CurrentRecord->strings &&
-           CurrentRecord->numberCount >= RecordSlots && CurrentRecord->stringSize >= RecordTextSize;
-}
-
-int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
-char text(TextField f) { return CurrentRecord->strings[f.index()]; }
 // amount x percent (hundredths), rounded.
 int32_t percentOf(int32_t amount, int32_t percent) { return mulDivRound(amount, percent, WholePercent); }
 
-// 13 to 18: the business percentage and the other personal miles.
-void milesLines13To18(int v) {
-    slot(business_percent[v]) =
-        slot(total_miles[v]) > 0 ? mulDivRound(WholePercent, slot(business_miles[v]), slot(total_miles[v])) : 0;
-    slot(personal_miles[v]) =
-        subtract(slot(total_miles[v]), int64_t{slot(business_miles[v])} + slot(commuting_miles[v]));
-}
+// One person's Form 2106 of the return r.
+struct Form {
+    TaxReturn &r;
+    RecordLines f;
 
-// 30 to 38: depreciation of an owned vehicle.
-void depreciationLines30To38(int v) {
-    slot(line32[v]) = subtract(percentOf(slot(basis[v]), slot(business_percent[v])), slot(section179[v]));
-    slot(line34[v]) = percentOf(slot(line32[v]), slot(depreciation_percent[v]));
-    slot(line35[v]) = add({slot(section179[v]), slot(line34[v])});
-    slot(line37[v]) = percentOf(slot(limitation[v]), slot(business_percent[v]));
-    slot(line38[v]) = notNegative(minAmount(slot(line35[v]), slot(line37[v])));
-}
-
-// 23 to 29: actual expenses, the business part, with depreciation.
-void actualExpensesLines23To29(int v) {
-    slot(line24c[v]) = subtract(slot(rentals[v]), slot(inclusion[v]));
-    slot(line26[v]) = add({slot(running_costs[v]), slot(line24c[v]), slot(employer_vehicle[v])});
-    slot(line27[v]) = percentOf(slot(line26[v]), slot(business_percent[v]));
-    slot(line28[v]) = slot(line38[v]);
-    slot(line29[v]) = add({slot(line27[v]), slot(line28[v])});
-}
-
-void clearActualExpenses(int v) {
-    for (SlotRun line : {line26, line27, line28, line29, line24c, line32, line34, line35, line37, line38})
-        slot(line[v]) = 0;
-}
-
-// Part II for both vehicles; line 22 adds the standard mileage amounts.
-void vehicleLines12To38() {
-    int64_t standard = 0;
-    for (int v = 0; v < Vehicles; v++) {
-        milesLines13To18(v);
-        if (text(actual_expenses[v]) == 'Y') {
-            depreciationLines30To38(v);
-            actualExpensesLines23To29(v);
-        } else {
-            standard += applyRate(StandardMileageRate, slot(business_miles[v]));
-            clearActualExpenses(v);
-        }
+    // 13 to 18: the business percentage and the other personal miles.
+    void milesLines13To18(int v) const {
+        f[business_percent[v]] =
+            f[total_miles[v]] > 0 ? mulDivRound(WholePercent, f[business_miles[v]], f[total_miles[v]]) : 0;
+        f[personal_miles[v]] =
+            subtract(f[total_miles[v]], int64_t{f[business_miles[v]]} + f[commuting_miles[v]]);
     }
-    slot(line22) = clampAmount(standard);
-}
 
-// Part I, lines 1 to 11.
-void expenseLines1To11() {
-    slot(line1) = add({slot(line22), slot(line29[0]), slot(line29[1])});
-    slot(line6) = sumSlots(line6_terms);
-    slot(line6_meals) = slot(meals);
-    slot(line8) = subtract(slot(line6), slot(reimbursed));
-    slot(excess_reimbursement) = notNegative(subtract(slot(reimbursed), slot(line6)));
-    slot(line10) = notNegative(slot(line8));
-    slot(line8_meals) = notNegative(subtract(slot(line6_meals), slot(reimbursed_meals)));
-    slot(line9) = applyRate(MealsNotDeductible, slot(line8_meals));
-    slot(line10_meals) = subtract(slot(line8_meals), slot(line9));
-    slot(line11) = add({slot(line10), slot(line10_meals)});
-}
+    // 30 to 38: depreciation of an owned vehicle.
+    void depreciationLines30To38(int v) const {
+        f[line32[v]] = subtract(percentOf(f[basis[v]], f[business_percent[v]]), f[section179[v]]);
+        f[line34[v]] = percentOf(f[line32[v]], f[depreciation_percent[v]]);
+        f[line35[v]] = add({f[section179[v]], f[line34[v]]});
+        f[line37[v]] = percentOf(f[limitation[v]], f[business_percent[v]]);
+        f[line38[v]] = notNegative(minAmount(f[line35[v]], f[line37[v]]));
+    }
 
-// The excess reimbursement to wages; line 11 to exactly one place: Form
-// 1040 line 30 for a performing artist, else Schedule A line 25 for
-// impairment-related work expenses, else Schedule A line 19.
-void passTotals(int p) {
-    ReturnTotals[totals::reimbursements[p]] = slot(excess_reimbursement);
-    ReturnTotals[totals::performing_artist[p]] = 0;
-    ReturnTotals[totals::impairment_expenses[p]] = 0;
-    ReturnTotals[totals::unreimbursed_expenses[p]] = 0;
-    SlotRun target = text(performing_artist) == 'Y' ? totals::performing_artist
-                     : text(impairment) == 'Y'      ? totals::impairment_expenses
-                                                     : totals::unreimbursed_expenses;
-    ReturnTotals[target[p]] = slot(line11);
-}
+    // 23 to 29: actual expenses, the business part, with depreciation.
+    void actualExpensesLines23To29(int v) const {
+        f[line24c[v]] = subtract(f[rentals[v]], f[inclusion[v]]);
+        f[line26[v]] = add({f[running_costs[v]], f[line24c[v]], f[employer_vehicle[v]]});
+        f[line27[v]] = percentOf(f[line26[v]], f[business_percent[v]]);
+        f[line28[v]] = f[line38[v]];
+        f[line29[v]] = add({f[line27[v]], f[line28[v]]});
+    }
 
-void recalc() {
-    int p = selectPerson(text(selector));
-    vehicleLines12To38();
-    expenseLines1To11();
-    passTotals(p);
-}
+    void clearActualExpenses(int v) const {
+        for (SlotRun line : {line26, line27, line28, line29, line24c, line32, line34, line35, line37, line38})
+            f[line[v]] = 0;
+    }
+
+    // Part II for both vehicles; line 22 adds the standard mileage amounts.
+    void vehicleLines12To38() const {
+        int64_t standard = 0;
+        for (int v = 0; v < Vehicles; v++) {
+            milesLines13To18(v);
+            if (f.text(actual_expenses[v]) == 'Y') {
+                depreciationLines30To38(v);
+                actualExpensesLines23To29(v);
+            } else {
+                standard += applyRate(StandardMileageRate, f[business_miles[v]]);
+                clearActualExpenses(v);
+            }
+        }
+        f[line22] = clampAmount(standard);
+    }
+
+    // Part I, lines 1 to 11.
+    void expenseLines1To11() const {
+        f[line1] = add({f[line22], f[line29[0]], f[line29[1]]});
+        f[line6] = f.sum(line6_terms);
+        f[line6_meals] = f[meals];
+        f[line8] = subtract(f[line6], f[reimbursed]);
+        f[excess_reimbursement] = notNegative(subtract(f[reimbursed], f[line6]));
+        f[line10] = notNegative(f[line8]);
+        f[line8_meals] = notNegative(subtract(f[line6_meals], f[reimbursed_meals]));
+        f[line9] = applyRate(MealsNotDeductible, f[line8_meals]);
+        f[line10_meals] = subtract(f[line8_meals], f[line9]);
+        f[line11] = add({f[line10], f[line10_meals]});
+    }
+
+    // The excess reimbursement to wages; line 11 to exactly one place: Form
+    // 1040 line 30 for a performing artist, else Schedule A line 25 for
+    // impairment-related work expenses, else Schedule A line 19.
+    void passTotals(int p) const {
+        r.total(totals::reimbursements[p]) = f[excess_reimbursement];
+        r.total(totals::performing_artist[p]) = 0;
+        r.total(totals::impairment_expenses[p]) = 0;
+        r.total(totals::unreimbursed_expenses[p]) = 0;
+        SlotRun target = f.text(performing_artist) == 'Y' ? totals::performing_artist
+                         : f.text(impairment) == 'Y'      ? totals::impairment_expenses
+                                                           : totals::unreimbursed_expenses;
+        r.total(target[p]) = f[line11];
+    }
+
+    void recalc() const {
+        int p = selectPerson(r, f.text(selector));
+        vehicleLines12To38();
+        expenseLines1To11();
+        passTotals(p);
+    }
+};
 
 }  // namespace
 
@@ -136,9 +133,11 @@ uint16_t f2106Handler(TaxReturn &r, uint16_t event) {
     case EV_PICK_INSTANCE:
     case EV_LOADED:
         return multiInstanceEvent(r, event, 1);
-    case EV_RECALC:
-        if (recordUsable()) recalc();
+    case EV_RECALC: {
+        Form form{r, RecordLines(r.record())};
+        if (form.f.usable()) form.recalc();
         return 1;
+    }
     default:
         return 1;
     }

@@ -4,7 +4,7 @@
 #include "print/layout.h"
 #include "print/printcmd.h"
 #include "print/routines.h"
-#include "recio/records.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 
 namespace {
@@ -12,26 +12,26 @@ namespace {
 using namespace rec2106A;
 
 // Reads the job's person; false (nothing to print) when that person has no form.
-bool readPerson() {
+bool readPerson(TaxReturn &r) {
     char key[7];
     InstanceKey(key, "2106A", CurrentJob.instance);
-    if (!GetRec(&MainRecord, key)) return false;
-    PersonHeading(MainRecord.strings[selector.index()]);
+    if (!r.get(*r.main, key)) return false;
+    PersonHeading(r.main->strings[selector.index()]);
     return true;
 }
 
 }  // namespace
 
 void printForm2106Page1(TaxReturn &r) {
-    if (!readPerson()) return;
+    if (!readPerson(r)) return;
     MarkBox(0, performing_artist.index());
     MarkBox(1, impairment.index());
     PrintSection(0);
 }
 
 void printForm2106Page2(TaxReturn &r) {
-    if (!readPerson()) return;
-    const char *f = MainRecord.strings;
+    if (!readPerson(r)) return;
+    const char *f = r.main->strings;
     YesNoWord(0, f[other_vehicle.index()]);
     YesNoWord(3, f[personal_use_allowed.index()]);
     if (f[personal_use_allowed.index()] == ' ') {

@@ -19,7 +19,6 @@
 #include "display/number.h"
 #include "manage/instances.h"
 #include "schema.h"
-#include "storage/records.h"
 
 namespace {
 
@@ -32,40 +31,32 @@ constexpr int32_t MedicareBase = 135000;
 constexpr int32_t MedicareRate = 145;        // hundredths of a percent: 1.45 %
 constexpr int32_t HundredthsPerWhole = 10000;
 
-// A form record: every slot and text field of the form lies in it.
-bool recordUsable() {
-    return CurrentRecord && CurrentRecord->numbers && CurrentRecord->strings &&
-           CurrentRecord->numberCount >= RecordSlots && CurrentRecord->stringSize >= RecordTextSize;
-}
-
-int32_t &slot(int i) { return CurrentRecord->numbers[i]; }
-
-void recalc() {
-    int p = selectPerson(CurrentRecord->strings[selector.index()]);
+void recalc(TaxReturn &r, const RecordLines &f) {
+    int p = selectPerson(r, f.text(selector));
     // Lines 1 to 5: the tips not reported to the employer.
-    slot(line3) = subtract(slot(tips_received), slot(tips_reported));
-    slot(line5) = subtract(slot(line3), slot(tips_not_required));
+    f[line3] = subtract(f[tips_received], f[tips_reported]);
+    f[line5] = subtract(f[line3], f[tips_not_required]);
     // Lines 6 to 10: social security tax up to the wage base.
-    slot(ss_base) = SocialSecurityBase;
-    slot(w2_ss_wages) = ReturnTotals[totals::ss_wages[p]];
-    slot(line7) = add({slot(w2_ss_wages), slot(other_ss_wages)});
-    slot(line8) = notNegative(subtract(slot(ss_base), slot(line7)));
-    slot(line9) = notNegative(minAmount(slot(line5), slot(line8)));
-    slot(line10) = applyRate(SocialSecurityRate, slot(line9));
+    f[ss_base] = SocialSecurityBase;
+    f[w2_ss_wages] = r.total(totals::ss_wages[p]);
+    f[line7] = add({f[w2_ss_wages], f[other_ss_wages]});
+    f[line8] = notNegative(subtract(f[ss_base], f[line7]));
+    f[line9] = notNegative(minAmount(f[line5], f[line8]));
+    f[line10] = applyRate(SocialSecurityRate, f[line9]);
     // Lines 11 to 15: Medicare tax up to its base.
-    slot(medicare_base) = MedicareBase;
-    slot(w2_medicare_wages) = ReturnTotals[totals::medicare_wages[p]];
-    slot(line12) = add({slot(w2_medicare_wages), slot(other_medicare_wages)});
-    slot(line13) = notNegative(subtract(slot(medicare_base), slot(line12)));
-    slot(line14) = notNegative(minAmount(slot(line5), slot(line13)));
-    slot(line15) = mulDivRound(MedicareRate, slot(line14), HundredthsPerWhole);
+    f[medicare_base] = MedicareBase;
+    f[w2_medicare_wages] = r.total(totals::medicare_wages[p]);
+    f[line12] = add({f[w2_medicare_wages], f[other_medicare_wages]});
+    f[line13] = notNegative(subtract(f[medicare_base], f[line12]));
+    f[line14] = notNegative(minAmount(f[line5], f[line13]));
+    f[line15] = mulDivRound(MedicareRate, f[line14], HundredthsPerWhole);
     // Line 16: both taxes, for Form 1040 line 50.
-    slot(line16) = add({slot(line10), slot(line15)});
-    ReturnTotals[totals::unreported_tips[p]] = slot(line3);
-    ReturnTotals[totals::tips_for_ss[p]] = slot(line9);
-    ReturnTotals[totals::tip_ss_tax[p]] = slot(line10);
-    ReturnTotals[totals::tips_for_medicare[p]] = slot(line14);
-    ReturnTotals[totals::tip_medicare_tax[p]] = slot(line15);
+    f[line16] = add({f[line10], f[line15]});
+    r.total(totals::unreported_tips[p]) = f[line3];
+    r.total(totals::tips_for_ss[p]) = f[line9];
+    r.total(totals::tip_ss_tax[p]) = f[line10];
+    r.total(totals::tips_for_medicare[p]) = f[line14];
+    r.total(totals::tip_medicare_tax[p]) = f[line15];
 }
 
 }  // namespace
@@ -78,9 +69,11 @@ uint16_t f4137Handler(TaxReturn &r, uint16_t event) {
     case EV_PICK_INSTANCE:
     case EV_LOADED:
         return multiInstanceEvent(r, event, 1);
-    case EV_RECALC:
-        if (recordUsable()) recalc();
+    case EV_RECALC: {
+        RecordLines f(r.record());
+        if (f.usable()) recalc(r, f);
         return 1;
+    }
     default:
         return 1;
     }

@@ -4,7 +4,7 @@
 // depreciation and the summary), "4562B" (screen 4562D: listed property,
 // whose totals are carried to the front record) and "4562C" (screens 4562E
 // and 4562F: vehicle information and amortization). Nothing goes to
-// ReturnTotals: the totals are printed and typed where they belong.
+// the return totals: they are printed and typed where they belong.
 #pragma once
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // Form 8829 for 1993: the business percentage of the home (by area, cut by
 // the hours of a day-care facility), the direct and indirect expenses, the
 // limit set by the business's income, the depreciation of the home and the
-// carryovers to 1994. It writes nothing to ReturnTotals: its Schedule C
-// reads line 34.
+// carryovers to 1994. It writes nothing to the return totals: its Schedule
+// C reads line 34.
 //
 // Record "8829A x" (x = A-Z): slots and text fields named in 8829A.sch.
 // Example: 300 of 2,000 square feet: line 3 = 1,500 (15.00 %). A day-care
@@ -15,11 +15,9 @@
 #include "calc/lines.h"
 #include "display/number.h"
 #include "core/protocol.h"
-#include "forms/business.h"
 #include "manage/instances.h"
-#include "recio/records.h"
+#include "recio/taxreturn.h"
 
-using namespace formrec;
 using namespace rec8829A;
 
 namespace {
@@ -43,101 +41,109 @@ constexpr Form8829Year Year1993 = {
 constexpr int32_t Whole = 10000;            // 100.00 % and the ratio 1.0000
 constexpr int32_t DepreciationWhole = 100000;  // 100.000 %
 
-// Takes the business name, its owner and line 29 from the Schedule C of the
-// same letter, read into the second record buffer (the screen's own record
-// stays as it is). Without one: blanks and 0.
-void copyFromScheduleC() {
-    char key[7] = "C010  ";
-    key[5] = text(selector);
-    GetRec(&SecondRecord, key);
-    memcpy(&text(business_name), SecondRecord.strings + recC010::business_name.index(), business_name.width);
-    text(whose) = SecondRecord.strings[recC010::whose.index()];
-    slot(schedule_c_line29) = SecondRecord.numbers[recC010::line29];
-}
+// One business's Form 8829 of the return r.
+struct Form {
+    TaxReturn &r;
+    RecordLines f;
 
-int32_t ofBusinessPart(int32_t amount) { return mulDivRound(amount, slot(line7), Whole); }
-
-// 1-7: the business percentage; a day-care facility counts only its hours.
-void businessPercentageLines1To7() {
-    slot(line3) = mulDivRound(Whole, slot(line1), slot(line2));
-    if (slot(care_days) == 0) {
-        clearSlots(lines4_to_6);
-        slot(line7) = slot(line3);
-        return;
+    // Takes the business name, its owner and line 29 from the Schedule C of
+    // the same letter, read into the return's second buffer (the record in
+    // hand stays as it is). Without one: blanks and 0.
+    void copyFromScheduleC() const {
+        char key[7] = "C010  ";
+        key[5] = f.text(selector);
+        RecordBuffer &c = *r.second;
+        r.get(c, key);
+        memcpy(&f.text(business_name), c.strings + recC010::business_name.index(), business_name.width);
+        f.text(whose) = c.strings[recC010::whose.index()];
+        f[schedule_c_line29] = c.numbers[recC010::line29];
     }
-    if (slot(year_days) <= 0 || slot(year_days) > Year1993.days) slot(year_days) = Year1993.days;
-    slot(line4) = clampAmount(int64_t{slot(care_days)} * slot(care_hours));
-    slot(line5) = slot(year_days) * Year1993.hoursPerDay;
-    slot(line6) = mulDivRound(Whole, slot(line4), slot(line5));
-    slot(line7) = mulDivRound(slot(line3), slot(line6), Whole);
-}
 
-// 35-40: depreciation of the business part of the building.
-void depreciationLines35To40() {
-    slot(line37) = notNegative(subtract(slot(line35), slot(line36)));
-    slot(line38) = ofBusinessPart(slot(line37));
-    slot(month) = minAmount(maxAmount(slot(month), 0), Months);
-    if (slot(month) != 0)
-        slot(line39) = Year1993.depreciationByMonth[slot(month) - 1];  // replaces an entered percentage
-    else if (slot(line39) == 0)
-        slot(line39) = Year1993.depreciationWithoutMonth;
-    slot(line40) = mulDivRound(slot(line38), slot(line39), DepreciationWhole);
-}
+    int32_t ofBusinessPart(int32_t amount) const { return mulDivRound(amount, f[line7], Whole); }
 
-// 8-15: the business income, less the mortgage interest, taxes and casualty
-// losses that are deductible in any case.
-void incomeLimitLines8To15() {
-    slot(line8) = add({slot(schedule_c_line29), -int64_t{slot(not_from_home)}, slot(home_gain)});
-    slot(line12a) = sumSlots(line12a_terms);
-    slot(line12b) = sumSlots(line12b_terms);
-    slot(line13) = ofBusinessPart(slot(line12b));
-    slot(line14) = add({slot(line12a), slot(line13)});
-    slot(line15) = notNegative(subtract(slot(line8), slot(line14)));
-}
+    // 1-7: the business percentage; a day-care facility counts only its hours.
+    void businessPercentageLines1To7() const {
+        f[line3] = mulDivRound(Whole, f[line1], f[line2]);
+        if (f[care_days] == 0) {
+            f.clear(lines4_to_6);
+            f[line7] = f[line3];
+            return;
+        }
+        if (f[year_days] <= 0 || f[year_days] > Year1993.days) f[year_days] = Year1993.days;
+        f[line4] = clampAmount(int64_t{f[care_days]} * f[care_hours]);
+        f[line5] = f[year_days] * Year1993.hoursPerDay;
+        f[line6] = mulDivRound(Whole, f[line4], f[line5]);
+        f[line7] = mulDivRound(f[line3], f[line6], Whole);
+    }
 
-// 16-26: operating expenses within the limit.
-void operatingExpensesLines16To26() {
-    slot(line21a) = sumSlots(line21a_terms);
-    slot(line21b) = sumSlots(line21b_terms);
-    slot(line22) = ofBusinessPart(slot(line21b));
-    slot(line24) = add({slot(line21a), slot(line22), slot(line23)});
-    slot(line25) = minAmount(slot(line15), slot(line24));
-    slot(line26) = subtract(slot(line15), slot(line25));
-}
+    // 35-40: depreciation of the business part of the building.
+    void depreciationLines35To40() const {
+        f[line37] = notNegative(subtract(f[line35], f[line36]));
+        f[line38] = ofBusinessPart(f[line37]);
+        f[month] = minAmount(maxAmount(f[month], 0), Months);
+        if (f[month] != 0)
+            f[line39] = Year1993.depreciationByMonth[f[month] - 1];  // replaces an entered percentage
+        else if (f[line39] == 0)
+            f[line39] = Year1993.depreciationWithoutMonth;
+        f[line40] = mulDivRound(f[line38], f[line39], DepreciationWhole);
+    }
 
-// 27-34: excess casualty losses and depreciation within what is left, and
-// the deduction for Schedule C line 30.
-void allowableLines27To34() {
-    slot(casualty_percent) = minAmount(maxAmount(slot(casualty_percent), 1), Whole);
-    int32_t excess = notNegative(subtract(slot(casualty_losses), add({slot(line9a), slot(line9b)})));
-    slot(line27) = mulDivRound(excess, slot(casualty_percent), Whole);
-    slot(line30) = add({slot(line27), slot(line40), slot(line29)});
-    slot(line31) = minAmount(slot(line26), slot(line30));
-    slot(line32) = add({slot(line14), slot(line25), slot(line31)});
-    slot(line33) = add({slot(line9a), ofBusinessPart(slot(line9b))});
-    slot(line34) = notNegative(subtract(slot(line32), slot(line33)));
-}
+    // 8-15: the business income, less the mortgage interest, taxes and casualty
+    // losses that are deductible in any case.
+    void incomeLimitLines8To15() const {
+        f[line8] = add({f[schedule_c_line29], -int64_t{f[not_from_home]}, f[home_gain]});
+        f[line12a] = f.sum(line12a_terms);
+        f[line12b] = f.sum(line12b_terms);
+        f[line13] = ofBusinessPart(f[line12b]);
+        f[line14] = add({f[line12a], f[line13]});
+        f[line15] = notNegative(subtract(f[line8], f[line14]));
+    }
 
-// 41-42: what is carried to 1994.
-void carryoversLines41And42() {
-    slot(line41) = notNegative(subtract(slot(line24), slot(line25)));
-    slot(line42) = notNegative(subtract(slot(line30), slot(line31)));
-}
+    // 16-26: operating expenses within the limit.
+    void operatingExpensesLines16To26() const {
+        f[line21a] = f.sum(line21a_terms);
+        f[line21b] = f.sum(line21b_terms);
+        f[line22] = ofBusinessPart(f[line21b]);
+        f[line24] = add({f[line21a], f[line22], f[line23]});
+        f[line25] = minAmount(f[line15], f[line24]);
+        f[line26] = subtract(f[line15], f[line25]);
+    }
 
-void calc8829() {
-    businessPercentageLines1To7();
-    depreciationLines35To40();
-    incomeLimitLines8To15();
-    operatingExpensesLines16To26();
-    allowableLines27To34();
-    carryoversLines41And42();
-}
+    // 27-34: excess casualty losses and depreciation within what is left, and
+    // the deduction for Schedule C line 30.
+    void allowableLines27To34() const {
+        f[casualty_percent] = minAmount(maxAmount(f[casualty_percent], 1), Whole);
+        int32_t excess = notNegative(subtract(f[casualty_losses], add({f[line9a], f[line9b]})));
+        f[line27] = mulDivRound(excess, f[casualty_percent], Whole);
+        f[line30] = add({f[line27], f[line40], f[line29]});
+        f[line31] = minAmount(f[line26], f[line30]);
+        f[line32] = add({f[line14], f[line25], f[line31]});
+        f[line33] = add({f[line9a], ofBusinessPart(f[line9b])});
+        f[line34] = notNegative(subtract(f[line32], f[line33]));
+    }
+
+    // 41-42: what is carried to 1994.
+    void carryoversLines41And42() const {
+        f[line41] = notNegative(subtract(f[line24], f[line25]));
+        f[line42] = notNegative(subtract(f[line30], f[line31]));
+    }
+
+    void calc8829() const {
+        businessPercentageLines1To7();
+        depreciationLines35To40();
+        incomeLimitLines8To15();
+        operatingExpensesLines16To26();
+        allowableLines27To34();
+        carryoversLines41And42();
+    }
+};
 
 }  // namespace
 
 uint16_t form8829Handler(TaxReturn &r, uint16_t event) {
+    Form form{r, RecordLines(r.record())};
     bool onRecord = event == EV_LOADED || event == EV_RECALC || event == EV_CALC_INSTANCE;
-    if (onRecord && !recordUsable()) return multiInstanceEvent(r, event, 0);
+    if (onRecord && !form.f.usable()) return multiInstanceEvent(r, event, 0);
     switch (event) {
     case EV_OPEN:
         // The erase question names this form, not the Schedule C it belongs to.
@@ -146,16 +152,16 @@ uint16_t form8829Handler(TaxReturn &r, uint16_t event) {
         return multiInstanceEvent(r, EV_OPEN, 0);
     case EV_LOADED: {
         uint16_t answer = multiInstanceEvent(r, EV_LOADED, 0);
-        copyFromScheduleC();
+        form.copyFromScheduleC();
         return answer;
     }
     case EV_RECALC:
-        calc8829();
+        form.calc8829();
         return multiInstanceEvent(r, EV_RECALC, 0);
     case EV_CALC_INSTANCE:
-        copyFromScheduleC();
-        calc8829();
-        PutRec(CurrentRecord, 1);
+        form.copyFromScheduleC();
+        form.calc8829();
+        r.put(form.f.buffer(), 1);
         return multiInstanceEvent(r, EV_CALC_INSTANCE, 0);
     default:
         return multiInstanceEvent(r, event, 0);

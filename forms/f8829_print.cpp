@@ -5,13 +5,13 @@
 #include "print/layout.h"
 #include "print/printcmd.h"
 #include "print/routines.h"
-#include "recio/records.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 
 void printForm8829(TaxReturn &r) {
     char key[7];
     InstanceKey(key, "8829A", CurrentJob.instance);
-    GetRec(&MainRecord, key);
-    PersonHeading(MainRecord.strings[rec8829A::whose.index()]);
+    r.get(*r.main, key);
+    PersonHeading(r.main->strings[rec8829A::whose.index()]);
     PrintSection(0);
 }

@@ -14,9 +14,8 @@
 #include "core/protocol.h"
 #include "forms/business.h"
 #include "manage/instances.h"
-#include "recio/records.h"
+#include "recio/taxreturn.h"
 
-using namespace formrec;
 using namespace recC010;
 
 namespace {
@@ -36,100 +35,119 @@ constexpr SlotRun SumSlots[SUM_COUNT] = {totals::sched_c_gross, totals::sched_c_
                                           totals::sched_c_net_se, totals::sched_c_statutory};
 InstanceSums<SUM_COUNT> Sums{SumSlots};
 
-bool statutory() { return checked(statutory_employee); }
+// One business's record of the return r.
+struct Form {
+    TaxReturn &r;
+    RecordLines f;
 
-// What this business adds to the sums, from its computed slots.
-void contribution(int32_t (&amounts)[SUM_COUNT]) {
-    amounts[SUM_GROSS] = slot(line7);
-    amounts[SUM_NET] = slot(net);
-    amounts[SUM_SE_GROSS] = slot(se_gross);
-    amounts[SUM_SE_NET] = slot(se_net);
-    amounts[SUM_STATUTORY] = statutory() ? slot(line1) : 0;
-}
+    bool statutory() const { return f.yes(statutory_employee); }
 
-// This business leaves the sums as its stored slots last added it.
-void excludeThisBusiness() {
-    int32_t amounts[SUM_COUNT];
-    contribution(amounts);
-    Sums.exclude(text(selector), personIn(whose), amounts);
-}
+    // What this business adds to the sums, from its computed slots.
+    void contribution(int32_t (&amounts)[SUM_COUNT]) const {
+        amounts[SUM_GROSS] = f[line7];
+        amounts[SUM_NET] = f[net];
+        amounts[SUM_SE_GROSS] = f[se_gross];
+        amounts[SUM_SE_NET] = f[se_net];
+        amounts[SUM_STATUTORY] = statutory() ? f[line1] : 0;
+    }
 
-// Line 30 is line 34 of the Form 8829 with the same letter, read into the
-// second record buffer: the screen's own record stays as it is.
-void readHomeOffice() {
-    char key[7] = "8829A ";
-    key[5] = text(selector);
-    GetRec(&SecondRecord, key);
-    slot(line30) = SecondRecord.numbers[rec8829A::line34];
-}
+    // This business leaves the sums as its stored slots last added it.
+    void excludeThisBusiness() const {
+        int32_t amounts[SUM_COUNT];
+        contribution(amounts);
+        Sums.exclude(r, f.text(selector), f.personIn(whose), amounts);
+    }
 
-// 33-40: cost of goods sold, to line 4.
-void costOfGoodsLines33To40() {
-    slot(line38) = sumSlots(line38_terms);
-    slot(line40) = subtract(slot(line38), slot(line39));
-    slot(line4) = slot(line40);
-}
+    // Line 30 is line 34 of the Form 8829 with the same letter, read into the
+    // second record buffer: the record in hand stays as it is.
+    void readHomeOffice() const {
+        char key[7] = "8829A ";
+        key[5] = f.text(selector);
+        r.get(*r.second, key);
+        f[line30] = RecordLines(*r.second)[rec8829A::line34];
+    }
 
-// 1-7: income.
-void incomeLines1To7() {
-    slot(line3) = subtract(slot(line1), slot(line2));
-    slot(line5) = subtract(slot(line3), slot(line4));
-    slot(line7) = add({slot(line5), slot(line6)});
-}
+    // 33-40: cost of goods sold, to line 4.
+    void costOfGoodsLines33To40() const {
+        f[line38] = f.sum(line38_terms);
+        f[line40] = subtract(f[line38], f[line39]);
+        f[line4] = f[line40];
+    }
 
-// 24b-24d: meals and entertainment less the 20 % that is not deductible;
-// the further amount is added without the cut.
-void mealsLines24() {
-    slot(line24c) = applyRate(Year1993.mealsCut, slot(line24b));
-    slot(line24d) = subtract(add({slot(meals_not_limited), slot(line24b)}), slot(line24c));
-}
+    // 1-7: income.
+    void incomeLines1To7() const {
+        f[line3] = subtract(f[line1], f[line2]);
+        f[line5] = subtract(f[line3], f[line4]);
+        f[line7] = add({f[line5], f[line6]});
+    }
 
-// 27-29: other expenses, total expenses, tentative profit.
-void expensesLines27To29() {
-    slot(line27) = sumSlots(other_amount);
-    slot(line28) = sumSlots(line28_terms);
-    slot(line29) = subtract(slot(line7), slot(line28));
-}
+    // 24b-24d: meals and entertainment less the 20 % that is not deductible;
+    // the further amount is added without the cut.
+    void mealsLines24() const {
+        f[line24c] = applyRate(Year1993.mealsCut, f[line24b]);
+        f[line24d] = subtract(add({f[meals_not_limited], f[line24b]}), f[line24c]);
+    }
 
-// 31-32: net profit; of a loss only what is at risk reaches the return.
-void netProfitLines31And32() {
-    slot(line31) = subtract(slot(line29), slot(line30));
-    slot(loss_not_allowed) = magnitude(slot(loss_not_allowed));
-    slot(net) = slot(line31);
-    if (slot(line31) < 0) slot(net) = minAmount(add({slot(line31), slot(loss_not_allowed)}), 0);
-}
+    // 27-29: other expenses, total expenses, tentative profit.
+    void expensesLines27To29() const {
+        f[line27] = f.sum(other_amount);
+        f[line28] = f.sum(line28_terms);
+        f[line29] = subtract(f[line7], f[line28]);
+    }
 
-// A statutory employee's business is not self-employment.
-void selfEmploymentAmounts() {
-    slot(se_gross) = statutory() ? 0 : slot(line7);
-    slot(se_net) = statutory() ? 0 : slot(net);
-}
+    // 31-32: net profit; of a loss only what is at risk reaches the return.
+    void netProfitLines31And32() const {
+        f[line31] = subtract(f[line29], f[line30]);
+        f[loss_not_allowed] = magnitude(f[loss_not_allowed]);
+        f[net] = f[line31];
+        if (f[line31] < 0) f[net] = minAmount(add({f[line31], f[loss_not_allowed]}), 0);
+    }
 
-// Answers whose business it is (0 taxpayer, 1 spouse).
-int calcBusiness() {
-    int p = selectPerson(text(whose));
-    costOfGoodsLines33To40();
-    incomeLines1To7();
-    mealsLines24();
-    expensesLines27To29();
-    netProfitLines31And32();
-    selfEmploymentAmounts();
-    return p;
-}
+    // A statutory employee's business is not self-employment.
+    void selfEmploymentAmounts() const {
+        f[se_gross] = statutory() ? 0 : f[line7];
+        f[se_net] = statutory() ? 0 : f[net];
+    }
 
-void recalcAndPublish() {
-    if (Sums.excluded != text(selector)) excludeThisBusiness();
-    int p = calcBusiness();
-    int32_t amounts[SUM_COUNT];
-    contribution(amounts);
-    Sums.publish(p, amounts);
-}
+    // Answers whose business it is (0 taxpayer, 1 spouse).
+    int calcBusiness() const {
+        int p = selectPerson(r, f.text(whose));
+        costOfGoodsLines33To40();
+        incomeLines1To7();
+        mealsLines24();
+        expensesLines27To29();
+        netProfitLines31And32();
+        selfEmploymentAmounts();
+        return p;
+    }
+
+    // The business changed on its screen: the sums hold the others and it.
+    void recalcAndPublish() const {
+        if (!Sums.leavesOut(r, f.text(selector))) excludeThisBusiness();
+        int p = calcBusiness();
+        int32_t amounts[SUM_COUNT];
+        contribution(amounts);
+        Sums.publish(r, p, amounts);
+    }
+
+    // The complete calculation's visit: the business joins the sums for good
+    // and is written back.
+    void calcInstance() const {
+        readHomeOffice();
+        int p = calcBusiness();
+        int32_t amounts[SUM_COUNT];
+        contribution(amounts);
+        Sums.accumulate(r, p, amounts);
+        r.put(f.buffer(), 1);
+    }
+};
 
 }  // namespace
 
 uint16_t scheduleCHandler(TaxReturn &r, uint16_t event) {
+    Form form{r, RecordLines(r.record())};
     bool onRecord = event == EV_LOADED || event == EV_RECALC || event == EV_MAY_ERASE || event == EV_CALC_INSTANCE;
-    if (onRecord && !recordUsable()) return 1;
+    if (onRecord && !form.f.usable()) return 1;
     switch (event) {
     case EV_OPEN:
         ErasePrompt = "ERASE ALL OF THIS SCHEDULE C";
@@ -139,32 +157,26 @@ uint16_t scheduleCHandler(TaxReturn &r, uint16_t event) {
         return multiInstanceEvent(r, EV_PICK_INSTANCE, 0);
     case EV_LOADED:
         multiInstanceEvent(r, EV_LOADED, 0);
-        excludeThisBusiness();
-        readHomeOffice();
+        form.excludeThisBusiness();
+        form.readHomeOffice();
         return 1;
     case EV_RECALC:
-        recalcAndPublish();
+        form.recalcAndPublish();
         return 1;
     case EV_MAY_ERASE:
         // The erased business leaves the sums at once.
-        if (Sums.excluded != text(selector)) excludeThisBusiness();
-        Sums.publish(-1, nullptr);
+        if (!Sums.leavesOut(r, form.f.text(selector))) form.excludeThisBusiness();
+        Sums.publish(r, -1, nullptr);
         return 1;
     case EV_CALC_BEGIN:
-        Sums.clear();
+        Sums.clear(r);
         return 1;
-    case EV_CALC_INSTANCE: {
-        readHomeOffice();
-        int p = calcBusiness();
-        int32_t amounts[SUM_COUNT];
-        contribution(amounts);
-        Sums.accumulate(p, amounts);
-        PutRec(CurrentRecord, 1);
+    case EV_CALC_INSTANCE:
+        form.calcInstance();
         return 1;
-    }
     case EV_CALC_END:
         Sums.excluded = 0;
-        Sums.publish(-1, nullptr);
+        Sums.publish(r, -1, nullptr);
         return 1;
     default:
         return 1;

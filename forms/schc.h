@@ -1,8 +1,8 @@
 // Schedule C for 1993, profit or loss from business: one instance per
 // business (record "C010" + letter A-Z, screens CN, CI, CD, CC, CV, CO), each
 // the taxpayer's or the spouse's, with the per-person sums of every
-// business in ReturnTotals 120-129 and line 30 taken from the Form 8829 of
-// the same letter.
+// business in the return totals sched_c_* and line 30 taken from the Form
+// 8829 of the same letter.
 #pragma once
 #include <cstdint>
 

@@ -2,7 +2,8 @@
 // 6: identification, income, expenses) and page 2 (entry 7: cost of goods
 // sold, vehicle, other expenses) of record "C010" + the job's letter, under
 // the heading of the person whose business it is. Text positions count from
-// 0; w and W are the print work areas, f and F the record in MainRecord.
+// 0; w and W are the print work areas, f and F the record in the printing
+// return's main buffer.
 #include <cstring>
 
 #include "calc/lines.h"
@@ -10,7 +11,7 @@
 #include "print/layout.h"
 #include "print/printcmd.h"
 #include "print/routines.h"
-#include "recio/records.h"
+#include "recio/taxreturn.h"
 #include "schema.h"
 
 using namespace recC010;
@@ -23,18 +24,18 @@ bool blankText(const char *s, int n) {
     return true;
 }
 
-void readBusiness() {
+void readBusiness(TaxReturn &r) {
     char key[7];
     InstanceKey(key, "C010", CurrentJob.instance);
-    GetRec(&MainRecord, key);
-    PersonHeading(MainRecord.strings[whose.index()]);
+    r.get(*r.main, key);
+    PersonHeading(r.main->strings[whose.index()]);
 }
 
 }  // namespace
 
 void printScheduleCPage1(TaxReturn &r) {
-    readBusiness();
-    const char *f = MainRecord.strings;
+    readBusiness(r);
+    const char *f = r.main->strings;
     MarkBox(0, method_cash.index());  // F accounting method: cash
     MarkBox(1, method_accrual.index());
     WorkText[2] = blankText(f + method_other.index(), method_other.width) ? ' ' : 'X';
@@ -50,13 +51,13 @@ void printScheduleCPage1(TaxReturn &r) {
     MarkBox(16, some_not_at_risk.index());  // 32b
     // Line 24b shows every meal and entertainment amount; 24c is 20 % of the
     // part that the limit reaches.
-    int32_t *F = MainRecord.numbers;
+    int32_t *F = r.main->numbers;
     F[line24b] = clampAmount(int64_t{F[line24b]} + F[meals_not_limited]);
     PrintSection(0);
 }
 
 void printScheduleCPage2(TaxReturn &r) {
-    readBusiness();
+    readBusiness(r);
     MarkPair(0, another_vehicle.index());  // 43: yes, no
     MarkPair(2, off_duty_use.index());     // 44
     MarkPair(4, evidence.index());         // 45a

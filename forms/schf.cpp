@@ -13,9 +13,8 @@
 #include "core/protocol.h"
 #include "forms/business.h"
 #include "manage/instances.h"
-#include "recio/records.h"
+#include "recio/taxreturn.h"
 
-using namespace formrec;
 using namespace recF010;
 
 namespace {
@@ -26,56 +25,63 @@ enum : int { SUM_GROSS, SUM_NET, SUM_COUNT };
 constexpr SlotRun SumSlots[SUM_COUNT] = {totals::sched_f_gross, totals::sched_f_net};
 InstanceSums<SUM_COUNT> Sums{SumSlots};
 
-void contribution(int32_t (&amounts)[SUM_COUNT]) {
-    amounts[SUM_GROSS] = slot(line11);
-    amounts[SUM_NET] = slot(net);
-}
+// One farm's record of the return r.
+struct Form {
+    TaxReturn &r;
+    RecordLines f;
 
-void excludeThisFarm() {
-    int32_t amounts[SUM_COUNT];
-    contribution(amounts);
-    Sums.exclude(text(selector), personIn(whose), amounts);
-}
+    void contribution(int32_t (&amounts)[SUM_COUNT]) const {
+        amounts[SUM_GROSS] = f[line11];
+        amounts[SUM_NET] = f[net];
+    }
 
-// Part I, lines 1-11: cash method.
-void cashIncomeLines1To11() {
-    slot(line3) = subtract(slot(line1), slot(line2));
-    slot(line11) = sumSlots(line11_terms);
-    slot(cash_gross) = slot(line11);
-}
+    void excludeThisFarm() const {
+        int32_t amounts[SUM_COUNT];
+        contribution(amounts);
+        Sums.exclude(r, f.text(selector), f.personIn(whose), amounts);
+    }
 
-// Part III, lines 38-51: accrual method.
-void accrualIncomeLines38To51() {
-    slot(line45) = sumSlots(line45_terms);
-    slot(line48) = add({slot(line46), slot(line47)});
-    slot(line50) = subtract(slot(line48), slot(line49));
-    slot(line51) = subtract(slot(line45), slot(line50));
-    if (checked(method_accrual)) slot(line11) = slot(line51);
-}
+    // Part I, lines 1-11: cash method.
+    void cashIncomeLines1To11() const {
+        f[line3] = subtract(f[line1], f[line2]);
+        f[line11] = f.sum(line11_terms);
+        f[cash_gross] = f[line11];
+    }
 
-// 35-37: expenses, net profit, and of a loss only what is at risk.
-void netProfitLines35To37() {
-    slot(line35) = add({sumSlots(line35_terms), slot(line34f)});
-    slot(line36) = subtract(slot(line11), slot(line35));
-    slot(net) = slot(line36);
-    slot(loss_not_allowed) = magnitude(slot(loss_not_allowed));
-    if (slot(line36) < 0) slot(net) = minAmount(add({slot(line36), slot(loss_not_allowed)}), 0);
-}
+    // Part III, lines 38-51: accrual method.
+    void accrualIncomeLines38To51() const {
+        f[line45] = f.sum(line45_terms);
+        f[line48] = add({f[line46], f[line47]});
+        f[line50] = subtract(f[line48], f[line49]);
+        f[line51] = subtract(f[line45], f[line50]);
+        if (f.yes(method_accrual)) f[line11] = f[line51];
+    }
 
-// Answers whose farm it is (0 taxpayer, 1 spouse).
-int calcFarm() {
-    int p = selectPerson(text(whose));
-    cashIncomeLines1To11();
-    accrualIncomeLines38To51();
-    netProfitLines35To37();
-    return p;
-}
+    // 35-37: expenses, net profit, and of a loss only what is at risk.
+    void netProfitLines35To37() const {
+        f[line35] = add({f.sum(line35_terms), f[line34f]});
+        f[line36] = subtract(f[line11], f[line35]);
+        f[net] = f[line36];
+        f[loss_not_allowed] = magnitude(f[loss_not_allowed]);
+        if (f[line36] < 0) f[net] = minAmount(add({f[line36], f[loss_not_allowed]}), 0);
+    }
+
+    // Answers whose farm it is (0 taxpayer, 1 spouse).
+    int calcFarm() const {
+        int p = selectPerson(r, f.text(whose));
+        cashIncomeLines1To11();
+        accrualIncomeLines38To51();
+        netProfitLines35To37();
+        return p;
+    }
+};
 
 }  // namespace
 
 uint16_t scheduleFHandler(TaxReturn &r, uint16_t event) {
+    Form form{r, RecordLines(r.record())};
     bool onRecord = event == EV_LOADED || event == EV_RECALC || event == EV_MAY_ERASE || event == EV_CALC_INSTANCE;
-    if (onRecord && !recordUsable()) return 1;
+    if (onRecord && !form.f.usable()) return 1;
     int32_t amounts[SUM_COUNT];
     switch (event) {
     case EV_OPEN:
@@ -86,33 +92,33 @@ uint16_t scheduleFHandler(TaxReturn &r, uint16_t event) {
         return multiInstanceEvent(r, EV_PICK_INSTANCE, 0);
     case EV_LOADED:
         multiInstanceEvent(r, EV_LOADED, 0);
-        excludeThisFarm();
+        form.excludeThisFarm();
         return 1;
     case EV_RECALC: {
-        if (Sums.excluded != text(selector)) excludeThisFarm();
-        int p = calcFarm();
-        contribution(amounts);
-        Sums.publish(p, amounts);
+        if (!Sums.leavesOut(r, form.f.text(selector))) form.excludeThisFarm();
+        int p = form.calcFarm();
+        form.contribution(amounts);
+        Sums.publish(r, p, amounts);
         return 1;
     }
     case EV_MAY_ERASE:
         // The erased farm leaves the sums at once.
-        if (Sums.excluded != text(selector)) excludeThisFarm();
-        Sums.publish(-1, nullptr);
+        if (!Sums.leavesOut(r, form.f.text(selector))) form.excludeThisFarm();
+        Sums.publish(r, -1, nullptr);
         return 1;
     case EV_CALC_BEGIN:
-        Sums.clear();
+        Sums.clear(r);
         return 1;
     case EV_CALC_INSTANCE: {
         // Not written back: the farm's lines depend on nothing but itself.
-        int p = calcFarm();
-        contribution(amounts);
-        Sums.accumulate(p, amounts);
+        int p = form.calcFarm();
+        form.contribution(amounts);
+        Sums.accumulate(r, p, amounts);
         return 1;
     }
     case EV_CALC_END:
         Sums.excluded = 0;
-        Sums.publish(-1, nullptr);
+        Sums.publish(r, -1, nullptr);
         return 1;
     default:
         return 1;

@@ -15,10 +15,8 @@
 #include "calc/lines.h"
 #include "core/protocol.h"
 #include "display/number.h"
-#include "forms/business.h"
 #include "manage/instances.h"
 
-using namespace formrec;
 using namespace recS010;
 
 namespace {
@@ -42,110 +40,114 @@ constexpr ScheduleSEYear Year1993 = {9235, 400, 100, 57600, 124, 135000, 29, 160
 
 const ScheduleSEYear &year() { return Year1993; }
 
-int32_t rt(int i) { return ReturnTotals[i]; }
-
 // Two thirds of a gross income, never below zero ("not less than zero" on
 // lines 17 and 19).
 int32_t twoThirds(int32_t gross) { return notNegative(mulDivRound(20, gross, 30)); }
 
-// Lines 1 and 2 before the optional methods, and the gross incomes those
-// methods test.
-void profitsAndGrossIncomes(int p) {
-    slot(farm_schedules) = rt(totals::sched_f_net[p]);
-    slot(nonfarm_schedules) = rt(totals::sched_c_net_se[p]);
-    slot(line1) = add({slot(farm_schedules), slot(farm_other)});
-    slot(line2) = add({slot(nonfarm_schedules), slot(nonfarm_other)});
-    ReturnTotals[totals::se_earnings_before_optional[p]] = add({slot(line1), slot(line2)});  // for the IRA worksheet
-    slot(gross_farm_schedules) = rt(totals::sched_f_gross[p]);
-    slot(gross_farm) = add({slot(gross_farm_schedules), slot(gross_farm_other)});
-    slot(gross_nonfarm_schedules) = rt(totals::sched_c_gross_se[p]);
-    slot(gross_nonfarm) = add({slot(gross_nonfarm_schedules), slot(gross_nonfarm_other)});
-}
+// One person's Schedule SE of the return r.
+struct Form {
+    TaxReturn &r;
+    RecordLines f;
 
-// 16-19: the optional methods replace line 1 or line 2 by an amount of
-// the gross income when they may be used and are elected.
-void optionalMethodsLines16To19() {
-    const ScheduleSEYear &y = year();
-    int32_t netFarm = notNegative(slot(line1)), netNonfarm = notNegative(slot(line2));
-    bool farmAllowed = slot(gross_farm) <= y.farmGrossLimit || netFarm < y.optionalNetBelow;
-    bool nonfarmAllowed = netNonfarm < y.optionalNetBelow &&
-                          netNonfarm < mulDivRound(y.nonfarmShareOfGross, slot(gross_nonfarm), 100000);
-    putText(farm_allowed, farmAllowed ? "YES" : "NO ");
-    putText(nonfarm_allowed, nonfarmAllowed ? "YES" : "NO ");
-    clearSlots(lines16_to_19);
-    slot(line16) = y.optionalMaximum;
-    if (farmAllowed && checked(farm_elected)) {
-        slot(line17) = minAmount(y.optionalMaximum, twoThirds(slot(gross_farm)));
-        slot(line1) = 0;
+    // Lines 1 and 2 before the optional methods, and the gross incomes those
+    // methods test.
+    void profitsAndGrossIncomes(int p) const {
+        f[farm_schedules] = r.total(totals::sched_f_net[p]);
+        f[nonfarm_schedules] = r.total(totals::sched_c_net_se[p]);
+        f[line1] = add({f[farm_schedules], f[farm_other]});
+        f[line2] = add({f[nonfarm_schedules], f[nonfarm_other]});
+        r.total(totals::se_earnings_before_optional[p]) = add({f[line1], f[line2]});  // for the IRA worksheet
+        f[gross_farm_schedules] = r.total(totals::sched_f_gross[p]);
+        f[gross_farm] = add({f[gross_farm_schedules], f[gross_farm_other]});
+        f[gross_nonfarm_schedules] = r.total(totals::sched_c_gross_se[p]);
+        f[gross_nonfarm] = add({f[gross_nonfarm_schedules], f[gross_nonfarm_other]});
     }
-    if (nonfarmAllowed && checked(nonfarm_elected)) {
-        slot(line18) = subtract(slot(line16), slot(line17));
-        slot(line19) = minAmount(slot(line18), twoThirds(slot(gross_nonfarm)));
-        slot(line2) = 0;
+
+    // 16-19: the optional methods replace line 1 or line 2 by an amount of
+    // the gross income when they may be used and are elected.
+    void optionalMethodsLines16To19() const {
+        const ScheduleSEYear &y = year();
+        int32_t netFarm = notNegative(f[line1]), netNonfarm = notNegative(f[line2]);
+        bool farmAllowed = f[gross_farm] <= y.farmGrossLimit || netFarm < y.optionalNetBelow;
+        bool nonfarmAllowed = netNonfarm < y.optionalNetBelow &&
+                              netNonfarm < mulDivRound(y.nonfarmShareOfGross, f[gross_nonfarm], 100000);
+        f.putText(farm_allowed, farmAllowed ? "YES" : "NO ");
+        f.putText(nonfarm_allowed, nonfarmAllowed ? "YES" : "NO ");
+        f.clear(lines16_to_19);
+        f[line16] = y.optionalMaximum;
+        if (farmAllowed && f.yes(farm_elected)) {
+            f[line17] = minAmount(y.optionalMaximum, twoThirds(f[gross_farm]));
+            f[line1] = 0;
+        }
+        if (nonfarmAllowed && f.yes(nonfarm_elected)) {
+            f[line18] = subtract(f[line16], f[line17]);
+            f[line19] = minAmount(f[line18], twoThirds(f[gross_nonfarm]));
+            f[line2] = 0;
+        }
     }
-}
 
-// 3-6: net earnings from self-employment, nothing below 400; church
-// employee income below 100 of earnings is not counted.
-void netEarningsLines3To6(int p) {
-    const ScheduleSEYear &y = year();
-    slot(line3) = add({slot(line1), slot(line2)});
-    slot(line4a) = slot(line3) > 0 ? mulDivRound(y.netEarningsShare, slot(line3), 10000) : slot(line3);
-    slot(line4b) = add({slot(line17), slot(line19)});
-    slot(line4c) = add({slot(line4a), slot(line4b)});
-    if (slot(line4c) < y.leastNetEarnings) slot(line4c) = 0;
-    slot(line5a) = rt(totals::church_income[p]);
-    slot(line5b) = mulDivRound(y.netEarningsShare, slot(line5a), 10000);
-    if (slot(line5b) < y.leastChurchEarnings) slot(line5b) = 0;
-    slot(line6) = add({slot(line4c), slot(line5b)});
-}
+    // 3-6: net earnings from self-employment, nothing below 400; church
+    // employee income below 100 of earnings is not counted.
+    void netEarningsLines3To6(int p) const {
+        const ScheduleSEYear &y = year();
+        f[line3] = add({f[line1], f[line2]});
+        f[line4a] = f[line3] > 0 ? mulDivRound(y.netEarningsShare, f[line3], 10000) : f[line3];
+        f[line4b] = add({f[line17], f[line19]});
+        f[line4c] = add({f[line4a], f[line4b]});
+        if (f[line4c] < y.leastNetEarnings) f[line4c] = 0;
+        f[line5a] = r.total(totals::church_income[p]);
+        f[line5b] = mulDivRound(y.netEarningsShare, f[line5a], 10000);
+        if (f[line5b] < y.leastChurchEarnings) f[line5b] = 0;
+        f[line6] = add({f[line4c], f[line5b]});
+    }
 
-// 7-10: social security part, up to the base less the wages and tips
-// already taxed.
-void socialSecurityLines7To10(int p) {
-    const ScheduleSEYear &y = year();
-    slot(line7) = y.socialSecurityBase;
-    slot(ss_wages) = rt(totals::ss_wages[p]);
-    slot(line8a) = add({slot(ss_wages), slot(railroad)});
-    slot(line8b) = rt(totals::tips_for_ss[p]);
-    slot(line8c) = add({slot(line8a), slot(line8b)});
-    slot(line9) = notNegative(subtract(slot(line7), slot(line8c)));
-    slot(line10) = applyRate(y.socialSecurityRate, minAmount(slot(line6), slot(line9)));
-}
+    // 7-10: social security part, up to the base less the wages and tips
+    // already taxed.
+    void socialSecurityLines7To10(int p) const {
+        const ScheduleSEYear &y = year();
+        f[line7] = y.socialSecurityBase;
+        f[ss_wages] = r.total(totals::ss_wages[p]);
+        f[line8a] = add({f[ss_wages], f[railroad]});
+        f[line8b] = r.total(totals::tips_for_ss[p]);
+        f[line8c] = add({f[line8a], f[line8b]});
+        f[line9] = notNegative(subtract(f[line7], f[line8c]));
+        f[line10] = applyRate(y.socialSecurityRate, minAmount(f[line6], f[line9]));
+    }
 
-// 11-14: Medicare part, up to its base less the Medicare wages.
-void medicareLines11To14(int p) {
-    const ScheduleSEYear &y = year();
-    slot(line11) = y.medicareBase;
-    slot(medicare_wages) = rt(totals::medicare_wages[p]);
-    slot(railroad_medicare) = slot(railroad);
-    slot(line12a) = add({slot(medicare_wages), slot(railroad_medicare)});
-    slot(line12b) = rt(totals::tips_for_medicare[p]);
-    slot(line12c) = add({slot(line12a), slot(line12b)});
-    slot(line13) = notNegative(subtract(slot(line11), slot(line12c)));
-    slot(line14) = applyRate(y.medicareRate, minAmount(slot(line6), slot(line13)));
-}
+    // 11-14: Medicare part, up to its base less the Medicare wages.
+    void medicareLines11To14(int p) const {
+        const ScheduleSEYear &y = year();
+        f[line11] = y.medicareBase;
+        f[medicare_wages] = r.total(totals::medicare_wages[p]);
+        f[railroad_medicare] = f[railroad];
+        f[line12a] = add({f[medicare_wages], f[railroad_medicare]});
+        f[line12b] = r.total(totals::tips_for_medicare[p]);
+        f[line12c] = add({f[line12a], f[line12b]});
+        f[line13] = notNegative(subtract(f[line11], f[line12c]));
+        f[line14] = applyRate(y.medicareRate, minAmount(f[line6], f[line13]));
+    }
 
-// 15: the tax, to Form 1040 line 47, and one half of it for line 25.
-void taxLine15(int p) {
-    slot(line15) = add({slot(line10), slot(line14)});
-    ReturnTotals[totals::se_tax[p]] = slot(line15);
-    ReturnTotals[totals::half_se_tax[p]] = applyRate(500, slot(line15));
-    // A person with a tax keeps the schedule even if nothing was typed on it.
-    if (slot(line15) != 0 && !CurrentRecord->exists) CurrentRecord->modified = 1;
-    // The earned income credit and Form 2441 count the earnings before the 92.35 % step.
-    ReturnTotals[totals::se_earnings[p]] = ReturnTotals[totals::se_earnings_2441[p]] = add({slot(line3), slot(line4b)});
-}
+    // 15: the tax, to Form 1040 line 47, and one half of it for line 25.
+    void taxLine15(int p) const {
+        f[line15] = add({f[line10], f[line14]});
+        r.total(totals::se_tax[p]) = f[line15];
+        r.total(totals::half_se_tax[p]) = applyRate(500, f[line15]);
+        // A person with a tax keeps the schedule even if nothing was typed on it.
+        if (f[line15] != 0 && !f.buffer().exists) f.buffer().modified = 1;
+        // The earned income credit and Form 2441 count the earnings before the 92.35 % step.
+        r.total(totals::se_earnings[p]) = r.total(totals::se_earnings_2441[p]) = add({f[line3], f[line4b]});
+    }
 
-void calcScheduleSE() {
-    int p = selectPerson(text(selector));
-    profitsAndGrossIncomes(p);
-    optionalMethodsLines16To19();
-    netEarningsLines3To6(p);
-    socialSecurityLines7To10(p);
-    medicareLines11To14(p);
-    taxLine15(p);
-}
+    void calcScheduleSE() const {
+        int p = selectPerson(r, f.text(selector));
+        profitsAndGrossIncomes(p);
+        optionalMethodsLines16To19();
+        netEarningsLines3To6(p);
+        socialSecurityLines7To10(p);
+        medicareLines11To14(p);
+        taxLine15(p);
+    }
+};
 
 }  // namespace
 
@@ -155,9 +157,11 @@ uint16_t scheduleSEHandler(TaxReturn &r, uint16_t event) {
         ErasePrompt = "ERASE ALL OF THIS SCHEDULE SE";
         setInstanceNameField(0, 0);  // the list shows the letters only
         return multiInstanceEvent(r, EV_OPEN, 1);
-    case EV_RECALC:
-        if (recordUsable()) calcScheduleSE();
+    case EV_RECALC: {
+        Form form{r, RecordLines(r.record())};
+        if (form.f.usable()) form.calcScheduleSE();
         return 1;
+    }
     default:
         return multiInstanceEvent(r, event, 1);
     }
