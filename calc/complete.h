@@ -61,7 +61,6 @@ inline CalcState &CalcDiagnostics = ShellReturn.calc;
 // row (codes held + 2): the first on row 3. A new code past 20 is not kept
 // and its message goes to row 22.
 void addDiagnostic(TaxReturn &r, int code);
-inline void addDiagnostic(int code) { addDiagnostic(ShellReturn, code); }
 
 // The message of a diagnostic code, or null for a code that is never raised.
 const char *diagnosticMessage(int code);
@@ -70,7 +69,7 @@ const char *diagnosticMessage(int code);
 // given) and answers the number of diagnostic codes collected (0-20).
 // completeBind() makes it the shell's runCompleteCalculation hook.
 int completeCalculation(TaxReturn &r);
-inline int completeCalculation() { return completeCalculation(ShellReturn); }
+inline int completeCalculation() { return completeCalculation(ShellReturn); }  // the shell's return
 
 // Steps of the calculation on their own (tests).
 // calcEach: EV_CALC_BEGIN, EV_CALC_INSTANCE for every stored selector of
@@ -86,8 +85,3 @@ void calcPerson(TaxReturn &r, const char *name, int person, HandlerFn handler, i
 
 // Binds runCompleteCalculation at start-up.
 void completeBind();
-
-// The shell's calculation state through the names the forms used before each
-// was handed its return; gone once every form takes its own.
-inline bool &W2SpouseNonJoint = ShellReturn.calc.w2SpouseNonJoint;
-inline bool &CalcTaxCurrent = ShellReturn.calc.taxCurrent;

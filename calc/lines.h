@@ -116,23 +116,3 @@ inline int64_t both(const TaxReturn &r, const SlotRun &pair) {
 // or modified, cleared when not.
 void setPresenceBits(TaxReturn &r, int flagSlot, uint32_t bits);
 bool hasScheduleActivity(const TaxReturn &r);
-
-// ---------------------------------------------------------------------------
-// The shell's return through the names the forms used before each was handed
-// its return; gone once every form takes its own.
-inline int &StatusIndex = ShellReturn.filing.statusIndex;
-inline bool &Joint = ShellReturn.filing.joint;
-inline bool &Separate = ShellReturn.filing.separate;
-inline bool &SpouseNonJoint = ShellReturn.filing.spouseNonJoint;
-inline void setFilingStatus(int status) { setFilingStatus(ShellReturn, status); }
-inline int selectPerson(char selector) { return selectPerson(ShellReturn, selector); }
-inline int32_t sumSlots(int first, int last) { return RecordLines(ShellReturn.record()).sum(first, last); }
-inline int32_t sumSlots(SlotRange range) { return RecordLines(ShellReturn.record()).sum(range); }
-inline int32_t sumSlots(SlotRun run) { return RecordLines(ShellReturn.record()).sum(run); }
-inline void clearSlots(SlotRange range) { RecordLines(ShellReturn.record()).clear(range); }
-inline void clearSlots(int first, int last) { RecordLines(ShellReturn.record()).clear(first, last); }
-inline void putAmountText(int position, int width, int32_t amount) {
-    RecordLines(ShellReturn.record()).putAmount(position, width, amount);
-}
-inline void setPresenceBits(int flagSlot, uint32_t bits) { setPresenceBits(ShellReturn, flagSlot, bits); }
-inline bool hasScheduleActivity() { return hasScheduleActivity(ShellReturn); }

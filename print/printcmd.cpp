@@ -66,6 +66,10 @@ constexpr char PlainBlank = static_cast<char>(' ' | 0x80);
 
 bool RunOpen;  // a graphic run is open (pages go to the page image)
 
+// The print command's own record buffers: the routines read their records
+// into these, never into the screen's.
+OwnedRecord JobMain, JobSecond, JobThird;
+
 // Schedule E totals: the slots of each "E010" record that are summed.
 constexpr int ScheduleESlots[5] = {recE010::rents, recE010::royalties, recE010::mortgage_interest,
                                    recE010::other_expenses_total, recE010::depreciation};
@@ -90,9 +94,10 @@ void fillSelector(InstanceSelector &s) {
             memcpy(key, s.recordName, 5);
             key[5] = *p;
             key[6] = 0;
-            if (GetRec(&PrintRecord, key))
+            if (GetRec(&JobThird.buffer, key))
                 for (int k = 0; k < 5; k++)
-                    ScheduleETotals[k] = clampAmount(int64_t{ScheduleETotals[k]} + PrintRecord.numbers[ScheduleESlots[k]]);
+                    ScheduleETotals[k] =
+                        clampAmount(int64_t{ScheduleETotals[k]} + JobThird.buffer.numbers[ScheduleESlots[k]]);
             if (*p < 'A' || *p > 'Z') continue;
             char first = static_cast<char>((*p - 'A') / 3 * 3 + 'A');
             if (n == 0 || groups[n - 1] != first) groups[n++] = first;
@@ -263,9 +268,8 @@ bool printJob(const PrintJob &job) {
     resetPrintVariables();
     EntryPrinted = false;
     FirstLineOfJob = true;
-    setCurrentRecord(&MainRecord);
     if (e.printRoutine) {
-        TaxReturn printing = ShellReturn.withBuffers(MainRecord, SecondRecord, PrintRecord);
+        TaxReturn printing = ShellReturn.withBuffers(JobMain.buffer, JobSecond.buffer, JobThird.buffer);
         PrintingReturn = &printing;
         e.printRoutine(printing);
         PrintingReturn = &ShellReturn;

@@ -44,13 +44,13 @@ TEST_F(LinesTest, RoundingAndRates) {
 // from end to end.
 TEST_F(LinesTest, RunsAndRangesSumTheirOwnSlots) {
     for (int i = 20; i < 30; i++) MainRecord.numbers[i] = 1 << (i - 20);
-    EXPECT_EQ(sumSlots(SlotRun{20, 2, 3}), 1 + 4 + 16);  // 20, 22, 24; not 21 or 23
-    EXPECT_EQ(sumSlots(SlotRun{20, 1, 4}), 1 + 2 + 4 + 8);
-    EXPECT_EQ(sumSlots(SlotRange{21, 23}), 2 + 4 + 8);
+    EXPECT_EQ(RecordLines(*CurrentRecord).sum(SlotRun{20, 2, 3}), 1 + 4 + 16);  // 20, 22, 24; not 21 or 23
+    EXPECT_EQ(RecordLines(*CurrentRecord).sum(SlotRun{20, 1, 4}), 1 + 2 + 4 + 8);
+    EXPECT_EQ(RecordLines(*CurrentRecord).sum(SlotRange{21, 23}), 2 + 4 + 8);
     MainRecord.numbers[198] = INT32_MAX;
     MainRecord.numbers[199] = INT32_MAX;
-    EXPECT_EQ(sumSlots(SlotRun{198, 1, 4}), INT32_MAX);  // clamped, and nothing read past the record
-    clearSlots(SlotRange{22, 24});
+    EXPECT_EQ(RecordLines(*CurrentRecord).sum(SlotRun{198, 1, 4}), INT32_MAX);  // clamped, and nothing read past the record
+    RecordLines(*CurrentRecord).clear(SlotRange{22, 24});
     EXPECT_EQ(MainRecord.numbers[21], 2);
     EXPECT_EQ(MainRecord.numbers[22] | MainRecord.numbers[23] | MainRecord.numbers[24], 0);
     EXPECT_EQ(MainRecord.numbers[25], 32);
