@@ -8,6 +8,7 @@
 #include "display/box.h"
 #include "display/display.h"
 #include "display/keys.h"
+#include "shell/cli.h"
 #include "shell/shell.h"
 #include "shell/startup.h"
 
@@ -16,6 +17,8 @@ int main(int argc, char **argv) {
     struct utsname un;
     if (uname(&un) == 0) sscanf(un.release, "%d.%d", &DosMajor, &DosMinor);
 
+    // A command, --help or --version: no terminal is needed.
+    if (cliWanted(argc, argv)) return cliMain(argc, argv);
     CommandLine cl = parseCommandLine(argc, argv);
     if (cl.help) {
         for (const char *line : HelpLines) printf("%s\n", line);
