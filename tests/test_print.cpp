@@ -338,9 +338,12 @@ TEST_F(PrintTest, TheJobListGrowsPastTwoHundredJobsForAFullReturn) {
             store(key, {{1, 1}});
         }
     buildJobList(&FullReturnList, ' ');
-    // The single-instance pages (24 of them) and the per-person forms with no
-    // copy stored (none) come on top.
-    ASSERT_EQ(PrintJobs.size(), 208u + 24u);
+    // The pages printed once (24 of them today) and the per-person forms with
+    // no copy stored (none) come on top.
+    size_t once = 0;
+    for (int i = 0; i < printListLength(FullReturnList); i++)
+        once += PrintEntries[FullReturnList.entries[i]].selector == nullptr;
+    ASSERT_EQ(PrintJobs.size(), 208u + once);
     EXPECT_EQ(PrintJobs[0].entry, 2);
     EXPECT_EQ(PrintJobs[4].entry, 6);
     EXPECT_EQ(PrintJobs[4].instance, 'A');

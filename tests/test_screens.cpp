@@ -115,7 +115,7 @@ TEST(ScreenTable, FindScreenPadsCutsAndMatchesExactly) {
         {"2106 finds row 70, not 2106B", "2106", true, 70},
         {"2106B", "2106B", true, 71},
         {"COLORS is cut to COLOR", "COLORS", true, 4},
-        {"EXIT, the last row", "EXIT", true, 108},
+        {"EXIT, the last row", "EXIT", true, LastScreen},
         {"SIGN, the first row", "SIGN", true, 0},
         {"unknown name", "NOSCR", false, 0},
         {"lower case does not match", "tpi", false, 0},
