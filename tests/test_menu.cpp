@@ -402,6 +402,41 @@ TEST_F(Menu, EveryGoToItemMovesToItsRow) {
     EXPECT_GT(tried, 0);
 }
 
+// The form pull-downs take what the forms bring, as long as it fits the
+// screen: fourteen items in the foRms pull-down (one for every row from 70)
+// frame down to row 15, take the letters A-N and reach the last one.
+TEST_F(Menu, AFormPullDownTakesMoreThanTenItems) {
+    static const char *const texts[] = {"|Alpha", "|Bravo", "|Charlie", "|Delta", "|Echo", "|Foxtrot", "|Golf",
+                                        "|Hotel", "|India", "|Juliet", "|Kilo", "|Lima", "|Mike", "|November"};
+    constexpr int n = sizeof texts / sizeof texts[0];
+    static_assert(n > 10 && n <= MenuMaxItems, "more items than the delivered Forms pull-down, fewer than the limit");
+    MenuItem items[n + 1] = {};
+    std::string names[n];
+    for (int i = 0; i < n; i++) {
+        names[i] = ScreenTable[70 + i].name;
+        names[i].erase(names[i].find_last_not_of(' ') + 1);
+        items[i] = formMenuItem(FormMenu::Forms, texts[i], names[i].c_str(), {});
+    }
+    const MenuItem *delivered = MenuTitles[4].items;
+    bindFormMenu(FormMenu::Forms, items);
+    headlessReset();
+    resetMenu();
+    fillScreen();
+    drawMenuBar();
+    flush();
+    headlessKey(altKey('R'));
+    headlessCheck([&] {
+        EXPECT_EQ(cellAt(26, n + 2), 0xC0) << "frame's bottom left corner on row n + 2";
+        EXPECT_EQ(at(28, n + 1, 8), "November");
+        EXPECT_EQ(headlessAttr(28, n + 1), ColourTable[CT_HOT]);
+    });
+    headlessKey('N');
+    CurrentScreen = LastScreen;
+    EXPECT_EQ(runMenu(), 1);
+    EXPECT_EQ(CurrentScreen, 70 + n - 1);
+    bindFormMenu(FormMenu::Forms, delivered);
+}
+
 TEST_F(Menu, WaysOfChoosingAForm) {
     struct Case {
         const char *name;
