@@ -71,6 +71,14 @@ const char *diagnosticMessage(int code);
 int completeCalculation(TaxReturn &r);
 inline int completeCalculation() { return completeCalculation(ShellReturn); }  // the shell's return
 
+// Brings every figure of r up to date after a change: the visits of the
+// complete calculation, each changed record written, inside the caller's
+// transaction when one is open. Nothing else of the complete calculation:
+// no diagnostics are collected or shown, record "CALC" stays, and the
+// calculation stays outstanding (printing still asks for the complete
+// calculation).
+void updateFigures(TaxReturn &r);
+
 // Steps of the calculation on their own (tests).
 // calcEach: EV_CALC_BEGIN, EV_CALC_INSTANCE for every stored selector of
 // name (read into main), EV_CALC_END.
