@@ -312,6 +312,13 @@ void updateFigures(TaxReturn &r) {
     r.store->commit();
 }
 
+const char *const NoMessagesText = "The calculation is complete.  There are no messages.";
+
 void completeBind() {
-    runCompleteCalculation = [] { completeCalculation(ShellReturn); };
+    // On the CALC screen a calculation without messages says so where the
+    // first message would be.
+    runCompleteCalculation = [] {
+        TaxReturn &r = ShellReturn;
+        if (completeCalculation(r) == 0 && r.isOpen() && r.showDiagnostic) r.showDiagnostic(FirstDiagnosticRow, NoMessagesText);
+    };
 }

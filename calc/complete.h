@@ -91,5 +91,9 @@ void calcOne(TaxReturn &r, const char *name, HandlerFn handler, int force);
 // selector stored in text position 1 before the handler runs.
 void calcPerson(TaxReturn &r, const char *name, int person, HandlerFn handler, int force);
 
+// Shown on the CALC screen, where the first message would be, after a
+// calculation that listed none.
+extern const char *const NoMessagesText;
+
 // Binds runCompleteCalculation at start-up.
 void completeBind();
