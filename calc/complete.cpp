@@ -319,6 +319,7 @@ void completeBind() {
     // first message would be.
     runCompleteCalculation = [] {
         TaxReturn &r = ShellReturn;
-        if (completeCalculation(r) == 0 && r.isOpen() && r.showDiagnostic) r.showDiagnostic(FirstDiagnosticRow, NoMessagesText);
+        if (completeCalculation(r) == 0 && r.isOpen() && r.showDiagnostic)
+            r.showDiagnostic(FirstDiagnosticRow, NoMessagesText);
     };
 }
