@@ -270,6 +270,26 @@ void calcPerson(TaxReturn &r, const char *name, int person, HandlerFn handler, i
     recalcCurrentAndWrite(r, handler, force);
 }
 
+namespace {
+
+// The filing status digit of the header's totals, blank when out of range.
+char filingStatusDigit(TaxReturn &r) {
+    int filingStatus = r.total(totals::filing_status);
+    setFilingStatus(r, filingStatus);
+    return (filingStatus >= 1 && filingStatus <= 5) ? static_cast<char>('0' + filingStatus) : ' ';
+}
+
+// Every visit of the order, on a return whose filing status is taken.
+void runVisits(TaxReturn &r, bool statusChanged) {
+    r.calc.taxCurrent = false;
+    Run run{r, statusChanged};
+    for (const CalcVisit &v : CalcVisits) visit(run, v);
+    r.calc.taxCurrent = false;
+    r.use(*r.main);
+}
+
+}  // namespace
+
 int completeCalculation(TaxReturn &r) {
     if (!r.isOpen()) return 0;
     CalcState &d = r.calc;
@@ -278,19 +298,12 @@ int completeCalculation(TaxReturn &r) {
     r.store->begin();
 
     // The filing status of this calculation; collecting on.
-    int filingStatus = r.total(totals::filing_status);
-    setFilingStatus(r, filingStatus);
-    r.status(status::calc_filing_status) =
-        (filingStatus >= 1 && filingStatus <= 5) ? static_cast<char>('0' + filingStatus) : ' ';
+    r.status(status::calc_filing_status) = filingStatusDigit(r);
     d.collecting = true;
-    d.taxCurrent = false;
     d.count = 0;
-    Run run{r, r.status(status::calc_filing_status) != r.status(status::previous_calc_filing_status)};
-
-    for (const CalcVisit &v : CalcVisits) visit(run, v);
+    runVisits(r, r.status(status::calc_filing_status) != r.status(status::previous_calc_filing_status));
 
     // The calculation is current; the header keeps the marks.
-    r.use(*r.main);
     r.status(status::calculation_outstanding) = ' ';
     r.status(status::calculated_once) = '1';
     r.status(status::previous_calc_filing_status) = r.status(status::calc_filing_status);
@@ -299,12 +312,33 @@ int completeCalculation(TaxReturn &r) {
     spouseAmountsNotJoint(r);
 
     d.collecting = false;
-    d.taxCurrent = false;
     storeDiagnostics(r);
     r.store->commit();
     return d.count;
 }
 
+void updateFigures(TaxReturn &r) {
+    if (!r.isOpen()) return;
+    r.store->begin();
+    // Form 2119 follows a filing status that differs from the last complete
+    // calculation's, as that calculation will; the status characters stay.
+    bool statusChanged = filingStatusDigit(r) != r.status(status::previous_calc_filing_status);
+    bool collecting = r.calc.collecting;
+    r.calc.collecting = false;
+    runVisits(r, statusChanged);
+    r.calc.collecting = collecting;
+    r.store->saveHeader(*r.header);
+    r.store->commit();
+}
+
+const char *const NoMessagesText = "The calculation is complete.  There are no messages.";
+
 void completeBind() {
-    runCompleteCalculation = [] { completeCalculation(ShellReturn); };
+    // On the CALC screen a calculation without messages says so where the
+    // first message would be.
+    runCompleteCalculation = [] {
+        TaxReturn &r = ShellReturn;
+        if (completeCalculation(r) == 0 && r.isOpen() && r.showDiagnostic)
+            r.showDiagnostic(FirstDiagnosticRow, NoMessagesText);
+    };
 }

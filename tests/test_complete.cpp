@@ -505,7 +505,8 @@ TEST_F(CalcSession, TheCalculationScreenShowsItsDiagnosticsAndPrintingWaitsForTh
     headlessCheck([&] {
         EXPECT_STREQ(ScreenTable[CurrentScreen].name, "CALC ");
         EXPECT_EQ(row(1).substr(0, 31), "COMPLETE TAX RETURN CALCULATION");
-        EXPECT_EQ(row(3), "");  // nothing to report
+        EXPECT_EQ(row(3), "The calculation is complete.  There are no messages.");  // nothing to report
+        EXPECT_EQ(row(4), "");
         EXPECT_EQ(ReturnStatus[1], ' ');
         EXPECT_EQ(ReturnStatus[4], '1');
         EXPECT_NE(row(23).find("F4=PRINT"), std::string::npos);
