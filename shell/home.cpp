@@ -75,6 +75,16 @@ bool copyFile(const std::string &from, const std::string &to, mode_t mode) {
     return ok;
 }
 
+// mkdir -p: each missing folder of the path, the last for the owner only.
+bool makeDirs(const std::string &path) {
+    for (size_t at = 1; at <= path.size(); at++) {
+        if (at < path.size() && path[at] != '/') continue;
+        std::string part = path.substr(0, at);
+        if (!isDir(part) && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return isDir(path);
+}
+
 }  // namespace
 
 std::string deliveredDataDir() {
@@ -95,7 +105,7 @@ std::string homeDir() {
 
 bool enterHome() {
     std::string home = homeDir();
-    if (!isDir(home) && mkdir(home.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (!makeDirs(home)) {
         fprintf(stderr, "orvata: cannot make the working directory \"%s\": %s\n", home.c_str(), strerror(errno));
         return false;
     }

@@ -378,3 +378,49 @@ TEST_F(Cli, ListShowsEachReturnAndGoesOnPastADamagedOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- install
+
+// cmake --install into a prefix of the test's own: the program finds its
+// delivered files in share/orvata, fills its home from them without
+// replacing the user's own, and its commands use the delivered options.
+TEST_F(Cli, InstalledProgramFindsItsFilesAndWorksInItsHome) {
+    std::string prefix = dir + "/prefix";
+    RunResult install = runCommand("cmake --install '" + std::string(ORVATA_BINARY_DIR) + "' --prefix '" + prefix +
+                                   "' 2>&1");
+    ASSERT_EQ(install.status, 0) << install.output;
+    for (const char *f : {"bin/orvata", "share/orvata/ORVA93.MAN", "share/orvata/TOPTN.DAT", "share/orvata/TPREP.DAT",
+                          "share/man/man1/orvata.1.gz"})
+        EXPECT_TRUE(exists(prefix + "/" + f)) << f;
+
+    // The screen program makes its home and copies the delivered files in
+    // before it looks for the terminal (there is none here).
+    std::string home = dir + "/user/Orvata1040";  // its parent is made too
+    std::string program = prefix + "/bin/orvata";
+    std::string run = "cd '" + work + "' && env -u TERM ORVATA_HOME='" + home + "' '" + program + "' < /dev/null 2>&1";
+    RunResult first = runCommand(run);
+    EXPECT_EQ(first.status, 1);
+    EXPECT_NE(first.output.find("cannot use the terminal"), std::string::npos) << first.output;
+    for (const char *f : {"ORVA93.MAN", "TOPTN.DAT", "TPREP.DAT"})
+        EXPECT_EQ(readBytes(home + "/" + f), readBytes(prefix + "/share/orvata/" + f)) << f;
+    struct stat st;
+    ASSERT_EQ(stat((home + "/TPREP.DAT").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);  // the preparers are the user's data
+    writeBytes(home + "/TOPTN.DAT", "the user's own\n");
+    runCommand(run);
+    EXPECT_EQ(readBytes(home + "/TOPTN.DAT"), "the user's own\n");
+
+    // A command in a directory without options, with a home that has none
+    // either: the delivered printer type (PDF).
+    remove((home + "/TOPTN.DAT").c_str());
+    copyReturn(std::string(ORVATA_TEST_DATA) + "/pinned/PINNED.T93", here("PINNED.T93"));
+    RunResult print = runCommand("cd '" + work + "' && env -u TERM ORVATA_HOME='" + home + "' '" + program +
+                                 "' print PINNED --calc --proof -o p.pdf < /dev/null 2>&1");
+    EXPECT_EQ(print.status, 0) << print.output;
+    EXPECT_EQ(readBytes(here("p.pdf")).rfind("%PDF-", 0), 0u);
+    EXPECT_FALSE(exists(here("ORVA93.MAN")));  // the commands work where they are started
+}
+
+}  // namespace
