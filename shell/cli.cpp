@@ -20,6 +20,7 @@
 #include "shell/registry.h"
 #include "storage/blockfile.h"
 #include "storage/records.h"
+#include "storage/walk.h"
 
 int cliCalc(int argc, char **argv);
 int cliPrint(int argc, char **argv);
@@ -146,6 +147,15 @@ bool cliOpenReturn(const char *path) {
         case REC_LOCKED: cliError(CliFailed, "%s: in use by another program", full); break;
         default: cliError(CliFailed, "%s: cannot be opened for reading and writing", full); break;
         }
+        return false;
+    }
+    // A damaged return is refused before any command works on it, so that
+    // the next return of the command line is still done. A block that only
+    // nothing holds (1241) harms no record.
+    for (const WalkFault &f : recWalk()) {
+        if (f.error.number == 1241) continue;
+        reportStorageFailure(f.error);
+        recClose();
         return false;
     }
     ReturnOpen = 1;

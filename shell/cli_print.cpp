@@ -178,6 +178,10 @@ int cliPrint(int argc, char **argv) {
     if (!dir.empty() && !readSettings(dir)) return CliFailed;
     if (type >= 0) copyPrinterType(Options, type);  // for this command only; TOPTN.DAT stays as it is
 
+    // A PDF document is no text for a terminal.
+    if (!q.output && isatty(STDOUT_FILENO) && printerClass(Options.PrinterClass).pdf)
+        return cliError(CliUsage, "the printer type \"%s\" makes a PDF document: give -o FILE, or --printer",
+                        printerClass(Options.PrinterClass).name);
     if (!cliOpenReturn(q.returnPath)) return CliFailed;
     printBind();
     graphicBind();

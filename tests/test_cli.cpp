@@ -157,11 +157,14 @@ TEST_F(Cli, CalcFailures) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << r.err;
     }
-    // One missing return among good ones: the others are calculated, the
-    // run fails.
-    CliResult r = cli("calc NOSUCH GOOD");
+    // A missing and a damaged return among good ones: the others are
+    // calculated, the damaged one is left as it was, the run fails.
+    copyReturn(here("GOOD.T93"), here("OTHER.T93"));
+    CliResult r = cli("calc NOSUCH DAMAGED GOOD OTHER");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("GOOD\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("OTHER\n"), std::string::npos) << r.out;
+    EXPECT_EQ(readBytes(here("DAMAGED.T93")), damaged);
 }
 
 // ---------------------------------------------------------------- print
