@@ -71,17 +71,20 @@ void walkKeyBlocks(WalkState &s, std::vector<WalkFault> &faults) {
     }
 }
 
-// Every record read back whole, each into a buffer of the largest size a
-// record may have, so that only damage fails.
+// Every record read back whole into a buffer of the size the program
+// reads it into: the return header "0010" as HeaderRecord, every other
+// record as MainRecord. A record stored wider than that fails here as it
+// would in the program.
 void walkRecords(WalkState &s, std::vector<WalkFault> &faults) {
     std::vector<int32_t> numbers(MaxNumberCount);
     std::vector<char> strings(MaxNumberCount + 1);
     for (const std::string &entry : s.keys) {
+        const RecordBuffer &size = entry.compare(0, 5, "0010 ") == 0 ? HeaderRecord : MainRecord;
         RecordBuffer b = {};
         b.numbers = numbers.data();
         b.strings = strings.data();
-        b.numberCount = MaxNumberCount;
-        b.stringSize = static_cast<uint16_t>(strings.size());
+        b.numberCount = size.numberCount;
+        b.stringSize = size.stringSize;
         char name[7];
         memcpy(name, entry.data(), 6);
         name[6] = 0;

@@ -12,6 +12,7 @@
 #include "print/printers.h"
 #include "recio/prefs.h"
 #include "storage/blockfile.h"
+#include "storage/records.h"
 #include "tests/files.h"
 #include "tests/whole_return.h"
 
@@ -320,6 +321,59 @@ TEST_F(Cli, CheckReportsEachPlantedFaultWithItsNumber) {
     EXPECT_NE(cli("check R").out.find("1212: CRC error in record 4 in recGet()"), std::string::npos);
     writeBytes(here("R.T93"), lost);
     EXPECT_NE(cli("check R").out.find("1241: Record " + std::to_string(blocks + 1) + " lost"), std::string::npos);
+}
+
+// A return whose record was written wider than the program reads it: its
+// blocks and CRCs are sound, its slot or its text runs past the buffer.
+std::string returnWithWideRecord(const std::string &path, int slot, int textAt) {
+    int opened = 0;
+    EXPECT_FALSE(recOpen(path.c_str(), 1, &opened));
+    EXPECT_EQ(opened, 1);
+    std::vector<int32_t> numbers(MaxNumberCount);
+    std::vector<char> strings(1101, ' ');
+    strings.back() = 0;
+    RecordBuffer b = {};
+    b.numbers = numbers.data();
+    b.strings = strings.data();
+    b.numberCount = MaxNumberCount;
+    b.stringSize = static_cast<uint16_t>(strings.size());
+    int found = 0;
+    EXPECT_FALSE(recordGet(&b, "1040B ", &found));
+    numbers[1] = 7;
+    if (slot) numbers[static_cast<size_t>(slot)] = 1234;
+    if (textAt) strings[static_cast<size_t>(textAt)] = 'X';
+    b.modified = 1;
+    EXPECT_FALSE(recordPut(&b, 1));
+    recClose();
+    return readBytes(path);
+}
+
+TEST_F(Cli, CheckFindsARecordStoredWiderThanTheProgramReadsIt) {
+    struct Case {
+        const char *name;
+        int slot, textAt;
+        const char *fault;  // "" for a record the program reads
+    } cases[] = {
+        {"slot_199_and_text_position_1000", 199, 999, ""},
+        {"slot_500_of_200", 500, 0, "1015: G: Num SS too large"},
+        {"text_position_1051_of_1000", 0, 1050, "1016: Str SS too large"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        remove(here("R.T93").c_str());
+        returnWithWideRecord(here("R.T93"), c.slot, c.textAt);
+        CliResult r = cli("check R");
+        if (!*c.fault) {
+            EXPECT_EQ(r.status, 0) << r.out;
+            continue;
+        }
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "R.T93: record \"1040B \": " + std::string(c.fault) + "\n");
+        // calc refuses it, as the program would fail to read it.
+        CliResult calc = cli("calc R");
+        EXPECT_EQ(calc.status, 1);
+        EXPECT_EQ(calc.err, "orvata: R.T93: damaged or unreadable: " + std::string(c.fault) + "\n");
+    }
 }
 
 TEST_F(Cli, CheckOfSeveralReturnsFindsTheSoundAndTheDamaged) {
