@@ -31,11 +31,13 @@ bool isFile(const std::string &path) {
 }
 
 // The folder whose TOPTN.DAT and TPREP.DAT the command uses: the working
-// directory, the program's home, or the delivered files; "" when none holds
-// an options file.
+// directory, else the program's home (filled from the delivered files as
+// the screen program fills it), else the delivered files themselves; ""
+// when none holds an options file.
 std::string settingsDir() {
     if (isFile("TOPTN.DAT")) return ".";
     std::string home = homeDir();
+    if (!isFile(home + "/TOPTN.DAT") && !deliveredDataDir().empty()) fillHome();
     if (isFile(home + "/TOPTN.DAT")) return home;
     std::string data = deliveredDataDir();
     if (!data.empty() && isFile(data + "/TOPTN.DAT")) return data;
@@ -51,7 +53,9 @@ bool readSettings(const std::string &dir) {
         return cliError(CliFailed, "cannot read the settings in \"%s\"", dir.c_str()) == CliDone;
     }
     readOptions();
-    if (isFile("TPREP.DAT")) openPreparerFile();
+    // The preparer of a return is printed from TPREP.DAT, which is opened
+    // for reading and writing (a read-only one is left closed).
+    if (access("TPREP.DAT", R_OK | W_OK) == 0) openPreparerFile();
     bool back = fchdir(here) == 0;
     close(here);
     if (!back) return cliError(CliFailed, "cannot return to the working directory") == CliDone;

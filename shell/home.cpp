@@ -103,7 +103,7 @@ std::string homeDir() {
     return std::string(user && *user ? user : ".") + "/Orvata1040";
 }
 
-bool enterHome() {
+bool fillHome() {
     std::string home = homeDir();
     if (!makeDirs(home)) {
         fprintf(stderr, "orvata: cannot make the working directory \"%s\": %s\n", home.c_str(), strerror(errno));
@@ -120,6 +120,12 @@ bool enterHome() {
         }
         closedir(d);
     }
+    return true;
+}
+
+bool enterHome() {
+    if (!fillHome()) return false;
+    std::string home = homeDir();
     if (chdir(home.c_str()) != 0) {
         fprintf(stderr, "orvata: cannot work in \"%s\": %s\n", home.c_str(), strerror(errno));
         return false;

@@ -12,7 +12,9 @@ std::string deliveredDataDir();
 bool installedProgram();
 // ORVATA_HOME, or ~/Orvata1040.
 std::string homeDir();
-// Makes the home directory when missing, copies in each delivered file that
-// is missing there (never over the user's own) and makes it the working
-// directory. False with the reason on standard error.
+// Makes the home directory when missing and copies in each delivered file
+// that is missing there (never over the user's own). False with the reason
+// on standard error.
+bool fillHome();
+// fillHome, then the home is made the working directory.
 bool enterHome();

@@ -470,13 +470,15 @@ TEST_F(Cli, InstalledProgramFindsItsFilesAndWorksInItsHome) {
     EXPECT_EQ(readBytes(home + "/TOPTN.DAT"), "the user's own\n");
 
     // A command in a directory without options, with a home that has none
-    // either: the delivered printer type (PDF).
+    // either: the home gets the delivered options back, with their printer
+    // type (PDF).
     remove((home + "/TOPTN.DAT").c_str());
     copyReturn(std::string(ORVATA_TEST_DATA) + "/pinned/PINNED.T93", here("PINNED.T93"));
     RunResult print = runCommand("cd '" + work + "' && env -u TERM ORVATA_HOME='" + home + "' '" + program +
                                  "' print PINNED --calc --proof -o p.pdf < /dev/null 2>&1");
     EXPECT_EQ(print.status, 0) << print.output;
     EXPECT_EQ(readBytes(here("p.pdf")).rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(readBytes(home + "/TOPTN.DAT"), readBytes(prefix + "/share/orvata/TOPTN.DAT"));
     EXPECT_FALSE(exists(here("ORVA93.MAN")));  // the commands work where they are started
 }
 
