@@ -267,6 +267,20 @@ TEST_F(Cli, PrintWithTheDeliveredPrinterTypeMakesPdf) {
     EXPECT_EQ(readBytes(here("proof.pdf")).rfind("%PDF-", 0), 0u);
 }
 
+// Standard output on a terminal (script(1) gives the command one) takes
+// no PDF bytes: the command asks for a file or a text printer instead.
+TEST_F(Cli, PrintRefusesPdfBytesOnATerminal) {
+    if (runCommand("command -v script > /dev/null").status != 0) GTEST_SKIP() << "script(1) is not installed";
+    copyReturn(std::string(ORVATA_TEST_DATA) + "/pinned/PINNED.T93", here("PINNED.T93"));
+    RunResult r = runCommand("cd '" + work + "' && ORVATA_HOME='" + dir + "/home' script -qec '" + ORVATA_BINARY +
+                             " print PINNED --calc --proof' /dev/null < /dev/null");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("orvata: the printer type \"PDF\" makes a PDF document: give -o FILE, or --printer"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("%PDF"), std::string::npos);
+}
+
 // ---------------------------------------------------------------- check
 
 // A return file with its header block changed by edit and its CRC made
