@@ -41,8 +41,7 @@ enum class CalcWhen : uint8_t {
 
 struct CalcVisit {
     CalcStep step;
-    const char *record;       // record name, "" for none
-    ScreenHandlerId form;     // the handler bound to the form's rows
+    const char *record;       // record name, "" for none; its handler is the one of the rows that edit it
     CalcWhen when = CalcWhen::Always;   // the step runs
     CalcWhen force = CalcWhen::Never;   // Single, BothPersons: written even when not stored
     const SlotRun *pair = nullptr;      // PairTotal, ClearTotals

@@ -26,21 +26,25 @@
 
 InstanceSelector InstanceSelectors[InstanceSelectorCount];
 PrintEntry PrintEntries[PrintEntryCount + 1];
+PrintList Form1040List;
 
-void bindPrintEntries(void (*const routines[PrintEntryCount + 1])(TaxReturn &)) {
+void bindPrintEntries(const PrintEntryDef (&defs)[PrintEntryCount + 1]) {
     for (int i = 0; i < InstanceSelectorCount; i++) {
         InstanceSelector &s = InstanceSelectors[i];
         memcpy(s.recordName, InstanceSelectorDefs[i].recordName, sizeof s.recordName);
         s.flags = InstanceSelectorDefs[i].flags;
         s.instances[0] = 0;
     }
+    int pages1040 = 0;
+    Form1040List = {};
     for (int n = 0; n <= PrintEntryCount; n++) {
-        const PrintEntryDef &def = PrintEntryDefs[n];
+        const PrintEntryDef &def = defs[n];
         PrintEntry &e = PrintEntries[n];
-        e.printRoutine = n ? routines[n] : nullptr;
+        e.printRoutine = n ? def.routine : nullptr;
         e.layout = n ? &Layouts[n] : nullptr;
-        e.selector = def.selectorRecord[0] ? instanceSelector(def.selectorRecord) : nullptr;
-        e.flags = def.flags;
+        e.selector = n && def.selectorRecord && def.selectorRecord[0] ? instanceSelector(def.selectorRecord) : nullptr;
+        e.flags = n ? def.flags : 0;
+        if (n && (def.flags & PE_1040)) Form1040List.entries[pages1040++] = static_cast<uint8_t>(n);
     }
 }
 
