@@ -42,7 +42,8 @@ int cliUsage(const CliCommand &c);
 int cliUsage(const char *name);  // the same for the command of that name
 
 // Opens an existing return file (a path, with ".T93" added when it has no
-// extension) for a command and reads its header; false with the reason on
-// standard error. cliCloseReturn closes it.
+// extension) for a command, walks it (storage/walk.h: a damaged return is
+// refused, so the command can go on with the next) and reads its header;
+// false with the reason on standard error. cliCloseReturn closes it.
 bool cliOpenReturn(const char *path);
 void cliCloseReturn();
