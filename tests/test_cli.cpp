@@ -442,6 +442,14 @@ TEST_F(Cli, ListShowsEachReturnAndGoesOnPastADamagedOne) {
     EXPECT_EQ(none.out, "");
     EXPECT_EQ(cli("list '" + dir + "/nosuch'").status, 1);
     EXPECT_EQ(cli("list a b").status, 2);
+    // The session still has its return open: another program is told so
+    // and leaves it alone.
+    for (const char *args : {"list", "calc SINGLE", "check SINGLE", "print SINGLE --printer 1"}) {
+        SCOPED_TRACE(args);
+        CliResult locked = cli(args, dir);
+        EXPECT_EQ(locked.status, 1);
+        EXPECT_NE(locked.err.find("SINGLE.T93: in use by another program"), std::string::npos) << locked.err;
+    }
     remove(here("BAD.T93").c_str());
     CliResult there = cli("list cli", dir);
     EXPECT_EQ(there.status, 0) << there.err;
