@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -191,13 +192,21 @@ int cliPrint(int argc, char **argv) {
     graphicBind();
     if (q.calculate) completeCalculation(ShellReturn);
 
-    // A print file is written beside its name and takes the name only when
-    // the print succeeded: a refused print leaves an older file as it was.
+    // A new or plain print file is written beside its name and takes the
+    // name only when the print succeeded, so a refused print leaves an older
+    // file as it was. Anything else (a device, a FIFO, a symbolic link) is
+    // written where it is.
     int fd = STDOUT_FILENO;
     std::string partial;
     if (q.output) {
-        partial = std::string(q.output) + ".partial-XXXXXX";
-        fd = mkostemp(partial.data(), O_CLOEXEC);  // made for the owner only: print files hold taxpayer data
+        struct stat st;
+        bool plain = lstat(q.output, &st) != 0 ? errno == ENOENT : S_ISREG(st.st_mode);
+        if (plain) {
+            partial = std::string(q.output) + ".partial-XXXXXX";
+            fd = mkostemp(partial.data(), O_CLOEXEC);  // for the owner only: print files hold taxpayer data
+        } else {
+            fd = open(q.output, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0600);
+        }
         if (fd < 0) {
             cliCloseReturn();
             return cliError(CliFailed, "CAN'T OPEN PRINT FILE \"%s\"", q.output);
@@ -211,9 +220,11 @@ int cliPrint(int argc, char **argv) {
     bool ok = cliMessages() == before;
     if (q.output) {
         if (close(fd) != 0 && ok) ok = cliError(CliFailed, "%s: cannot be written", q.output) == CliDone;
-        if (ok && rename(partial.c_str(), q.output) != 0)
-            ok = cliError(CliFailed, "%s: cannot be written", q.output) == CliDone;
-        if (!ok) unlink(partial.c_str());
+        if (!partial.empty()) {
+            if (ok && rename(partial.c_str(), q.output) != 0)
+                ok = cliError(CliFailed, "%s: cannot be written", q.output) == CliDone;
+            if (!ok) unlink(partial.c_str());
+        }
     }
     cliCloseReturn();
     return ok ? CliDone : CliFailed;

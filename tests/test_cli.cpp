@@ -253,6 +253,17 @@ TEST_F(Cli, PrintChoices) {
             EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out.substr(0, 400);
         }
     }
+    // A symbolic link given as the print file stays a link; its file gets
+    // the print.
+    writeBytes(here("target.txt"), "old\n");
+    ASSERT_EQ(symlink("target.txt", here("link.txt").c_str()), 0);
+    CliResult linked = cli("print SINGLE --proof --printer 1 -o link.txt");
+    EXPECT_EQ(linked.status, 0) << linked.err;
+    struct stat st;
+    ASSERT_EQ(lstat(here("link.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_NE(readBytes(here("target.txt")).find("4,680"), std::string::npos);
+
     // --printer is for the one command: the options file stays as it was.
     EXPECT_EQ(readBytes(here("TOPTN.DAT")), options);
 }
