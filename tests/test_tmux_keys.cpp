@@ -142,6 +142,9 @@ void TmuxKeys::walk(const std::string &term) {
         ASSERT_TRUE(waitFor("\u25baAnother Instance of Form")) << screen();
         keys("F1");
         ASSERT_TRUE(waitFor("You may need more than one instance of certain forms")) << screen();
+        keys("Escape");  // closes the help box only: the pull-down stays
+        ASSERT_TRUE(waitGone("You may need more than one instance")) << screen();
+        EXPECT_NE(screen().find("\u25baAnother Instance of Form"), std::string::npos) << screen();
         keys("F10");  // the bar again, its pull-down closed
         ASSERT_TRUE(waitGone("Another Instance of Form")) << screen();
         EXPECT_NE(screen().find("MAKE A SELECTION"), std::string::npos) << screen();
