@@ -126,13 +126,22 @@ constexpr bool sameScreenName(const char *padded, const char *name) {
 }
 }  // namespace manual_index_detail
 
-// The place of the screen named (padded or not), or null when it has none.
-constexpr const ManualPlace *manualPlaceOf(const char *screenName) {
+// The index in ManualPlaces of the screen named (padded or not), or -1
+// when it has no place.
+constexpr int manualPlaceIndex(const char *screenName) {
     char padded[6] = {' ', ' ', ' ', ' ', ' ', 0};
     for (int i = 0; i < 5 && screenName[i]; i++) padded[i] = screenName[i];
-    for (const ManualPlace &p : ManualPlaces)
-        if (manual_index_detail::sameScreenName(padded, p.screen)) return &p;
-    return nullptr;
+    int index = 0;
+    for (const ManualPlace &p : ManualPlaces) {
+        if (manual_index_detail::sameScreenName(padded, p.screen)) return index;
+        index++;
+    }
+    return -1;
+}
+
+inline const ManualPlace *manualPlaceOf(const char *screenName) {
+    int i = manualPlaceIndex(screenName);
+    return i < 0 ? nullptr : &ManualPlaces[i];
 }
 
 // Every screen a return is typed into (types S and O) and the complete
@@ -140,15 +149,17 @@ constexpr const ManualPlace *manualPlaceOf(const char *screenName) {
 constexpr bool everyDataScreenHasItsPlace() {
     for (const ScreenRowDef &row : ScreenRowDefs) {
         bool needs = row.type == 'S' || row.type == 'O' || row.type == 'C';
-        bool has = manualPlaceOf(row.name) != nullptr;
+        bool has = manualPlaceIndex(row.name) >= 0;
         if (needs != has) return false;
     }
+    int index = 0;
     for (const ManualPlace &p : ManualPlaces) {
         int rows = 0;
         for (const ScreenRowDef &row : ScreenRowDefs)
             if (manual_index_detail::sameScreenName(row.name, p.screen)) rows++;
-        if (rows != 1) return false;                    // a name the screen table does not have
-        if (manualPlaceOf(p.screen) != &p) return false;  // a screen named twice
+        if (rows != 1) return false;                        // a name the screen table does not have
+        if (manualPlaceIndex(p.screen) != index) return false;  // a screen named twice
+        index++;
     }
     return true;
 }
