@@ -416,11 +416,16 @@ bool chooseInstance(bool forced) {
             return true;
         }
     }
+    const bool described = hasManualPlace(e.name);
     for (;;) {
-        showKeyHints(HINT_SEARCH);
+        showKeyHints(described ? HINT_SEARCH | HINT_HELP : HINT_SEARCH);
         uint16_t answer = CurrentHandler(ShellReturn, EV_PICK_INSTANCE);
         uint16_t k = LastKey;
         if (k == K_ENTER) return answer != 0;
+        if (k == K_F1 && described) {  // the form's section, then the prompt again
+            viewManualFor(e.name);
+            continue;
+        }
         if (k == K_PGUP || k == K_PGDN || k == K_F8 || k == K_F9 || isMenuKey(k)) {
             bool handled;
             if (navigate(k, &handled)) return false;

@@ -1,6 +1,6 @@
-// Help where the cursor is: F1 on a data screen (typing or not) and on the
-// calculation screen opens the delivered manual at the screen's section and
-// ESC comes back to the screen as it was; the key-hint line offers F1 and
+// Help where the cursor is: F1 on a data screen (typing or not), at its
+// instance prompt and on the calculation screen opens the delivered manual
+// at the screen's section and ESC comes back to the screen as it was; the key-hint line offers F1 and
 // still fits 80 columns with every other hint; information screens keep
 // their help box.
 #include <string>
@@ -108,6 +108,29 @@ TEST_F(Help, F1OnAScreenWithoutInputFieldsAndOnTheCalculation) {
         EXPECT_EQ(after, before);
         EXPECT_EQ(CurrentScreen, screen);
     }
+}
+
+TEST_F(Help, F1AtTheInstancePromptShowsTheFormAndThePromptComesBack) {
+    ASSERT_NO_FATAL_FAILURE(openNewReturn("HELPME"));
+    goTo("W2");  // no W-2 yet: the prompt for its letter
+    std::string hint, prompt, shown, promptAgain;
+    headlessCheck([&] {
+        hint = headlessRowTrim(23);
+        prompt = headlessRowTrim(19);
+    });
+    headlessKey(K_F1);
+    headlessCheck([&] { shown = windowLine(0); });
+    headlessKey(K_ESC);
+    headlessCheck([&] { promptAgain = headlessRowTrim(19); });
+    headlessType("A\n");
+    int beeps = headlessBeeps();
+    run();
+    EXPECT_EQ(headlessBeeps(), beeps);
+    EXPECT_NE(hint.find("F1=HELP"), std::string::npos) << hint;
+    EXPECT_NE(prompt.find("Type a letter"), std::string::npos) << prompt;
+    EXPECT_EQ(shown, "W-2 forms: W2, W2T and W2X");
+    EXPECT_EQ(promptAgain, prompt);
+    EXPECT_EQ(ScreenKey[5], 'A');  // the letter typed after it chose the W-2
 }
 
 TEST_F(Help, InformationScreensKeepTheirHelpBox) {
