@@ -37,6 +37,8 @@ const HintWord HintWords[] = {
     {"F6", K_F6},   {"F7", K_F7},     {"F8", K_F8},        {"F9", K_F9},   {"PGUP", K_PGUP},    {"PGDN", K_PGDN},
     {"HOME", K_HOME}, {"END", K_END}, {"\x18TAB", K_SHIFT_TAB}, {"\x18", K_UP}, {"\x19", K_DOWN}, {"\x1A", K_RIGHT},
     {"\x1B", K_LEFT}, {"TAB", K_TAB}, {"ESC", K_ESC},      {"ENTER", K_ENTER},
+    // the manual viewer's letters: "/=SEARCH", "N=NEXT", "C=CONTENTS"
+    {"/=", '/'},      {"N=", 'N'},    {"C=", 'C'},
 };
 
 }  // namespace

@@ -307,6 +307,25 @@ void markTitle(const MenuTitle &t, uint8_t ch) {
     putCell(t.column + t.length, 0, ch, CT_MENU);
 }
 
+// An F1 help box of the menu stays until the next key, which does nothing
+// else: ESC then leaves the menu open, DOWN leaves the pointer where it was.
+// A click is such a key too (a title it named is forgotten).
+bool MenuHelpShown;
+
+void openMenuHelp(const char *const *lines, int count) {
+    helpBox(lines, count, 17);
+    MenuHelpShown = true;
+}
+
+// Closes the menu's help box after a key; true when one was open.
+bool closeMenuHelp() {
+    if (!MenuHelpShown) return false;
+    MenuHelpShown = false;
+    MenuPendingTitle = 0;
+    closeHelp();
+    return true;
+}
+
 // Result of a pull-down: the chosen item, or the key handed back to the bar.
 struct PullDownResult {
     const MenuItem *chosen;
@@ -356,12 +375,12 @@ PullDownResult pickPullDownItem(const MenuTitle &t, int n, int x, int &p) {
         putCell(x - 1, 2 + p, 0x10, CT_MENU);
         setCursorShape(CursorHidden);
         uint16_t k = upperKey(readEvent());
-        closeHelp();
+        if (closeMenuHelp()) continue;  // that key only closed the help box
         putCell(x - 1, 2 + p, ' ', CT_MENU);
         if (k == K_ENTER) return {&t.items[p], 0};
         if (k == K_ESC || k == K_F10 || k == K_LEFT || k == K_RIGHT) return {nullptr, k};
         if (k == K_F1) {
-            helpBox(t.items[p].help.lines, t.items[p].help.count, 17);
+            openMenuHelp(t.items[p].help.lines, t.items[p].help.count);
             continue;
         }
         if (k == K_UP) {
@@ -520,6 +539,7 @@ PullDownResult nextMenuInput(bool pullDownOpen) {
         setCursorShape(CursorHidden);
         in.key = upperKey(readEvent());
         markTitle(t, ' ');
+        if (closeMenuHelp()) in.key = 0;  // that key only closed the help box
     }
     closeHelp();
     return in;
@@ -543,7 +563,7 @@ bool menuBarKey(uint16_t d, bool pullDownOpen) {
     case K_DOWN:
         return true;
     case K_F1:
-        helpBox(BarHelp, 2, 17);
+        openMenuHelp(BarHelp, 2);
         return pullDownOpen;
     case K_LEFT:
         MenuCurrentTitle = MenuCurrentTitle > 0 ? MenuCurrentTitle - 1 : MenuTitleCount - 1;
@@ -582,6 +602,7 @@ std::optional<uint16_t> runMenuBar(const CallerPlace &caller) {
             return 0;
         }
         if (in.key == K_F10) return std::nullopt;
+        if (in.key == 0) continue;  // the key closed a help box
         pullDownOpen = menuBarKey(in.key, pullDownOpen);
     }
 }
@@ -617,6 +638,7 @@ uint16_t menuClick(int, int row, int col) {
 
 void resetMenu() {
     for (MenuTitle &t : MenuTitles) t.lastItem = 0;
+    MenuHelpShown = false;
     MenuCurrentTitle = 0;
     MenuPendingTitle = 0;
     MenuActive = false;

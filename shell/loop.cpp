@@ -14,6 +14,7 @@
 #include "display/display.h"
 #include "display/keys.h"
 #include "display/menu.h"
+#include "manage/manual.h"
 #include "recio/records.h"
 #include "screens/fields.h"
 #include "screens/image.h"
@@ -61,14 +62,19 @@ const char *const HintExistingInstance[2] = {
 };
 const char *const EraseHint[1] = {"If you do not wish to complete entry, press F3 to erase."};
 
+// A spare hint is left out when the line would not hold every hint with a
+// blank between them (the up and down arrows, which need no telling).
 struct Hint {
     uint16_t flag;
     const char *text;
+    bool spare;
 };
 const Hint Hints[] = {
-    {HINT_SEARCH, "F2=SEARCH"}, {HINT_ERASE, "F3=ERASE"},   {HINT_PRINT, "F4=PRINT"},  {HINT_ALWAYS, "PGUP"},
-    {HINT_ALWAYS, "PGDN"},      {HINT_FIELDS, "\x18"},     {HINT_FIELDS, "\x19"},     {HINT_FIELDS, "TAB"},
-    {HINT_FIELDS, "\x18TAB"},  {HINT_ALWAYS, "F8=INDEX"}, {HINT_BACK, "F9=BACK"},    {HINT_ALWAYS, "F10=MENU"},
+    {HINT_HELP, "F1=HELP", false},    {HINT_SEARCH, "F2=SEARCH", false}, {HINT_ERASE, "F3=ERASE", false},
+    {HINT_PRINT, "F4=PRINT", false},  {HINT_ALWAYS, "PGUP", false},      {HINT_ALWAYS, "PGDN", false},
+    {HINT_FIELDS, "\x18", true},      {HINT_FIELDS, "\x19", true},       {HINT_FIELDS, "TAB", false},
+    {HINT_FIELDS, "\x18TAB", false},  {HINT_ALWAYS, "F8=INDEX", false},  {HINT_BACK, "F9=BACK", false},
+    {HINT_ALWAYS, "F10=MENU", false},
 };
 
 ScreenEntry &currentEntry() { return ScreenTable[CurrentScreen]; }
@@ -90,18 +96,24 @@ void showKeyHints(uint16_t mask) {
     mask |= HINT_ALWAYS;
     if (ReturnOpen && BackFill > 1) mask |= HINT_BACK;
     HintMask = mask;
-    int total = 0, count = 0;
-    for (const Hint &h : Hints)
-        if (mask & h.flag) {
-            total += static_cast<int>(strlen(h.text));
-            count++;
-        }
+    auto measure = [mask](bool withSpare, int &total, int &count) {
+        total = count = 0;
+        for (const Hint &h : Hints)
+            if ((mask & h.flag) && (withSpare || !h.spare)) {
+                total += static_cast<int>(strlen(h.text));
+                count++;
+            }
+    };
+    int total, count;
+    measure(true, total, count);
+    bool withSpare = total + count - 1 <= 80;
+    if (!withSpare) measure(false, total, count);
     int gap = count > 1 ? (80 - total) / (count - 1) : 0;
     if (gap > 4) gap = 4;
     if (gap < 1) gap = 1;
     std::string line;
     for (const Hint &h : Hints) {
-        if (!(mask & h.flag)) continue;
+        if (!(mask & h.flag) || (h.spare && !withSpare)) continue;
         if (!line.empty()) line.append(static_cast<size_t>(gap), ' ');
         line += h.text;
     }
@@ -209,10 +221,15 @@ static bool navigate(uint16_t k, bool *handled) {
 }
 
 void infoScreenLoop(uint16_t mask) {
+    if (hasManualPlace(currentEntry().name)) mask |= HINT_HELP;
     for (;;) {
         showKeyHints(mask);
         uint16_t k = readEvent();
         closeHelp();
+        if ((mask & HINT_HELP) && k == K_F1) {
+            viewManualFor(currentEntry().name);
+            continue;
+        }
         if ((mask & HINT_PRINT) && k == K_F4) {
             if (PrintForms) PrintForms(currentEntry().printList, 1, ' ');
             else beep();
@@ -418,11 +435,16 @@ bool chooseInstance(bool forced) {
             return true;
         }
     }
+    const bool described = hasManualPlace(e.name);
     for (;;) {
-        showKeyHints(HINT_SEARCH);
+        showKeyHints(described ? HINT_SEARCH | HINT_HELP : HINT_SEARCH);
         uint16_t answer = CurrentHandler(ShellReturn, EV_PICK_INSTANCE);
         uint16_t k = LastKey;
         if (k == K_ENTER) return answer != 0;
+        if (k == K_F1 && described) {  // the form's section, then the prompt again
+            viewManualFor(e.name);
+            continue;
+        }
         if (k == K_PGUP || k == K_PGDN || k == K_F8 || k == K_F9 || isMenuKey(k)) {
             bool handled;
             if (navigate(k, &handled)) return false;
@@ -457,10 +479,12 @@ void makeScreenCurrent(const ScreenEntry &e) {
 }
 
 // The hint mask that EV_OPEN's answer implies: F3 and F4 always, F2 where
-// it leaves the return or picks another instance.
+// it leaves the return or picks another instance; F1 where the manual
+// describes the screen.
 uint16_t openingHintMask() {
     uint16_t mask = HINT_ERASE | HINT_PRINT;
     if (OpenResult == OPEN_LEAVES_RETURN || OpenResult == OPEN_INSTANCES) mask |= HINT_SEARCH;
+    if (hasManualPlace(currentEntry().name)) mask |= HINT_HELP;
     return mask;
 }
 
@@ -604,6 +628,10 @@ std::optional<ScreenExit> menuKey(uint16_t key) {
 // the user stays on the screen.
 std::optional<ScreenExit> actOnScreenKey(const ScreenEntry &e, uint16_t key) {
     switch (key) {
+    case K_F1:
+        // The manual at this screen's section; ESC comes back to the field.
+        if (!viewManualFor(e.name)) beep();
+        return std::nullopt;
     case K_F2: return searchKey();
     case K_F3:
         if (eraseRecord()) return ScreenExit::Left;

@@ -43,6 +43,7 @@ enum : uint16_t {
     HINT_ERASE = 0x04,   // F3=ERASE
     HINT_PRINT = 0x08,   // F4=PRINT
     HINT_FIELDS = 0x10,  // the arrows, TAB and shift-TAB of field movement
+    HINT_HELP = 0x20,    // F1=HELP: the manual at the screen's section
     HINT_BACK = 0x40,    // F9=BACK
 };
 void showKeyHints(uint16_t mask);

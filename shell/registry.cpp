@@ -13,6 +13,7 @@
 #include "core/mismatch.h"
 #include "display/menu.h"
 #include "layout_counts.h"
+#include "manage/manual_index.h"
 #include "print/layout.h"
 #include "print/printcmd.h"
 #include "print/printlists.h"
@@ -195,6 +196,26 @@ constexpr Mismatch oneHandlerPerRecord() {
     return {};
 }
 static_assert(agreeWith<oneHandlerPerRecord()>());
+
+// F1 opens the manual at a screen's place: every screen a return is typed
+// into (types S and O) and the complete calculation have one, no other
+// screen has.
+constexpr Mismatch manualPlaces() {
+    for (int i = 0; i < ScreenCount; i++) {
+        if (!isDeclared(i)) continue;
+        char t = declared(i).type;
+        bool needs = t == 'S' || t == 'O' || t == 'C';
+        bool has = manualPlaceIndex(ScreenRowDefs[i].name) >= 0;
+        if (needs && !has)
+            return disagreement("data screen without its place in manage/manual_index.h", formOfRow(i),
+                                ScreenRowDefs[i].name);
+        if (!needs && has)
+            return disagreement("screen of this type has a place in manage/manual_index.h", formOfRow(i),
+                                ScreenRowDefs[i].name);
+    }
+    return {};
+}
+static_assert(agreeWith<manualPlaces()>());
 
 constexpr Mismatch rowsEditDeclaredRecords() {
     for (int i = 0; i < ScreenCount; i++) {

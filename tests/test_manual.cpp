@@ -11,11 +11,14 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "manage/manual.h"
+#include "manage/listwin.h"
+#include "manage/manual_index.h"
 #include "print/dest.h"
 #include "print/manual_print.h"
 #include "print/printers.h"
@@ -160,7 +163,7 @@ TEST_F(ManualTest, WindowFrameTitleKeysAndLeavingRestoresTheScreen) {
         bottom = headlessRow(21);
     });
     for (int r = 0; r < ManualRows; r++) EXPECT_EQ(rows[r], numbered(40)[r]);
-    EXPECT_NE(hint.find("PGUP  PGDN  HOME  END  ESC  ENTER"), std::string::npos) << hint;
+    EXPECT_NE(hint.find("PGUP  PGDN  HOME  END  /=SEARCH  N=NEXT  C=CONTENTS  ESC"), std::string::npos) << hint;
     EXPECT_NE(top.find(" View Manual "), std::string::npos) << top;
     EXPECT_EQ(top.substr(0, 5), "under");                       // left of the frame is untouched
     EXPECT_EQ(static_cast<uint8_t>(top[8]), 30);                 // the single up arrow
@@ -341,6 +344,279 @@ TEST_F(ManualTest, MissingManualGivesTheMessageAndCanBeTriedAgain) {
     writeBytes(ManualFileName, manualText(numbered(3)));
     auto seen = ends({});
     EXPECT_EQ(seen.first, "Line 000");
+}
+
+// ---------------------------------------------------------------------------
+// Finding a phrase, the contents list, and opening at a section.
+
+// 100 lines, four of which hold the phrase in one way or another.
+std::vector<std::string> linesWithNeedles() {
+    std::vector<std::string> lines = numbered(100);
+    lines[10] = "Line 010 holds a Needle here";
+    lines[50] = "Line 050 NEEDLE";
+    lines[72] = "Line 072 needl e is not it";
+    lines[95] = "Line 095 the needle  in   blanks";
+    return lines;
+}
+
+TEST_F(ManualTest, SlashFindsAPhraseAndNFindsTheNextOne) {
+    writeBytes(ManualFileName, manualText(linesWithNeedles()));
+    const uint16_t N = 'n', D = K_PGDN;
+    struct Case {
+        const char *name;
+        std::vector<uint16_t> keysBefore;  // before "/"
+        std::string typed;                 // at the prompt, ENTER added
+        std::vector<uint16_t> keysAfter;
+        const char *first;  // the window's first line afterwards
+        int found;          // the line shown as found, -1 for none
+        int column, length;
+    } cases[] = {
+        {"found in the window: the window stays", {}, "needle", {}, "Line 000", 10, 17, 6},
+        {"any case", {}, "NEEDLE here", {}, "Line 000", 10, 17, 11},
+        {"N: the next one comes first", {}, "needle", {N}, "Line 050 NEEDLE", 50, 9, 6},
+        {"a blank stands for a run of blanks; the window ends full", {}, "needle in blanks", {}, "Line 082", 95, 13,
+         19},
+        {"N past the last one goes round to the first", {}, "needle", {N, N, N}, "Line 010 holds a Needle here", 10, 17,
+         6},
+        {"from the window's first line on", {D}, "needle", {}, "Line 050 NEEDLE", 50, 9, 6},
+        {"capital N as well", {}, "needle", {'N'}, "Line 050 NEEDLE", 50, 9, 6},
+        {"ENTER alone looks for the last phrase again", {}, "needle", {'/', K_ENTER}, "Line 050 NEEDLE", 50, 9, 6},
+        {"ESC at the prompt finds nothing", {}, "needle\x1b", {}, "Line 000", -1, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        manualForget();
+        for (uint16_t k : c.keysBefore) headlessKey(k);
+        headlessKey('/');
+        bool escaped = !c.typed.empty() && c.typed.back() == '\x1b';
+        headlessType(escaped ? c.typed : c.typed + "\n");
+        for (uint16_t k : c.keysAfter) headlessKey(k);
+        std::string first;
+        int foundLine = -2, row = -1;
+        std::vector<uint8_t> attrs;
+        view({}, [&] {
+            first = windowLine(0);
+            foundLine = ManualMatchLine;
+            row = 3 + (ManualMatchLine - ListFirst);
+            for (int col = 6; col < 74; col++) attrs.push_back(headlessAttr(col, row));
+        });
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(foundLine, c.found);
+        if (c.found < 0) continue;
+        // The phrase stands out on its line, the rest of it does not.
+        for (int i = 0; i < 68; i++) {
+            bool inside = i >= c.column && i < c.column + c.length;
+            EXPECT_EQ(attrs[static_cast<size_t>(i)], inside ? 0x0F : 0x70) << "column " << i;
+        }
+    }
+}
+
+TEST_F(ManualTest, APhraseThatIsNotThereIsSaidSoAndNothingMoves) {
+    writeBytes(ManualFileName, manualText(linesWithNeedles()));
+    std::string box, firstAfter;
+    int beeps = 0;
+    headlessKey(K_PGDN);
+    headlessKey('/');
+    headlessType("haystack\n");
+    headlessCheck([&] { box = headlessRowTrim(11); });
+    headlessKey(K_ESC);  // the error box
+    headlessCheck([&] { beeps = headlessBeeps(); });
+    headlessKey('n');    // the phrase is still not there
+    headlessKey(K_ESC);
+    view({}, [&] { firstAfter = windowLine(0); });
+    EXPECT_NE(box.find("\"haystack\" NOT FOUND IN THE MANUAL"), std::string::npos) << box;
+    EXPECT_EQ(firstAfter, "Line 018");
+    EXPECT_EQ(ManualFirstShown, 18);
+    EXPECT_GT(headlessBeeps(), beeps);  // the second error box beeped too
+
+    // N before any phrase only beeps.
+    manualForget();
+    beeps = headlessBeeps();
+    auto seen = ends({'n'});
+    EXPECT_EQ(seen.first, "Line 000");
+    EXPECT_EQ(headlessBeeps(), beeps + 1);
+}
+
+TEST_F(ManualTest, TheKeyLineWordsOfTheViewerAreClickable) {
+    writeBytes(ManualFileName, manualText(linesWithNeedles()));
+    const std::string keyLine = "\x18  \x19  PGUP  PGDN  HOME  END  /=SEARCH  N=NEXT  C=CONTENTS  ESC";
+    const int start = (80 - static_cast<int>(keyLine.size())) / 2;
+    auto columnOf = [&](const char *word) { return start + static_cast<int>(keyLine.find(word)); };
+    std::string hint, prompt, afterNext, box;
+    headlessCheck([&] { hint = headlessRowTrim(23); });
+    headlessClick(columnOf("/=SEARCH") + 3, 23);
+    headlessCheck([&] { prompt = headlessRowTrim(11); });
+    headlessType("needle\n");
+    headlessClick(columnOf("N=NEXT") + 1, 23);
+    headlessCheck([&] { afterNext = windowLine(0); });
+    headlessClick(columnOf("C=CONTENTS") + 5, 23);  // this manual has no headings
+    headlessCheck([&] { box = headlessRowTrim(11); });
+    headlessKey(K_ESC);
+    view({}, [] {});
+    EXPECT_EQ(hint, std::string(static_cast<size_t>(start), ' ') + keyLine);
+    EXPECT_NE(prompt.find("Search for:"), std::string::npos) << prompt;
+    EXPECT_EQ(afterNext, "Line 050 NEEDLE");
+    EXPECT_NE(box.find("THE MANUAL HAS NO HEADINGS"), std::string::npos) << box;
+}
+
+// Two chapters with sections, a line under a heading that is not its
+// underline, and a rule that underlines nothing.
+std::vector<std::string> chapteredManual() {
+    std::vector<std::string> lines = numbered(120);
+    auto put = [&lines](int at, const std::string &heading, char rule) {
+        lines[static_cast<size_t>(at)] = heading;
+        lines[static_cast<size_t>(at) + 1] = std::string(heading.size(), rule);
+    };
+    put(5, "1. FIRST CHAPTER", '=');
+    put(9, "Alpha section", '-');
+    put(40, "Beta section", '-');
+    put(60, "2. SECOND CHAPTER", '=');
+    put(80, "Gamma section", '-');
+    put(115, "Last words", '-');
+    lines[20] = "Not a heading";
+    lines[21] = "----";  // shorter than the line above
+    lines[30] = "";
+    lines[31] = "------";  // under an empty line
+    lines[90] = "  Indented";
+    lines[91] = "----------";
+    return lines;
+}
+
+TEST_F(ManualTest, HeadingsAreTheLinesUnderlinedToTheirLength) {
+    writeBytes(ManualFileName, manualText(chapteredManual()));
+    std::vector<std::pair<int, std::string>> seen;
+    std::vector<bool> chapters;
+    for (const ManualHeading &h : manualHeadings()) {
+        seen.emplace_back(h.line, h.text);
+        chapters.push_back(h.chapter);
+    }
+    std::vector<std::pair<int, std::string>> expected = {
+        {5, "1. FIRST CHAPTER"}, {9, "Alpha section"}, {40, "Beta section"},
+        {60, "2. SECOND CHAPTER"}, {80, "Gamma section"}, {115, "Last words"}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(chapters, (std::vector<bool>{true, false, false, true, false, false}));
+}
+
+TEST_F(ManualTest, TheContentsListJumpsToAChapterOrASection) {
+    writeBytes(ManualFileName, manualText(chapteredManual()));
+    struct Case {
+        const char *name;
+        std::vector<uint16_t> before;  // in the viewer, before C
+        std::vector<uint16_t> inList;  // in the contents list
+        const char *pointed;           // the row with the pointer when the list opens
+        const char *first;             // the viewer's first line afterwards
+    } cases[] = {
+        {"ENTER on the first chapter", {}, {K_ENTER}, "->1. FIRST CHAPTER", "1. FIRST CHAPTER"},
+        {"down to a section", {}, {K_DOWN, K_DOWN, K_ENTER}, "->1. FIRST CHAPTER", "Beta section"},
+        {"the pointer starts at the part being read", {K_PGDN, K_PGDN, K_PGDN, K_PGDN}, {K_DOWN, K_ENTER},
+         "->2. SECOND CHAPTER", "Gamma section"},
+        {"a heading near the end: the window stays full", {}, {K_END, K_ENTER}, "->1. FIRST CHAPTER", "Line 102"},
+        {"ESC goes back where the viewer was", {K_PGDN}, {K_END, K_ESC}, "->    Alpha section", "Line 018"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        manualForget();
+        for (uint16_t k : c.before) headlessKey(k);
+        headlessKey('c');
+        std::string title, pointed;
+        headlessCheck([&] {
+            title = headlessRow(2);
+            for (int r = 3; r <= 20; r++)
+                if (windowLine(r - 3).rfind("->", 0) == 0) pointed = windowLine(r - 3);
+        });
+        for (uint16_t k : c.inList) headlessKey(k);
+        std::string first, viewerTitle;
+        view({}, [&] {
+            first = windowLine(0);
+            viewerTitle = headlessRow(2);
+        });
+        EXPECT_NE(title.find(" Contents "), std::string::npos) << title;
+        EXPECT_EQ(pointed, c.pointed);
+        EXPECT_EQ(first, c.first);
+        EXPECT_NE(viewerTitle.find(" View Manual "), std::string::npos) << viewerTitle;
+    }
+    // The sections stand indented under their chapters.
+    manualForget();
+    std::vector<std::string> rows;
+    headlessKey('C');
+    headlessCheck([&] {
+        for (int r = 0; r < 6; r++) rows.push_back(windowLine(r));
+    });
+    headlessKey(K_ESC);
+    view({}, [] {});
+    EXPECT_EQ(rows, (std::vector<std::string>{"->1. FIRST CHAPTER", "      Alpha section", "      Beta section",
+                                              "  2. SECOND CHAPTER", "      Gamma section", "      Last words"}));
+    // A click on a row of the list jumps there.
+    manualForget();
+    std::string first;
+    headlessKey('c');
+    headlessClick(12, 7);  // "Gamma section"
+    view({}, [&] { first = windowLine(0); });
+    EXPECT_EQ(first, "Gamma section");
+}
+
+TEST_F(ManualTest, OpeningAtASectionAndAtAParagraphInIt) {
+    std::vector<std::string> lines = chapteredManual();
+    lines[12] = "AB  near the heading";
+    lines[30] = "AC  far below it";
+    lines[45] = "AC  in the next section";
+    lines[117] = "ZZ  at the end";
+    writeBytes(ManualFileName, manualText(lines));
+    struct Case {
+        const char *name;
+        const char *heading, *paragraph;
+        const char *first;
+    } cases[] = {
+        {"the heading", "Beta section", nullptr, "Beta section"},
+        {"a paragraph in the upper half: the heading first", "Alpha section", "AB ", "Alpha section"},
+        {"a paragraph further down comes first", "Alpha section", "AC ", "AC  far below it"},
+        {"a paragraph not in the section: the heading", "Gamma section", "AC ", "Gamma section"},
+        {"a section at the end: the window stays full", "Last words", "ZZ ", "Line 102"},
+        {"a heading must match whole", "Alpha", nullptr, "Line 033"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        manualForget();
+        ManualFirstShown = 33;  // where the viewer was left
+        std::string first;
+        headlessCheck([&] { first = windowLine(0); });
+        headlessKey(K_ESC);
+        viewManualAt(c.heading, c.paragraph);
+        EXPECT_EQ(headlessPending(), 0);
+        EXPECT_EQ(first, c.first);
+    }
+}
+
+TEST_F(ManualTest, EveryDataScreenOpensTheDeliveredManualAtItsOwnText) {
+    writeBytes(ManualFileName, readBytes(std::string(ORVATA_BINARY_DIR) + "/data/ORVA93.MAN"));
+    std::map<std::string, int> headingCount;
+    for (const ManualHeading &h : manualHeadings()) headingCount[h.text]++;
+    for (const ManualPlace &p : ManualPlaces) {
+        SCOPED_TRACE(p.screen);
+        EXPECT_EQ(headingCount[p.heading], 1) << "heading \"" << p.heading << "\"";
+        std::vector<std::string> shown;
+        headlessCheck([&] {
+            for (int r = 0; r < ManualRows; r++) shown.push_back(windowLine(r));
+        });
+        headlessKey(K_ESC);
+        EXPECT_TRUE(viewManualFor(p.screen));
+        EXPECT_EQ(headlessPending(), 0);
+        ASSERT_EQ(shown.size(), static_cast<size_t>(ManualRows));
+        if (shown[0] != p.heading) {
+            // Opened at the paragraph, which stood too far below the heading.
+            ASSERT_NE(p.paragraph, nullptr) << shown[0];
+            EXPECT_EQ(shown[0].rfind(p.paragraph, 0), 0u) << shown[0];
+            continue;
+        }
+        EXPECT_EQ(shown[1], std::string(strlen(p.heading), shown[1].empty() ? '-' : shown[1][0]));
+        if (!p.paragraph) continue;
+        bool inWindow = false;
+        for (const std::string &l : shown) inWindow = inWindow || l.rfind(p.paragraph, 0) == 0;
+        EXPECT_TRUE(inWindow) << "paragraph \"" << p.paragraph << "\" not in the window";
+    }
+    EXPECT_FALSE(viewManualFor("SIGN"));
+    EXPECT_FALSE(hasManualPlace("EXIT "));
+    EXPECT_TRUE(hasManualPlace("W2   "));
 }
 
 // ---------------------------------------------------------------------------

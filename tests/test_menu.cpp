@@ -65,6 +65,12 @@ class Menu : public Headless {
             putPadded(0, r, s.c_str(), 80);
         }
     }
+    // The row of the pull-down's pointer (0x10), -1 when none is shown.
+    static int pointerRowShown() {
+        for (int r = 2; r <= 12; r++)
+            if (headlessRow(r).find('\x10') != std::string::npos) return r;
+        return -1;
+    }
     static std::vector<std::string> rows(int from, int to) {
         std::vector<std::string> v;
         for (int r = from; r <= to; r++) v.push_back(headlessRow(r));
@@ -539,6 +545,8 @@ TEST_F(Menu, F1ShowsTheHelpOfThePointedItem) {
         flush();
         std::vector<std::string> under = rows(17, 22);
         for (uint16_t k : c.keys) headlessKey(k);
+        int pointerRow = -1;
+        headlessCheck([&] { pointerRow = pointerRowShown(); });
         headlessKey(K_F1);
         headlessCheck([&] {
             EXPECT_TRUE(HelpOpen);
@@ -550,15 +558,70 @@ TEST_F(Menu, F1ShowsTheHelpOfThePointedItem) {
                 EXPECT_EQ(at(left + 2, 18 + static_cast<int>(j), static_cast<int>(c.lines[j].size())), c.lines[j]);
             EXPECT_EQ(cellAt(left, 18 + static_cast<int>(c.lines.size())), 0xC0);
         });
-        // The next key closes the help box and acts as usual.
+        // The next key closes the help box and does nothing else: DOWN
+        // leaves the pointer on its item.
         headlessKey(K_DOWN);
         headlessCheck([&] {
             EXPECT_FALSE(HelpOpen);
             EXPECT_EQ(rows(17, 22), under);
+            EXPECT_EQ(pointerRowShown(), pointerRow);
         });
         headlessKey(K_ESC);
         EXPECT_EQ(runMenu(), 0);
+        EXPECT_EQ(headlessPending(), 0);
     }
+}
+
+TEST_F(Menu, TheKeyThatClosesAHelpBoxDoesNothingElse) {
+    struct Case {
+        const char *name;
+        std::vector<uint16_t> keys;  // F1, then the key that closes its box
+        int openTitle;               // the pull-down still open after it, -1 for none
+    } cases[] = {
+        {"ESC in a pull-down leaves the menu open", {altKey('F'), K_F1, K_ESC}, 1},
+        {"ENTER in a pull-down chooses nothing", {altKey('F'), K_F1, K_ENTER}, 1},
+        {"a hot letter in a pull-down chooses nothing", {altKey('F'), K_F1, 'X'}, 1},
+        {"RIGHT in a pull-down keeps the title", {altKey('F'), K_F1, K_RIGHT}, 1},
+        {"ESC on the bar leaves the menu open", {K_F1, K_ESC}, -1},
+        {"a title letter on the bar opens nothing", {K_F1, 'S'}, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        headlessReset();
+        resetMenu();
+        bindProbeEverywhere();
+        Probe = {};
+        fillScreen();
+        flush();
+        std::vector<std::string> under = rows(13, 22);
+        for (uint16_t k : c.keys) headlessKey(k);
+        headlessCheck([&] {
+            EXPECT_FALSE(HelpOpen);
+            EXPECT_TRUE(MenuActive);
+            EXPECT_EQ(MenuOpenTitle, c.openTitle);
+            EXPECT_EQ(MenuCurrentTitle, c.openTitle < 0 ? 0 : c.openTitle);
+            EXPECT_EQ(rows(13, 22), under);
+        });
+        headlessKey(K_ESC);
+        EXPECT_EQ(runMenu(), 0);
+        EXPECT_EQ(Probe.calls, 0);
+        EXPECT_EQ(headlessPending(), 0);
+    }
+    // A click on a title while the help box is open only closes the box.
+    headlessReset();
+    resetMenu();
+    fillScreen();
+    headlessKey(altKey('F'));
+    headlessKey(K_F1);
+    headlessClick(22, 0);  // "Sched"
+    headlessCheck([] {
+        EXPECT_FALSE(HelpOpen);
+        EXPECT_EQ(MenuOpenTitle, 1);
+        EXPECT_EQ(MenuPendingTitle, 0);
+    });
+    headlessKey(K_ESC);
+    EXPECT_EQ(runMenu(), 0);
+    EXPECT_EQ(headlessPending(), 0);
 }
 
 TEST_F(Menu, F1OnTheBarExplainsTheMenu) {
@@ -569,9 +632,11 @@ TEST_F(Menu, F1OnTheBarExplainsTheMenu) {
         EXPECT_EQ(at(38 - static_cast<int>(l1.size()) / 2 + 2, 18, static_cast<int>(l1.size())), l1);
         EXPECT_EQ(at(38 - static_cast<int>(l1.size()) / 2 + 2, 19, static_cast<int>(l2.size())), l2);
     });
+    headlessKey(K_ESC);  // closes the help box; the second ESC the menu
     headlessKey(K_ESC);
     EXPECT_EQ(runMenu(), 0);
     EXPECT_FALSE(HelpOpen);
+    EXPECT_EQ(headlessPending(), 0);
 }
 
 // ------------------------------------------------------------------- mouse

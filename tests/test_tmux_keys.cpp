@@ -79,10 +79,16 @@ void TmuxKeys::walk(const std::string &term) {
         ASSERT_TRUE(waitFor(" Name(s)    AT LEES ")) << screen();
         keys("BTab");
         ASSERT_TRUE(waitForCursor(12, 4)) << screen();
+        // F1: the manual at this screen's section, ESC back to the field.
+        keys("F1");
+        ASSERT_TRUE(waitFor("Taxpayer information: TPI")) << screen();
+        keys("Escape");
+        ASSERT_TRUE(waitGone("Taxpayer information: TPI")) << screen();
+        EXPECT_TRUE(waitForCursor(12, 4)) << screen();
         // Keys without a command on a data screen (F9 goes back to this
         // same screen, the only one seen), F8's index left with ESC; then
         // F3's question.
-        keys("F1 F5 F6 F7 F9 F11 F12");
+        keys("F5 F6 F7 F9 F11 F12");
         keys("F8 Escape");
         keys("F3");
         ASSERT_TRUE(waitFor("IF SURE TYPE")) << screen();
@@ -142,6 +148,9 @@ void TmuxKeys::walk(const std::string &term) {
         ASSERT_TRUE(waitFor("\u25baAnother Instance of Form")) << screen();
         keys("F1");
         ASSERT_TRUE(waitFor("You may need more than one instance of certain forms")) << screen();
+        keys("Escape");  // closes the help box only: the pull-down stays
+        ASSERT_TRUE(waitGone("You may need more than one instance")) << screen();
+        EXPECT_NE(screen().find("\u25baAnother Instance of Form"), std::string::npos) << screen();
         keys("F10");  // the bar again, its pull-down closed
         ASSERT_TRUE(waitGone("Another Instance of Form")) << screen();
         EXPECT_NE(screen().find("MAKE A SELECTION"), std::string::npos) << screen();
@@ -154,7 +163,9 @@ void TmuxKeys::walk(const std::string &term) {
         SCOPED_TRACE("in the manual viewer");
         const std::string title = "O R V A T A / 1 0 4 0", last = lastManualLine();
         keys("M-a");
-        keys("v");
+        keys("v");  // where F1 left it
+        ASSERT_TRUE(waitFor("Taxpayer information: TPI")) << screen();
+        keys("Home");
         ASSERT_TRUE(waitFor(title)) << screen();
         keys("End");
         ASSERT_TRUE(waitFor(last)) << screen();
