@@ -835,3 +835,38 @@ TEST_F(Fields, BadDescriptorsStayInsideTheRecordAndTheScreen) {
     decodeField(9);
     EXPECT_FALSE(fieldUsable());
 }
+
+// Two columns of lines, numbered down the left column first: TAB and
+// shift-TAB follow the numbers, not the rows.
+TEST_F(Fields, TabFollowsTheFieldOrderDownAColumn) {
+    const FieldDesc columns[] = {
+        makeFieldDesc(10, 4, 0, 1, false, 1, 9, true),   // 1 left column, line 1
+        makeFieldDesc(10, 5, 0, 2, false, 1, 9, true),   // 2 left column, line 2
+        makeFieldDesc(10, 6, 0, 3, false, 1, 9, false),  // 3 left column, a total (display only)
+        makeFieldDesc(50, 4, 0, 4, false, 1, 9, true),   // 4 right column, line 3
+        makeFieldDesc(50, 5, 0, 5, false, 1, 9, true),   // 5 right column, line 4
+    };
+    useFieldTable(columns, 5);
+    SkipLeading = 0;
+    struct Case {
+        const char *name;
+        int from;
+        uint16_t key;
+        int to;
+    } cases[] = {
+        {"tab_down_the_left_column", 1, K_TAB, 2},
+        {"tab_passes_the_total_to_the_right_column", 2, K_TAB, 4},
+        {"tab_down_the_right_column", 4, K_TAB, 5},
+        {"tab_from_the_last_wraps_to_the_first", 5, K_TAB, 1},
+        {"shift_tab_back_to_the_left_column", 4, K_SHIFT_TAB, 2},
+        {"shift_tab_from_the_first_wraps_to_the_last", 1, K_SHIFT_TAB, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CursorField = static_cast<int16_t>(c.from);
+        EXPECT_TRUE(moveByKey(c.key));
+        EXPECT_EQ(CursorField, c.to);
+        decodeField(c.to);
+        EXPECT_EQ(PreferredColumn, DecodedField.column);
+    }
+}
