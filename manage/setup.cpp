@@ -331,6 +331,8 @@ void printerStore() {
 
 // ---- COLOR --------------------------------------------------------------------------
 
+constexpr uint8_t SelectedSampleMark = 0x10;  // the right-pointing triangle of code page 437
+
 int sampleEntry(int field) { return field >= 1 && field <= ColorSampleCount ? ColorSampleEntries[field - 1] : -1; }
 
 // The attribute set the color table came from: the monochrome set in
@@ -386,8 +388,18 @@ uint16_t colorShow() {
 uint16_t colorEdit() {
     int entry = sampleEntry(CurField);
     if (entry < 0) return 1;
+    // The selected sample is marked by an arrow before it while the key is
+    // awaited (the screen's blank column left of each sample).
+    const int markCol = DecodedField.column - 1, markRow = DecodedField.row;
+    auto mark = [&](uint8_t ch) {
+        selectNormal();
+        setCursor(markCol, markRow);
+        putCharStay(ch);
+    };
+    mark(SelectedSampleMark);
     setCursor(DecodedField.column, DecodedField.row);
     uint16_t key = readEvent();
+    mark(' ');
     uint8_t &a = ColourTable[entry];
     if (key == 'F' || key == 'f') {
         a = static_cast<uint8_t>((a & 0xF0) | ((a + 1) & 0x0F));

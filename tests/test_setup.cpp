@@ -339,6 +339,33 @@ INSTANTIATE_TEST_SUITE_P(Prsu2, CustomCodes,
 
 // ---------------------------------------------------------------- COLOR
 
+// The sample the keys F and B act on is marked by an arrow before it, and
+// only that one; the figures typed show in their own sample.
+TEST_F(Setup, TheSelectedSampleIsMarked) {
+    struct Sample {
+        int row, col;
+    } samples[] = {{6, 50}, {8, 50}, {10, 50}, {12, 50}, {12, 63}, {14, 50}, {14, 63}, {16, 50}, {16, 63}};
+    goTo("COLOR");
+    for (int k = 0; k < 9; k++) {
+        if (k > 0) headlessKey(K_TAB);
+        headlessCheck([k, &samples] {
+            SCOPED_TRACE(k + 1);
+            EXPECT_EQ(CursorField, k + 1);
+            int marks = 0;
+            for (int row = 6; row <= 16; row++)
+                for (int col = 0; col < 80; col++)
+                    if (headlessChar(col, row) == 0x10) {
+                        marks++;
+                        EXPECT_EQ(row, samples[k].row);
+                        EXPECT_EQ(col, samples[k].col - 1);
+                    }
+            EXPECT_EQ(marks, 1);
+        });
+    }
+    headlessKey(K_PGDN);
+    run();
+}
+
 struct ColorKey {
     const char *name;
     char key;

@@ -54,4 +54,25 @@ TEST_F(TmuxEntry, AWrongDestinationLetterIsRefusedWithTheChoices) {
     expectTerminalRestored();
 }
 
+// An empty input field shows where it is: a cyan background on the colour
+// display, underlined on the monochrome one (option /B).
+TEST_F(TmuxEntry, EmptyInputFieldsShowTheirExtent) {
+    for (int mono : {0, 1}) {
+        SCOPED_TRACE(mono ? "/B" : "colour");
+        restart();
+        start(80, 25, mono ? "/B" : "");
+        ASSERT_TRUE(waitFor("1993 v2.0"));
+        keys("M-o");
+        keys("p");  // Other > Preparer Setup: the preparer number, empty, asked for on row 9
+        ASSERT_TRUE(waitFor("F10=MENU")) << screen();
+        std::string row = tmux("capture-pane -e -p -t t -S 9 -E 9");
+        bool cyan = row.find("46m") != std::string::npos, underline = row.find("[4m") != std::string::npos ||
+                                                                          row.find(";4m") != std::string::npos ||
+                                                                          row.find("[4;") != std::string::npos;
+        EXPECT_EQ(cyan, !mono) << row;
+        EXPECT_EQ(underline, static_cast<bool>(mono)) << row;
+        ASSERT_NO_FATAL_FAILURE(exitProgram());
+    }
+}
+
 }  // namespace
