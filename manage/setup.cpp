@@ -21,6 +21,7 @@
 #include "display/number.h"
 #include "display/text.h"
 #include "manage/listwin.h"
+#include "manage/returns.h"
 #include "print/printers.h"
 #include "recio/prefs.h"
 #include "recio/records.h"
@@ -34,6 +35,28 @@ namespace {
 const ScreenEntry &currentRow() { return ScreenTable[CurrentScreen]; }
 
 bool isMenuKey(uint16_t k) { return k == K_F10 || altLetter(k) != 0; }
+
+// The return that was open when a setup screen was entered: closed while
+// the screen edits the options or the preparers, and opened again when the
+// screen is left or a menu command runs from it, so that the next print
+// or data screen finds it open.
+struct HeldReturn {
+    bool held = false;
+    char name[sizeof CurrentReturnName] = "";
+} Held;
+
+void holdReturn() {
+    if (ReturnOpen) {
+        Held.held = true;
+        memcpy(Held.name, CurrentReturnName, sizeof Held.name);
+    }
+    closeReturn();
+}
+
+void releaseReturn() {
+    if (Held.held && !ReturnOpen) reopenReturn(Held.name);
+    Held.held = false;
+}
 
 // The key-hint line of a setup screen: the words spread as on a data screen
 // (gaps of at most 4 blanks), centred; each word is clickable as its key.
@@ -95,10 +118,12 @@ Exit leaveByKey(uint16_t key, Save save) {
         if (!isMenuKey(key)) return Exit::None;
         save();
         if (key != K_F10) pushKey(key);
+        releaseReturn();  // a command of the menu works on the return
         if (runMenu()) {
             CurrentSelector = ' ';
             return Exit::Left;
         }
+        holdReturn();
         return Exit::Redraw;
     }
 }
@@ -267,12 +292,13 @@ Exit runSetupEvents(SetupSession &s) {
 }  // namespace
 
 void runSetupScreen(HandlerFn events, bool printerList) {
-    closeReturn();
+    holdReturn();
     for (;;) {
         SetupSession s = {events, printerList};
         s.editing = openSetupScreen(events);
-        if (runSetupEvents(s) == Exit::Left) return;
+        if (runSetupEvents(s) == Exit::Left) break;
     }
+    releaseReturn();
 }
 
 // ---- PRSU and PRSU2 ---------------------------------------------------------------
@@ -536,8 +562,15 @@ PrepStep editPreparer() {
 
 }  // namespace
 
+static void runPreparerLoop();
+
 void runPreparerSetup() {
-    closeReturn();
+    holdReturn();
+    runPreparerLoop();
+    releaseReturn();
+}
+
+static void runPreparerLoop() {
     const ScreenEntry &e = currentRow();
     useFieldTable(e.fields, e.image[0]);
     pointFields(Preparer.slots, 4, Preparer.text, static_cast<int>(sizeof Preparer.text) - 1);
