@@ -14,7 +14,13 @@ static const char *const IntegrityNotice[5] = {
     "that any new returns be entered on a fresh installation of the program.",
 };
 
+void (*StorageFailureReport)(const StorageError &failure);
+
 void storageFailed(const StorageError &failure) {
+    if (StorageFailureReport) {
+        StorageFailureReport(failure);
+        quitProgram(-1);
+    }
     char line[160];
     snprintf(line, sizeof line, "File I/O error %s", failure.text);
     helpBox(IntegrityNotice, 5, 15);

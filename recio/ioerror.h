@@ -6,6 +6,11 @@
 
 [[noreturn]] void storageFailed(const StorageError &failure);
 
+// Set by a program without a screen (the command line): reports a storage
+// failure in its own way instead of the notice and the message box; the
+// program then ends in order with exit code 1 all the same.
+extern void (*StorageFailureReport)(const StorageError &failure);
+
 // The operations of recio hand every failure of the storage layer here.
 inline void mustSucceed(const StorageError &result) {
     if (result) storageFailed(result);
