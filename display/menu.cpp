@@ -33,8 +33,8 @@ constexpr const char *AccessHelp[] = {
 constexpr const char *CopyHelp[] = {"Copy the tax return file you are currently accessing to a new file."};
 constexpr const char *DeleteHelp[] = {"Delete the tax return file you are currently accessing."};
 constexpr const char *ExitHelp[] = {
-    "Exit to the operating system.  To prevent damage to your current",
-    "tax return file, always exit before re-booting or powering down.",
+    "Exit to the operating system.  The return is saved and closed;",
+    "always leave this way before turning the computer off.",
 };
 constexpr const char *Form1040Help[] = {
     "This is part of Form 1040.  The data items which you cannot",

@@ -238,6 +238,18 @@ uint16_t selectReturnFile() {
     return 1;
 }
 
+bool reopenReturn(const char *name) {
+    char trimmed[sizeof CurrentReturnName];
+    trimCopy(trimmed, sizeof trimmed, name);
+    if (!trimmed[0] || !validReturnName(trimmed) || !fileExists(returnFileName(trimmed).c_str())) return false;
+    snprintf(CurrentReturnName, sizeof CurrentReturnName, "%-8.8s", trimmed);
+    ReturnOpen = openReturn(trimmed);
+    if (!ReturnOpen) return false;
+    readHeader();
+    showReturnHeaderLine();
+    return true;
+}
+
 static bool selectReturnHook() { return selectReturnFile() != 0; }
 
 // ---- menu commands ----

@@ -23,6 +23,11 @@ uint16_t checkReturnName(const char *text);  // 0 after "DO NOT INCLUDE PATH, EX
 // The name without trailing blanks, with ".T93" appended unless it has a ".".
 std::string returnFileName(const char *name);
 
+// Opens again, without questions, a return that was open before and whose
+// file still exists (the setup screens close the return while they edit
+// the options); false when it could not be opened.
+bool reopenReturn(const char *name);
+
 // The return list: 1 when a return was opened, 0 after ESC.
 uint16_t selectReturnFile();
 

@@ -21,6 +21,7 @@
 #include "display/number.h"
 #include "display/text.h"
 #include "manage/listwin.h"
+#include "manage/returns.h"
 #include "print/printers.h"
 #include "recio/prefs.h"
 #include "recio/records.h"
@@ -34,6 +35,28 @@ namespace {
 const ScreenEntry &currentRow() { return ScreenTable[CurrentScreen]; }
 
 bool isMenuKey(uint16_t k) { return k == K_F10 || altLetter(k) != 0; }
+
+// The return that was open when a setup screen was entered: closed while
+// the screen edits the options or the preparers, and opened again when the
+// screen is left or a menu command runs from it, so that the next print
+// or data screen finds it open.
+struct HeldReturn {
+    bool held = false;
+    char name[sizeof CurrentReturnName] = "";
+} Held;
+
+void holdReturn() {
+    if (ReturnOpen) {
+        Held.held = true;
+        memcpy(Held.name, CurrentReturnName, sizeof Held.name);
+    }
+    closeReturn();
+}
+
+void releaseReturn() {
+    if (Held.held && !ReturnOpen) reopenReturn(Held.name);
+    Held.held = false;
+}
 
 // The key-hint line of a setup screen: the words spread as on a data screen
 // (gaps of at most 4 blanks), centred; each word is clickable as its key.
@@ -95,10 +118,12 @@ Exit leaveByKey(uint16_t key, Save save) {
         if (!isMenuKey(key)) return Exit::None;
         save();
         if (key != K_F10) pushKey(key);
+        releaseReturn();  // a command of the menu works on the return
         if (runMenu()) {
             CurrentSelector = ' ';
             return Exit::Left;
         }
+        holdReturn();
         return Exit::Redraw;
     }
 }
@@ -267,12 +292,13 @@ Exit runSetupEvents(SetupSession &s) {
 }  // namespace
 
 void runSetupScreen(HandlerFn events, bool printerList) {
-    closeReturn();
+    holdReturn();
     for (;;) {
         SetupSession s = {events, printerList};
         s.editing = openSetupScreen(events);
-        if (runSetupEvents(s) == Exit::Left) return;
+        if (runSetupEvents(s) == Exit::Left) break;
     }
+    releaseReturn();
 }
 
 // ---- PRSU and PRSU2 ---------------------------------------------------------------
@@ -331,6 +357,8 @@ void printerStore() {
 
 // ---- COLOR --------------------------------------------------------------------------
 
+constexpr uint8_t SelectedSampleMark = 0x10;  // the right-pointing triangle of code page 437
+
 int sampleEntry(int field) { return field >= 1 && field <= ColorSampleCount ? ColorSampleEntries[field - 1] : -1; }
 
 // The attribute set the color table came from: the monochrome set in
@@ -386,8 +414,18 @@ uint16_t colorShow() {
 uint16_t colorEdit() {
     int entry = sampleEntry(CurField);
     if (entry < 0) return 1;
+    // The selected sample is marked by an arrow before it while the key is
+    // awaited (the screen's blank column left of each sample).
+    const int markCol = DecodedField.column - 1, markRow = DecodedField.row;
+    auto mark = [&](uint8_t ch) {
+        selectNormal();
+        setCursor(markCol, markRow);
+        putCharStay(ch);
+    };
+    mark(SelectedSampleMark);
     setCursor(DecodedField.column, DecodedField.row);
     uint16_t key = readEvent();
+    mark(' ');
     uint8_t &a = ColourTable[entry];
     if (key == 'F' || key == 'f') {
         a = static_cast<uint8_t>((a & 0xF0) | ((a + 1) & 0x0F));
@@ -524,8 +562,15 @@ PrepStep editPreparer() {
 
 }  // namespace
 
+static void runPreparerLoop();
+
 void runPreparerSetup() {
-    closeReturn();
+    holdReturn();
+    runPreparerLoop();
+    releaseReturn();
+}
+
+static void runPreparerLoop() {
     const ScreenEntry &e = currentRow();
     useFieldTable(e.fields, e.image[0]);
     pointFields(Preparer.slots, 4, Preparer.text, static_cast<int>(sizeof Preparer.text) - 1);

@@ -86,6 +86,9 @@ void kwicLine(char *buffer, int position, int width) {
     kwicFormat(buffer, Subjects[keywordSubject(p)].text, keywordOffset(p), width);
 }
 
+// The keyword stands at column K; what does not fit on one side goes to the
+// other, cut at word ends (a blank), so that no word is split: a word is cut
+// only when the text has no blank where it must be cut.
 void kwicFormat(char *buffer, const char *t, int c, int width) {
     const int n = static_cast<int>(strlen(t));
     const int K = width / 2 - 5, R = width - K;
@@ -95,25 +98,53 @@ void kwicFormat(char *buffer, const char *t, int c, int width) {
         for (int i = 0; i < count && column + i < width; i++)
             if (column + i >= 0) buffer[column + i] = s[i];
     };
+    auto wordStart = [&](int i) { return i == 0 || t[i - 1] == ' '; };
     int d = K - c;
-    int e = d < 0 ? -d : 0;
-    put(d + e, t + e, n - e);
-    if (e > 0) {
-        // Cut off at the left: the last cut-off characters at the right end.
-        int t0 = e;
-        if (R - (n - c) - 4 < e) {
-            t0 = R - (n - c) - 4;
-            if (t0 >= 0) put(width - t0 - 2, "..", 2);
+    if (d < 0) {
+        // Cut off at the left: the line starts with the first word that
+        // begins at column 0 or later, and the words before it stand at the
+        // right end, after ".." when only the last of them fit.
+        int e = -d, s = e;
+        while (s < c && !wordStart(s)) s++;
+        if (!wordStart(s)) s = e;
+        put(d + s, t + s, n - s);
+        int moved = s;
+        while (moved > 0 && t[moved - 1] == ' ') moved--;
+        const int room = R - (n - c) - 4;
+        if (moved <= room) {
+            put(width - moved, t, moved);
+        } else if (room >= 0) {
+            int from = moved - room;
+            while (from < moved && !wordStart(from)) from++;
+            if (from >= moved) from = moved - room;
+            int len = moved - from;
+            put(width - len, t + from, len);
+            put(width - len - (len < room ? 3 : 2), "..", 2);
         }
-        if (t0 > 0) put(width - t0, t + e - t0, t0);
-    } else if (n - c > R) {
-        // Too long at the right: what did not fit at the left end.
-        int o = (n - c) - R;
-        if (d - 4 < o) {
-            o = d - 4;
-            if (o >= 0) put(d - 4, "..", 2);
-        }
-        if (o > 0) put(0, t + c + R, o);
+        return;
+    }
+    if (n - c <= R) {
+        put(d, t, n);
+        return;
+    }
+    // Too long at the right: the line ends with the last word that fits,
+    // and the words after it stand at the left end, with ".." when only the
+    // first of them fit.
+    int cut = c + R;
+    while (cut > c && t[cut] != ' ') cut--;
+    if (cut == c) cut = c + R;
+    put(d, t, cut);
+    int rest = cut;
+    while (rest < n && t[rest] == ' ') rest++;
+    const int len = n - rest, room = d - 4;
+    if (len <= room) {
+        put(0, t + rest, len);
+    } else if (room >= 0) {
+        int take = room;
+        while (take > 0 && t[rest + take] != ' ') take--;
+        if (take == 0) take = room;
+        put(0, t + rest, take);
+        put(take < room ? take + 1 : take, "..", 2);
     }
 }
 

@@ -42,7 +42,7 @@ int Rows = ScreenRows, Cols = ScreenCols;
 // ---- the terminal's capabilities
 
 struct Caps {
-    const char *smcup, *rmcup, *smkx, *rmkx, *civis, *cnorm, *cvvis, *clear, *cup, *sgr0, *bold, *rev;
+    const char *smcup, *rmcup, *smkx, *rmkx, *civis, *cnorm, *cvvis, *clear, *cup, *sgr0, *bold, *rev, *smul;
     const char *setaf, *setab, *setf, *setb, *smacs, *rmacs, *enacs, *acsc, *bel, *smam, *rmam, *xm, *cuf;
     bool am, xenl, mouse;
     int colors;
@@ -71,6 +71,7 @@ void loadCaps() {
     Cap.sgr0 = present(exit_attribute_mode);
     Cap.bold = present(enter_bold_mode);
     Cap.rev = present(enter_reverse_mode);
+    Cap.smul = present(enter_underline_mode);
     Cap.setaf = present(set_a_foreground);
     Cap.setab = present(set_a_background);
     Cap.setf = present(set_foreground);
@@ -166,7 +167,7 @@ void moveTo(int row, int col) {
 
 struct Style {
     int8_t fg, bg;  // terminal colour numbers, -1 for the default
-    bool bold, rev;
+    bool bold, rev, ul;
     bool operator==(const Style &) const = default;
 };
 Style CurStyle;
@@ -178,15 +179,18 @@ const int PcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 bool colourMode() { return !Mono && Cap.colors >= 8 && ((Cap.setaf && Cap.setab) || (Cap.setf && Cap.setb)); }
 
 // The style of a PC attribute byte; false when the text is invisible (the
-// same colour on itself in monochrome).
+// same colour on itself in monochrome). In monochrome, as on a monochrome
+// adapter, foreground 1 on black (bright with 9) is underlined text.
 bool styleOf(uint8_t attr, Style *s) {
     int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
-    *s = Style{-1, -1, false, false};
+    *s = Style{-1, -1, false, false, false};
     if (!colourMode()) {
-        if (bg != 0)
+        if (bg != 0) {
             s->rev = true;
-        else if (fg & 8)
-            s->bold = true;
+        } else {
+            s->bold = (fg & 8) != 0;
+            s->ul = (fg & 7) == 1 && Cap.smul;
+        }
         return fg != bg;
     }
     bool ansi = Cap.setaf && Cap.setab;
@@ -210,15 +214,16 @@ void setAcs(bool on) {
 void resetStyle() {
     setAcs(false);
     emit(Cap.sgr0);
-    CurStyle = Style{-1, -1, false, false};
+    CurStyle = Style{-1, -1, false, false, false};
     StyleKnown = true;
 }
 
 void applyStyle(const Style &s) {
     if (StyleKnown && s == CurStyle) return;
-    if (!StyleKnown || (CurStyle.bold && !s.bold) || (CurStyle.rev && !s.rev)) resetStyle();
+    if (!StyleKnown || (CurStyle.bold && !s.bold) || (CurStyle.rev && !s.rev) || (CurStyle.ul && !s.ul)) resetStyle();
     if (s.bold && !CurStyle.bold) emit(Cap.bold);
     if (s.rev && !CurStyle.rev) emit(Cap.rev);
+    if (s.ul && !CurStyle.ul) emit(Cap.smul);
     bool ansi = Cap.setaf && Cap.setab;
     if (s.fg >= 0 && s.fg != CurStyle.fg) emit(tiparm(ansi ? Cap.setaf : Cap.setf, s.fg));
     if (s.bg >= 0 && s.bg != CurStyle.bg) emit(tiparm(ansi ? Cap.setab : Cap.setb, s.bg));

@@ -51,6 +51,10 @@ struct DeviceName {
 constexpr DeviceName DeviceNames[] = {{"PRN", 0}, {"LPT1", 0}, {"LPT2", 1}, {"LPT3", 2}};
 
 constexpr int DestBoxRow = 9;      // top row of the destination and file boxes
+// The file name field: as wide as the question box can be on the screen
+// (its prompt, the field and the frame's 6 columns in 80).
+constexpr int PrintFileNameWidth = 80 - 6 - 19 - 1;
+static_assert(PrintFileNameWidth < static_cast<int>(sizeof EditText), "the name fits the answer buffer");
 constexpr int PreviewLines = 23;   // lines of a screen preview page (rows 0-22)
 constexpr int WaitStepMs = 20;     // poll interval while the printer does not take bytes
 constexpr int StopGraceMs = 1000;  // a stopped print command gets this long to end by itself
@@ -400,14 +404,18 @@ bool openPort(int port) {
     return true;
 }
 
+// The destination letter: any other key (ENTER too) is refused in an
+// error box that names the choices; nothing is echoed.
 int destinationReader(int col, int row) {
     for (;;) {
         setCursor(col, row);
-        uint16_t k = readKeyEcho();
+        uint16_t k = readEvent();
         if (k < 256) k = static_cast<uint16_t>(upperChar(static_cast<char>(k)));
         if (k == K_ESC) return 0;
         if (k == 'P' || k == 'O' || k == 'A' || (k == 'S' && OfferScreen)) return k;
-        beep();
+        errorBox(OfferScreen ? "MUST BE \"P\", \"S\", \"O\" or \"A\" (ESC TO CANCEL)"
+                             : "MUST BE \"P\", \"O\" or \"A\" (ESC TO CANCEL)",
+                 0);
     }
 }
 
@@ -423,11 +431,11 @@ bool askAboutPath(const char *format, const std::string &path) {
 
 Destination chooseFile(bool append) {
     // Case is kept: file names on this system are case-sensitive (device names are matched in any case).
-    askBoxEdit(DestBoxRow, nullptr, "FILE NAME (or ESC):", 20, "");
+    askBoxEdit(DestBoxRow, nullptr, "FILE NAME (or ESC):", PrintFileNameWidth, "");
     if (LastKey == K_ESC) return DEST_NONE;
-    char typed[21];
-    memcpy(typed, EditText, 20);
-    typed[20] = 0;
+    char typed[PrintFileNameWidth + 1];
+    memcpy(typed, EditText, PrintFileNameWidth);
+    typed[PrintFileNameWidth] = 0;
     trimRight(typed);
     if (!typed[0]) return DEST_NONE;
     std::string path = printFilePath(typed);

@@ -155,6 +155,12 @@ bool formatInto(const DecodedFieldT &d, bool showZero, char *out) {
         return pictureOverflow();
     }
     const char *src = FieldTextArea + d.offset - 1;
+    if (d.type == CheckBoxType) {
+        memset(out, ' ', static_cast<size_t>(d.width));
+        out[0] = src[0] == 'Y' ? 'X' : ' ';
+        out[d.width] = 0;
+        return false;
+    }
     for (int i = 0; i < d.width; i++) {
         unsigned char c = static_cast<unsigned char>(src[i]);
         out[i] = (c >= 32 && c <= 126) ? static_cast<char>(c) : ' ';
@@ -243,6 +249,16 @@ void checkEntry(const DecodedFieldT &d) {
             snprintf(ErrorText, sizeof ErrorText, "MUST BE \"Y\", \"N\", \"1\", \"2\" or BLANK");
         }
         break;
+    case CheckBoxType:
+        // "Y" and "N" are still taken from those used to answering yes or no.
+        if (first && strchr("X1xYy", first)) {
+            FieldText[0] = 'Y';
+        } else if (first && strchr(" N2n", first)) {
+            FieldText[0] = ' ';
+        } else {
+            snprintf(ErrorText, sizeof ErrorText, "MUST BE \"X\", \"1\", or BLANK");
+        }
+        break;
     case 9:
         upperString(FieldText);
         if (!first || !strchr("TSts ", first)) snprintf(ErrorText, sizeof ErrorText, "MUST BE \"T\" or \"S\"");
@@ -263,22 +279,6 @@ void drawText(const DecodedFieldT &d, const char *text, int n) {
     else
         selectDisplay();
     putPadded(d.column, d.row, text, n);
-}
-
-// Nearest input field on the row of the current field strictly right
-// (dir +1) or left (dir -1) of col; 0 when there is none.
-int nearestOnRow(int row, int col, int dir) {
-    int best = 0, bestCol = 0;
-    for (int n = skipCount() + 1; n <= fieldTotal(); n++) {
-        if (!stopsAt(n)) continue;
-        DecodedFieldT d = descriptorOf(n);
-        if (d.row != row || (dir > 0 ? d.column <= col : d.column >= col)) continue;
-        if (!best || (dir > 0 ? d.column < bestCol : d.column > bestCol)) {
-            best = n;
-            bestCol = d.column;
-        }
-    }
-    return best;
 }
 
 // The row nearest to row in direction dir (-1 above, +1 below) that has input
@@ -307,15 +307,15 @@ int farthestRow(int row, int dir) {
     return best;
 }
 
-// On a row: the leftmost (dir +1), rightmost (dir -1) input field, or the
-// one closest to column p (dir 0); the first in table order on a tie.
-int pickOnRow(int row, int dir, int p) {
+// On a row: the input field closest to column p, the first in table order
+// on a tie.
+int pickOnRow(int row, int p) {
     int best = 0, bestKey = 0;
     for (int n = skipCount() + 1; n <= fieldTotal(); n++) {
         if (!stopsAt(n)) continue;
         DecodedFieldT d = descriptorOf(n);
         if (d.row != row) continue;
-        int key = dir > 0 ? d.column : dir < 0 ? -d.column : abs(d.column - p);
+        int key = abs(d.column - p);
         if (!best || key < bestKey) {
             best = n;
             bestKey = key;
@@ -330,21 +330,6 @@ void preferCurrent() {
     if (validCurrent()) PreferredColumn = static_cast<int16_t>(descriptorOf(CursorField).column);
 }
 
-bool tabMove(int dir) {
-    if (!validCurrent()) return dir > 0 ? firstInputField() : lastInputField();
-    DecodedFieldT cur = descriptorOf(CursorField);
-    int target = nearestOnRow(cur.row, cur.column, dir);
-    if (!target) {
-        int r = nearestRow(cur.row, dir);
-        if (r >= 0) target = pickOnRow(r, dir, 0);
-    }
-    if (target) {
-        CursorField = static_cast<int16_t>(target);
-        return true;
-    }
-    return dir > 0 ? firstInputField() : lastInputField();
-}
-
 // Up (dir -1: rows above) and down (dir +1: rows below) with the preferred
 // column; stays when no other row has input fields.
 void verticalMove(int dir) {
@@ -356,7 +341,7 @@ void verticalMove(int dir) {
     int r = nearestRow(row, dir);
     if (r < 0) r = farthestRow(row, -dir);
     if (r < 0) return;
-    int target = pickOnRow(r, 0, PreferredColumn);
+    int target = pickOnRow(r, PreferredColumn);
     if (target) CursorField = static_cast<int16_t>(target);
 }
 
@@ -449,17 +434,20 @@ uint16_t editField(const uint16_t *terminators) {
         errorBox(ErrorText, 0);
         ErrorText[0] = 0;
     }
-    // 11-12: show the entry as checked, then store it.
+    // 11-12: store the entry as checked, then show it as stored: a number
+    // in its picture at once, a check box as its mark.
     setCursor(d.column, d.row);
-    if (!d.special || callHandlerFor(n, d, EV_SHOW_FIELD) != 0) {
-        selectInput();
-        putPadded(d.column, d.row, FieldText, ew);
-    }
+    bool shown = !d.special || callHandlerFor(n, d, EV_SHOW_FIELD) != 0;
     // The handler's answers may have moved the record: check the place again.
     if (isNumericType(d.type)) {
         if (usable(d)) FieldSlots[d.offset] = EnteredValue;
     } else {
         storeText();
+    }
+    if (shown) {
+        formatInto(d, true, FieldText);
+        selectInput();
+        putPadded(d.column, d.row, FieldText, ew);
     }
     PreferredColumn = static_cast<int16_t>(d.column);
     return LastKey;
@@ -515,14 +503,15 @@ bool lastInputField() {
 
 bool moveByKey(uint16_t key) {
     switch (key) {
+    // TAB goes on as ENTER does, in the order the form is filled in (the
+    // field order of the screen, down a column of lines before the next
+    // column); shift-TAB goes back the same way.
     case K_TAB:
-        tabMove(+1);
-        break;
-    case K_SHIFT_TAB:
-        tabMove(-1);
-        break;
     case K_ENTER:
         nextInputField();
+        break;
+    case K_SHIFT_TAB:
+        prevInputField();
         break;
     case K_UP:
         verticalMove(-1);

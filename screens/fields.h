@@ -23,6 +23,10 @@ constexpr FieldDesc makeFieldDesc(int col, int row, int special, int offset, boo
                       static_cast<uint8_t>((width & 0x7F) | (input ? 0x80 : 0))}};
 }
 
+// Input type of a check box: "X" (or "1") checks it, a blank clears it. A
+// checked box is stored as "Y", the value the forms read, and shown as "X".
+constexpr int CheckBoxType = 20;
+
 struct DecodedFieldT {
     int column, row, width, type, special, offset;
     bool upper, input;
@@ -37,7 +41,7 @@ constexpr DecodedFieldT decodeFieldDesc(const FieldDesc &f) {
                          type,
                          static_cast<int>((w0 >> 12) & 0x0F),
                          static_cast<int>(w1 & 0x3FF),
-                         ((w1 & 0x400) != 0) || type == 7 || type == 8 || type == 9,
+                         ((w1 & 0x400) != 0) || type == 7 || type == 8 || type == 9 || type == CheckBoxType,
                          (f.bytes[4] & 0x80) != 0};
 }
 

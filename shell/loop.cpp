@@ -511,6 +511,17 @@ bool placeCursor() {
     return nextInputField();
 }
 
+// The top row of the instance hint: row 18, unless the field the cursor
+// starts in stands there; then row 3, so that the field being edited never
+// draws over the box (it stays open until the first key is done).
+int pendingHintRow(bool editing) {
+    constexpr int Low = 18, High = 3;
+    if (!editing) return Low;
+    decodeField(CursorField);
+    int last = Low + PendingHintCount + 1;
+    return DecodedField.row >= Low && DecodedField.row <= last ? High : Low;
+}
+
 // Opens the screen: false when it is not to be run as a data screen (no
 // instance chosen, or an order blank without its file).
 bool openDataScreen(ScreenEntry &e, bool forcePrompt, uint16_t &mask, bool &editing) {
@@ -529,7 +540,7 @@ bool openDataScreen(ScreenEntry &e, bool forcePrompt, uint16_t &mask, bool &edit
     editing = placeCursor();
     if (editing) mask |= HINT_FIELDS;
     noteBackHistory();
-    if (PendingHint) helpBox(PendingHint, PendingHintCount, 18);
+    if (PendingHint) helpBox(PendingHint, PendingHintCount, pendingHintRow(editing));
     return true;
 }
 

@@ -19,6 +19,7 @@
 
 #include "display/number.h"
 #include "display/text.h"
+#include "platform/files.h"
 #include "print/dest.h"
 #include "print/printers.h"
 #include "storage/prefs.h"
@@ -150,11 +151,39 @@ TEST_F(DestTest, BoxShowsPrinterAndChoicesAndIgnoresScreenWhenNotOffered) {
 
     captureRow(11, &choices);
     int beeps = headlessBeeps();
-    headlessKeys({'s', 'x', K_ESC});
+    // 'S', 'X' and ENTER are refused alike, each in an error box that names
+    // the choices; ESC closes it and the choice is asked again.
+    std::string refusedS, refusedX, refusedEnter, answer;
+    headlessKey('s');
+    captureRow(11, &refusedS);
+    headlessKeys({K_ESC, 'x'});
+    captureRow(11, &refusedX);
+    headlessKeys({K_ESC, K_ENTER});
+    captureRow(11, &refusedEnter);
+    headlessKey(K_ESC);
+    captureRow(11, &answer);
+    headlessKey(K_ESC);
     EXPECT_EQ(ChooseDestination(false), DEST_NONE);
     EXPECT_NE(choices.find("Select: Printer, File-Overwrite, File-Append"), std::string::npos) << choices;
     EXPECT_EQ(choices.find("Screen"), std::string::npos);
-    EXPECT_EQ(headlessBeeps() - beeps, 2);  // 'S' and 'X' are refused alike
+    for (const std::string *refused : {&refusedS, &refusedX, &refusedEnter})
+        EXPECT_NE(refused->find("MUST BE \"P\", \"O\" or \"A\" (ESC TO CANCEL)"), std::string::npos) << *refused;
+    // Back at the choice, nothing typed shows at the answer place.
+    EXPECT_NE(answer.find("File-Append  _"), std::string::npos) << answer;
+    EXPECT_EQ(headlessBeeps() - beeps, 3);
+}
+
+TEST_F(DestTest, AWrongLetterIsRefusedWithTheChoicesIncludingTheScreen) {
+    std::string refused;
+    headlessKey('Q');
+    captureRow(11, &refused);
+    headlessKeys({K_ESC, 'o'});
+    headlessType("abcdefghijklmnopqrstuvwxyz0123456789.pdf\n");
+    EXPECT_EQ(ChooseDestination(true), DEST_FILE);
+    CloseOutput();
+    EXPECT_NE(refused.find("MUST BE \"P\", \"S\", \"O\" or \"A\" (ESC TO CANCEL)"), std::string::npos) << refused;
+    // A long file name is kept whole, in the case typed.
+    EXPECT_TRUE(fileExists("abcdefghijklmnopqrstuvwxyz0123456789.pdf"));
 }
 
 TEST_F(DestTest, ScreenChoiceClearsTheStatusLine) {

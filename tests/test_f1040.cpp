@@ -800,7 +800,8 @@ TEST_F(Form1040Session, AJointReturnTypedIntoTheScreensOwesTheTaxLessWithholding
         EXPECT_EQ(amountAt(6, 72), "2");
         EXPECT_EQ(amountAt(22, 72), "4");
         EXPECT_EQ(headlessRow(13).substr(4, 7), "ANN DOE");
-        EXPECT_EQ(headlessRow(14).substr(24, 1), "Y");
+        // The under-age-1 box takes the Y typed: stored "Y", shown checked.
+        EXPECT_EQ(headlessRow(14).substr(24, 1), "X");
         EXPECT_EQ(ReturnTotals[totals::total_exemptions], 4);
     });
     headlessKey(K_PGDN);

@@ -835,3 +835,112 @@ TEST_F(Fields, BadDescriptorsStayInsideTheRecordAndTheScreen) {
     decodeField(9);
     EXPECT_FALSE(fieldUsable());
 }
+
+// Two columns of lines, numbered down the left column first: TAB and
+// shift-TAB follow the numbers, not the rows.
+TEST_F(Fields, TabFollowsTheFieldOrderDownAColumn) {
+    const FieldDesc columns[] = {
+        makeFieldDesc(10, 4, 0, 1, false, 1, 9, true),   // 1 left column, line 1
+        makeFieldDesc(10, 5, 0, 2, false, 1, 9, true),   // 2 left column, line 2
+        makeFieldDesc(10, 6, 0, 3, false, 1, 9, false),  // 3 left column, a total (display only)
+        makeFieldDesc(50, 4, 0, 4, false, 1, 9, true),   // 4 right column, line 3
+        makeFieldDesc(50, 5, 0, 5, false, 1, 9, true),   // 5 right column, line 4
+    };
+    useFieldTable(columns, 5);
+    SkipLeading = 0;
+    struct Case {
+        const char *name;
+        int from;
+        uint16_t key;
+        int to;
+    } cases[] = {
+        {"tab_down_the_left_column", 1, K_TAB, 2},
+        {"tab_passes_the_total_to_the_right_column", 2, K_TAB, 4},
+        {"tab_down_the_right_column", 4, K_TAB, 5},
+        {"tab_from_the_last_wraps_to_the_first", 5, K_TAB, 1},
+        {"shift_tab_back_to_the_left_column", 4, K_SHIFT_TAB, 2},
+        {"shift_tab_from_the_first_wraps_to_the_last", 1, K_SHIFT_TAB, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CursorField = static_cast<int16_t>(c.from);
+        EXPECT_TRUE(moveByKey(c.key));
+        EXPECT_EQ(CursorField, c.to);
+        decodeField(c.to);
+        EXPECT_EQ(PreferredColumn, DecodedField.column);
+    }
+}
+
+// A check box takes X as the manual says; the forms read "Y" for a checked
+// box, so that is what is stored, and the screen shows the box as checked.
+TEST_F(Fields, CheckBoxTakesXStoresYAndShowsX) {
+    struct Case {
+        const char *name;
+        char before, typed;
+        char stored, shown;
+    } cases[] = {
+        {"x_checks", ' ', 'x', 'Y', 'X'},         {"capital_x_checks", ' ', 'X', 'Y', 'X'},
+        {"one_checks", ' ', '1', 'Y', 'X'},       {"y_still_checks", ' ', 'y', 'Y', 'X'},
+        {"blank_clears", 'Y', ' ', ' ', ' '},     {"n_clears", 'Y', 'n', ' ', ' '},
+        {"two_clears", 'Y', '2', ' ', ' '},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldDesc t[] = {one(CheckBoxType, 1, 60)};
+        useFieldTable(t, 1);
+        store(60, std::string(1, c.before));
+        headlessKeys({static_cast<uint16_t>(c.typed), K_ENTER});
+        EXPECT_EQ(edit(1), K_ENTER);
+        EXPECT_EQ(text[59], c.stored);
+        EXPECT_EQ(cells(10, 5, 1)[0], c.shown);
+    }
+    // Drawn from the record: a stored "Y" shows as X, anything else as blank.
+    for (char stored : {'Y', 'N', ' '}) {
+        FieldDesc t[] = {one(CheckBoxType, 1, 60)};
+        useFieldTable(t, 1);
+        store(60, std::string(1, stored));
+        decodeField(1);
+        drawField(1);
+        EXPECT_EQ(cells(10, 5, 1)[0], stored == 'Y' ? 'X' : ' ') << stored;
+    }
+    // Anything else is refused with the check box message; the box keeps its mark.
+    FieldDesc t[] = {one(CheckBoxType, 1, 60)};
+    useFieldTable(t, 1);
+    store(60, "Y");
+    headlessKeys({'Q', K_ENTER});
+    headlessKey(K_ESC);  // closes the error box
+    headlessKey(K_ESC);  // leaves the edit
+    int beeps = headlessBeeps();
+    EXPECT_EQ(edit(1), K_ESC);
+    EXPECT_EQ(headlessBeeps(), beeps + 1);
+    EXPECT_EQ(text[59], 'Y');
+    EXPECT_EQ(cells(10, 5, 1)[0], 'X');
+}
+
+// An amount accepted in a field shows in its picture at once, not only when
+// the screen is drawn again.
+TEST_F(Fields, AnAcceptedAmountShowsInItsPictureAtOnce) {
+    struct Case {
+        const char *name;
+        int type, width;
+        const char *typed, *shown;
+    } cases[] = {
+        {"whole_dollars", 1, 9, "41000", "41,000 "},
+        {"negative", 1, 9, "-1234", "1,234-"},
+        {"cents", 12, 9, "23456.78", "23,456.78 "},
+        {"zero_shows_0", 1, 9, "0", "0 "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldDesc t[] = {one(c.type, c.width, 3)};
+        useFieldTable(t, 1);
+        slots[3] = 0;
+        headlessType(c.typed);
+        headlessKey(K_ENTER);
+        EXPECT_EQ(edit(1), K_ENTER);
+        // Right-aligned over the field, the last column for the sign.
+        std::string tail = c.shown;
+        std::string expect = std::string(static_cast<size_t>(c.width + 1) - tail.size(), ' ') + tail;
+        EXPECT_EQ(cells(10, 5, c.width + 1), expect);
+    }
+}

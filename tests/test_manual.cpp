@@ -674,7 +674,7 @@ TEST_F(ManualTest, DestinationBoxOffersNoScreenAndIgnoresS) {
     writeBytes(ManualFileName, manualText({"one"}));
     std::string choice;
     headlessCheck([&choice] { choice = headlessRowTrim(11); });
-    headlessKey('S');
+    headlessKeys({'S', K_ESC});  // refused in an error box, closed with ESC
     int beeps = headlessBeeps();
     ASSERT_EQ(printTo("S.TXT"), 1);
     EXPECT_EQ(headlessBeeps(), beeps + 1);

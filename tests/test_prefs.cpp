@@ -635,7 +635,14 @@ TEST_F(Prefs, DeliveredFilesReadBackThroughTheProgram) {
     EXPECT_EQ(Options.UseBold, 1);
     EXPECT_EQ(Options.screenMethod, '1');
     EXPECT_EQ(Options.displayType, '1');
-    EXPECT_EQ(memcmp(Options.monoSet, DefaultColours, 14), 0);
+    // The monochrome set is the built-in table but for the input fields.
+    for (int i = 0; i < 14; i++)
+        if (i != CT_INPUT) EXPECT_EQ(Options.monoSet[i], DefaultColours[i]) << i;
+    // An input field shows its extent even when it is empty: on a colour
+    // display a background other than the screen's, on a monochrome one
+    // the underline (foreground 1 on black, 9 when bright).
+    EXPECT_NE(Options.colourSet[CT_INPUT] & 0x70, Options.colourSet[CT_NORMAL] & 0x70);
+    EXPECT_EQ(Options.monoSet[CT_INPUT] & 0x77, 0x01);
     EXPECT_EQ(std::string(Options.orderFormCode, 8), "ORV93-01");
     // Every colour that something is drawn in is visible on both displays.
     for (const uint8_t *set : {Options.colourSet, Options.monoSet})

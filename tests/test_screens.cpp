@@ -1043,3 +1043,60 @@ TEST_F(Compiler, WholeDirectoryNeedsEveryRowAndNoStrayFile) {
 }
 
 }  // namespace
+
+// TAB goes on in the order the form is filled in: on a screen with two
+// columns of lines down the left column first, on a row of a table from one
+// column to the next, and from a gift's description to its amount.
+TEST(ScreenSources, TabFollowsTheFormOnScreensWithColumns) {
+    static int32_t slots[200];
+    static char text[1001];
+    struct Where {
+        int offset;
+        bool numeric;
+    };
+    auto slotAt = [](int slot) { return Where{slot, true}; };
+    auto textAt = [](TextField f) { return Where{f.position, false}; };
+    struct Case {
+        const char *name, *screen;
+        Where from;
+        uint16_t key;
+        Where to;
+    } cases[] = {
+        {"gift_description_to_amount", "AC", textAt(recA010::gift_description[0]), K_TAB,
+         slotAt(recA010::gift_amount[0])},
+        {"gift_limit_to_next_description", "AC", slotAt(recA010::gift_limit[0]), K_TAB,
+         textAt(recA010::gift_description[1])},
+        {"schedule_c_line_8_to_line_9", "CD", slotAt(recC010::line8), K_TAB, slotAt(recC010::line9)},
+        {"schedule_c_back_from_line_9", "CD", slotAt(recC010::line9), K_SHIFT_TAB, slotAt(recC010::line8)},
+        {"form_8829_direct_to_indirect", "8829B", slotAt(rec8829A::line9a), K_TAB, slotAt(rec8829A::line9b)},
+        {"form_8829_indirect_to_next_line", "8829B", slotAt(rec8829A::line9b), K_TAB, slotAt(rec8829A::line10a)},
+        {"schedule_e_rents_to_royalties", "ER", slotAt(recE010::rents), K_TAB, slotAt(recE010::royalties)},
+        {"schedule_e_line_15_to_line_16", "ER", slotAt(recE010::supplies), K_TAB, slotAt(recE010::taxes)},
+        {"form_2441_address_to_city", "2441", textAt(rec2441A::provider_address[0]), K_TAB,
+         textAt(rec2441A::provider_city[0])},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(findScreen(c.screen));
+        const ScreenEntry &e = ScreenTable[CurrentScreen];
+        useFieldTable(e.fields, e.image[0]);
+        FieldSlots = slots;
+        FieldSlotCount = 200;
+        FieldTextArea = text;
+        FieldTextSize = 1000;
+        SkipLeading = 0;
+        auto numberOf = [&](Where w) {
+            for (int n = 1; n <= FieldCount; n++) {
+                decodeField(n);
+                if (DecodedField.offset == w.offset && isNumeric() == w.numeric) return n;
+            }
+            return 0;
+        };
+        int from = numberOf(c.from), to = numberOf(c.to);
+        ASSERT_GT(from, 0);
+        ASSERT_GT(to, 0);
+        CursorField = static_cast<int16_t>(from);
+        EXPECT_TRUE(moveByKey(c.key));
+        EXPECT_EQ(CursorField, to);
+    }
+}

@@ -14,6 +14,7 @@
 
 #include "display/menu.h"
 #include "recio/taxreturn.h"
+#include "manage/returns.h"
 #include "manage/setup.h"
 #include "manage/tpi.h"
 #include "print/printcmd.h"
@@ -339,6 +340,33 @@ INSTANTIATE_TEST_SUITE_P(Prsu2, CustomCodes,
 
 // ---------------------------------------------------------------- COLOR
 
+// The sample the keys F and B act on is marked by an arrow before it, and
+// only that one; the figures typed show in their own sample.
+TEST_F(Setup, TheSelectedSampleIsMarked) {
+    struct Sample {
+        int row, col;
+    } samples[] = {{6, 50}, {8, 50}, {10, 50}, {12, 50}, {12, 63}, {14, 50}, {14, 63}, {16, 50}, {16, 63}};
+    goTo("COLOR");
+    for (int k = 0; k < 9; k++) {
+        if (k > 0) headlessKey(K_TAB);
+        headlessCheck([k, &samples] {
+            SCOPED_TRACE(k + 1);
+            EXPECT_EQ(CursorField, k + 1);
+            int marks = 0;
+            for (int row = 6; row <= 16; row++)
+                for (int col = 0; col < 80; col++)
+                    if (headlessChar(col, row) == 0x10) {
+                        marks++;
+                        EXPECT_EQ(row, samples[k].row);
+                        EXPECT_EQ(col, samples[k].col - 1);
+                    }
+            EXPECT_EQ(marks, 1);
+        });
+    }
+    headlessKey(K_PGDN);
+    run();
+}
+
 struct ColorKey {
     const char *name;
     char key;
@@ -411,3 +439,48 @@ TEST_F(Setup, OutputModeAndDisplayTypeApplyAtOnce) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the open return
+
+// A setup screen closes the return while it edits the options or the
+// preparers; leaving it opens the same return again, so the next data
+// screen or print finds it, and a menu command run from it sees it open.
+TEST_F(Setup, LeavingASetupScreenReopensTheReturn) {
+    openNewReturn("KEEP");
+    snprintf(CurrentReturnName, sizeof CurrentReturnName, "%-8.8s", "KEEP");  // as the return list sets it
+    ASSERT_EQ(ReturnOpen, 1);
+    PutRec(&HeaderRecord, 1);
+    goTo("PREP");
+    headlessCheck([] { EXPECT_EQ(ReturnOpen, 0) << "closed while the preparers are edited"; });
+    headlessKey(K_PGDN);  // to W2, a screen of the return
+    headlessCheck([] {
+        EXPECT_EQ(ReturnOpen, 1);
+        EXPECT_EQ(std::string(CurrentReturnName, 8), "KEEP    ");
+        EXPECT_FALSE(screenShows("YOU MUST SELECT A TAXPAYER"));
+        EXPECT_FALSE(screenShows("No Tax Returns on File"));
+        EXPECT_EQ(headlessRow(2).substr(0, 4), "KEEP");
+    });
+    run();
+    EXPECT_EQ(ScreenTable[CurrentScreen].name, std::string("W2   "));
+}
+
+TEST_F(Setup, AMenuCommandFromASetupScreenFindsTheReturnOpen) {
+    openNewReturn("KEEP");
+    snprintf(CurrentReturnName, sizeof CurrentReturnName, "%-8.8s", "KEEP");
+    PutRec(&HeaderRecord, 1);
+    goTo("COLOR");
+    headlessKeys({altKey('P'), 'f'});  // Print > Full Tax Return
+    headlessCheck([] {
+        EXPECT_EQ(ReturnOpen, 1);
+        EXPECT_FALSE(screenShows("MUST SELECT A TAX RETURN IN ORDER TO PRINT")) << headlessScreen();
+    });
+    headlessKey(K_ESC);
+    run();
+    // Back on the setup screen the return is closed again, until it is left.
+    EXPECT_EQ(ScreenTable[CurrentScreen].name, std::string("COLOR"));
+    EXPECT_EQ(ReturnOpen, 0);
+    headlessKey(K_PGUP);
+    run();
+    EXPECT_EQ(ReturnOpen, 1);
+    EXPECT_EQ(std::string(CurrentReturnName, 8), "KEEP    ");
+}

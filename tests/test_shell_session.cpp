@@ -317,3 +317,43 @@ TEST_F(Session, StoredValuesChangedByTheOpeningRecalculationMarkTheRecordModifie
     GetRec(&SecondRecord, "6251A");
     EXPECT_EQ(SecondRecord.numbers[2], 10);
 }
+
+// The instance hint box of W-2 stands over the lower lines of the form; when
+// the cursor starts in one of them (state income tax, on row 19) the box
+// moves up, so that the field being edited keeps off it and the box keeps
+// its frame whole.
+TEST_F(Session, TheInstanceHintKeepsOffTheFieldBeingEdited) {
+    openNewReturn("HINT");
+    storeInstance("W010 ", 'A');
+    ASSERT_TRUE(findScreen("W2"));
+    int w2 = CurrentScreen;
+    struct Case {
+        const char *name;
+        int startAfter;  // the cursor starts in the next input field
+        int fieldRow;
+    } cases[] = {{"first_field", 0, 0}, {"state_income_tax", 20, 19}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        HintQuota[0] = 2;
+        CurrentScreen = static_cast<int16_t>(w2);
+        ScreenTable[w2].lastSelector = 'A';  // the latest one accessed: the hint
+        CurrentSelector = ' ';
+        SubjectIndexField = static_cast<int16_t>(c.startAfter);
+        headlessCheck([c] {
+            // The hint's frame: its first line, then the right border on every row.
+            int top = -1;
+            for (int r = 0; r < 24 && top < 0; r++)
+                if (headlessRow(r).find("There can be more than one instance") != std::string::npos) top = r - 1;
+            ASSERT_GE(top, 0) << headlessScreen();
+            int right = 79;
+            while (right > 0 && headlessChar(right, top) != 0xBF) right--;
+            ASSERT_GT(right, 40) << headlessRow(top);
+            for (int r = top + 1; r <= top + 2; r++) EXPECT_EQ(headlessChar(right, r), 0xB3) << headlessRow(r);
+            EXPECT_EQ(headlessChar(right, top + 3), 0xD9) << headlessRow(top + 3);
+            decodeField(CursorField);
+            if (c.fieldRow) EXPECT_EQ(DecodedField.row, c.fieldRow);
+            EXPECT_TRUE(DecodedField.row < top || DecodedField.row > top + 3) << "the field stands clear of the box";
+        });
+        run();
+    }
+}

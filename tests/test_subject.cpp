@@ -187,14 +187,29 @@ std::vector<KwicCase> kwicCases() {
     for (int i = 0; i < 7; i++) digits += "0123456789";  // 70 characters, T[k] = k mod 10
     std::string fives = "0123456789012345678901234567890123456789012345678901234567890123456789";
     return {
-        // d = 25 - 31 = -6: six characters cut off at the left stand at
-        // columns 54-59 without "..", since 35 - 9 - 4 = 22 >= 6.
-        {"cut_left_wraps_right", "Self-employed health insurance deduction", 31,
-         "mployed health insurance deduction" + std::string(20, ' ') + "Self-e"},
-        // At its first word: T[0..34] from column 25; 15 more do not fit and
-        // stand at column 0 (d - 4 = 21 >= 15).
+        // d = 25 - 31 = -6: "Self-employed" would be cut at its sixth
+        // character; the whole word stands at columns 47-59 instead (35 - 9
+        // - 4 = 22 columns are free), the line starts with "health" at 8.
+        {"cut_left_wraps_right_at_a_word", "Self-employed health insurance deduction", 31,
+         std::string(8, ' ') + "health insurance deduction" + std::string(13, ' ') + "Self-employed"},
+        // At its first word: T[0..34] from column 25 ends with a whole word;
+        // the 14 after the blank stand at column 0 (d - 4 = 21 >= 14).
         {"too_long_wraps_left", "Earned Income Credit - Extra Credit for Child Born", 0,
-         " for Child Born" + std::string(10, ' ') + "Earned Income Credit - Extra Credit"},
+         "for Child Born" + std::string(11, ' ') + "Earned Income Credit - Extra Credit"},
+        // Column 25 + 35 would split "Worksheet": the line ends after
+        // "Limitation" and "Worksheet" goes to the left end.
+        {"a_word_is_not_split_at_the_right", "Child/Dependent Care Credit Limitation Worksheet", 6,
+         "Worksheet" + std::string(10, ' ') + "Child/Dependent Care Credit Limitation" + std::string(3, ' ')},
+        // At "ee" (d = 13) the line ends with "pp"; of the words after it
+        // only those that fit d - 4 = 9 columns stand at the left, then "..".
+        {"only_whole_words_before_the_dots", "aa bb cc dd ee ff gg hh ii jj kk ll mm nn oo pp qq rr ss tt uu vv", 12,
+         "qq rr ss ..  aa bb cc dd ee ff gg hh ii jj kk ll mm nn oo pp"},
+        // At "pp" (d = -20) the line starts with "hh", the first whole word
+        // from column 0; of the words before it the last that fit the 11
+        // free columns stand at the right end after "..".
+        {"cut_left_whole_words_after_the_dots",
+         "aa bb cc dd ee ff gg hh ii jj kk ll mm nn oo pp qq rr ss tt uu vv", 45,
+         " hh ii jj kk ll mm nn oo pp qq rr ss tt uu vv  ..dd ee ff gg"},
         // d = -15, e = 15; 35 - 30 - 4 = 1 < 15: t = 1, ".." at 57, T[14] at 59.
         {"cut_left_with_dots", digits, 40, digits.substr(15) + "  .." + digits.substr(14, 1)},
         // d = 15; 60 - 35 = 25 do not fit, but d - 4 = 11 < 25: ".." at 11, T[45..55] at 0.

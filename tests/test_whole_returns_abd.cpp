@@ -55,7 +55,7 @@ class ScheduleReturn : public ReturnSession {
         pageDown();                  // AI
         entries({"7800"});           // 9a
         pageDown();                  // AC
-        entries({"UNITED WAY", "1", "50", "1200"});
+        entries({"UNITED WAY", "1200", "1", "50"});
         calculate();
     }
 };
@@ -170,7 +170,7 @@ TEST_F(ScheduleReturn, AJointReturnThatItemizesWithTheLimitation) {
     pageDown();  // AI
     entries({"11000", "", "", "", "", "", "800"});
     pageDown();  // AC
-    entries({"CHURCH", "1", "50", "3000", "GOODWILL", "2", "30", "650"});
+    entries({"CHURCH", "3000", "1", "50", "GOODWILL", "650", "2", "30"});
     pageDown();  // AO
     entries({"", "UNION DUES", "2600", "", "", "TAX PREPARATION", "900", "INVESTMENT ADVICE", "700"});
     calculate();

@@ -45,7 +45,7 @@ class MinimumTaxReturn : public ReturnSession {
         pageDown();                  // AI
         entries({"10000"});          // 9a
         pageDown();                  // AC
-        entries({"UNITED WAY", "1", "50", "3000"});
+        entries({"UNITED WAY", "3000", "1", "50"});
     }
     // Worked out in ALargeLongTermGainUnderTheWorksheetAndASmallMinimumTax.
     static void typeGain() {

@@ -88,7 +88,7 @@ int fieldSpan(const Field &f) { return numericType(f.type) ? f.width + 1 : f.wid
 const std::map<std::string, int> TypeNames = {
     {"text", 0},  {"amount", 1}, {"date", 2},  {"dateword", 3}, {"check", 7},  {"yesno", 8},  {"person", 9},
     {"number", 10}, {"dec1", 11}, {"dec2", 12}, {"dec3", 13},   {"dec4", 14},  {"dec5", 15}, {"dec6", 16},
-    {"dec7", 17}, {"dec8", 18},  {"dec9", 19},
+    {"dec7", 17}, {"dec8", 18},  {"dec9", 19}, {"box", 20},
 };
 
 bool parseType(const std::string &s, int &type) {
