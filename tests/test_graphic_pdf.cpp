@@ -287,6 +287,33 @@ TEST_F(PdfCopy, TheGraphicForm1040AndATextPageReadBackWithAPdfReader) {
     EXPECT_FALSE(underlined(24)) << "twice, columns 22-26";
 }
 
+// An underlined word over a line of the tallest characters: at 288 dpi (4
+// dots a point) at least 1.5 points of white lie between the underline and
+// the line below.
+TEST_F(PdfCopy, UnderlinesStayClearOfTheLineBelow) {
+    pdfOutputBegin();
+    for (char c : std::string("     \033&dDunder lined\033&d@\r\n     (|dlbh)(|dlb\r\f")) pdfOutputText(static_cast<uint8_t>(c));
+    pdfOutputEnd();
+    std::string path = dir + "/lines.pdf";
+    writeFile(path, Pdf);
+    Picture p = render(path, 1, 288);
+    ASSERT_GT(p.width, 0);
+    auto darkRow = [&](int y) {
+        for (int x = static_cast<int>((18 + 7.2 * 5) * 4); x < static_cast<int>((18 + 7.2 * 16) * 4); x++)
+            if (p.at(x, y)) return true;
+        return false;
+    };
+    int baseline = (18 + 9) * 4, next = baseline + 12 * 4;
+    int y = baseline + 1;
+    while (y < next && !darkRow(y)) y++;
+    ASSERT_LT(y, next) << "no underline under the first line";
+    while (y < next && darkRow(y)) y++;
+    int underlineEnd = y;
+    while (y < next + 8 && !darkRow(y)) y++;
+    ASSERT_LT(y, next) << "the tall characters of the second line reach above its baseline";
+    EXPECT_GE(y - underlineEnd, 6) << "white rows between the underline and the line below";
+}
+
 TEST_F(PdfCopy, NothingPrintedMakesNoDocument) {
     pdfOutputBegin();
     for (char c : std::string("\033&d@\033(s0B")) pdfOutputText(static_cast<uint8_t>(c));
