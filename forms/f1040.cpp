@@ -181,8 +181,10 @@ void carriedIncomeLines12To21(TaxReturn &r, const RecordLines &f) {
     f[line14] = scheduleD ? 0 : r.total(totals::capital_gain_distributions);
     f[line16a] = add({both(r, totals::ira_distributions)});
     f[line16b] = add({both(r, totals::ira_distributions_taxable)});
-    f[line17a] = r.total(totals::pensions);
+    // 17a holds the pensions received only when part of them is not taxed;
+    // a fully taxable pension goes on 17b alone.
     f[line17b] = r.total(totals::pensions_taxable);
+    f[line17a] = r.total(totals::pensions) == f[line17b] ? 0 : r.total(totals::pensions);
     f[line18] = r.total(totals::sched_e_result);
     f[line19] = add({both(r, totals::sched_f_net)});
     // 21a only when part of the benefits is taxable.

@@ -3,8 +3,9 @@
 // and one-half of the AGI over the box's threshold, 15 % of what is left.
 // When the return has schedule activity and a high enough income, the
 // credit is held to the regular tax less the tentative minimum tax of Form
-// 6251. Passes totals::sched_r_credit (Form 1040 line 42) and
-// status::sched_r_credit_limited.
+// 6251. It is never more than the tax of Form 1040 line 40 less the child
+// care credit of line 41. Passes totals::sched_r_credit (Form 1040 line 42)
+// and status::sched_r_credit_limited.
 //
 // Record "R010" is named in data/schemas/R010.sch; stored in every return
 // file, its places must not change. Example: single, 65,
@@ -127,6 +128,12 @@ struct Form {
         }
     }
 
+    // The credit is at most the tax of Form 1040 line 40 left after the
+    // child care credit of line 41.
+    void heldToTheTax() {
+        f[credit] = minAmount(f[credit], notNegative(subtract(r.total(totals::line40_tax), r.total(totals::care_credit))));
+    }
+
     void recalcScheduleR() {
         int checked = boxOfPartI();
         f[box] = checked;
@@ -137,6 +144,7 @@ struct Form {
         if (checked != 0) {
             creditLines10To20(checked);
             limitationWorksheet();
+            heldToTheTax();
         }
         r.total(totals::sched_r_credit) = f[credit];
     }

@@ -31,6 +31,9 @@ constexpr double UnitsPerPoint = 50;                 // 3600 page units to the i
 constexpr double TextLeft = 18, TextTop = 18;        // quarter-inch margins of text pages
 constexpr double CellWidth = 7.2, LinePitch = 12;    // 10 characters and 6 lines to the inch
 constexpr double TextFontSize = 11;
+// The underline of a text page: close under the baseline and thin, so that
+// it stays clear of the tallest characters of the line below.
+constexpr double UnderlineBelow = 0.9, UnderlineHeight = 0.6;
 constexpr int TextColumns = 82;
 constexpr int TextLines = 63;  // a longer page runs on to the next sheet
 
@@ -155,7 +158,7 @@ void drawTextPage() {
                 cairo_show_text(cr, utf8(static_cast<uint32_t>(Cp437ToUnicode[cell.ch])).c_str());
             }
             if (cell.underline) {
-                cairo_rectangle(cr, x, baseline + 1.6, CellWidth, 0.7);
+                cairo_rectangle(cr, x, baseline + UnderlineBelow, CellWidth, UnderlineHeight);
                 cairo_fill(cr);
             }
         }

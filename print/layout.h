@@ -59,6 +59,10 @@ constexpr int OperandMax = 94;            // '~' - 32; larger offsets use '+'
 constexpr int BankSize = 64;              // '+' k adds 64 x k
 constexpr int LayoutPictureMax = 44;      // characters of a '#' picture
 constexpr int LayoutColumns = 80;         // columns of a printed line
+// Columns a layout line may fill: the printers put their left margin before
+// it, and the whole stays within an 80-column line.
+constexpr int FormColumns = 74;
+static_assert(FormColumns <= LayoutColumns, "a layout line fits the line buffer");
 static_assert(OperandBias + OperandMax == '~', "operands stay printable");
 
 // ---------------------------------------------------------------------------

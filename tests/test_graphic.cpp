@@ -667,6 +667,14 @@ TEST(GraphicCompilers, ThePageCompilerRefusesWhatTheStreamCannotHold) {
         {"no text lines", "page: 1040P1\nfont 1\n", "1040P1.pg:1: the source must give text-lines: N"},
         {"an unknown statement", "page: 1040P1\ntext-lines: 2\ncircle 1 1 1\n",
          "1040P1.pg:3: unknown statement \"circle\""},
+        // Text and rules: a caption standing on a rule, a rule between two
+        // letters of a run, a check box drawn over words.
+        {"a caption on a rule", "page: 1040P1\ntext-lines: 2\nfont 3\ntext C3 L1 \"state, and ZIP code\"\nhline C2 C20 L1\n",
+         "1040P1.pg:4: the text \"state, and ZIP code\" runs into the rule or box of line 5"},
+        {"a rule between two letters", "page: 1040P1\ntext-lines: 2\nfont 1\ntext C10 L1 \"Form 8615 (see page 25).\"\nvline C19.3 L0 L1+0.05\n",
+         "1040P1.pg:4: the text \"Form 8615 (see page 25).\" runs into the rule or box of line 5"},
+        {"a check box over words", "page: 1040P1\ntext-lines: 2\nfont 3\nrtext C58.1 L1 \"Add the number of\"\ncell 52 1\n",
+         "1040P1.pg:4: the text \"Add the number of\" runs into the rule or box of line 5"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -676,6 +684,10 @@ TEST(GraphicCompilers, ThePageCompilerRefusesWhatTheStreamCannotHold) {
     }
     Compiled ok = compilePage("page: 1040P1\ntext-lines: 2\nfont 1\ntext 1 L1 \"fine\"\nrule 1 1 1 0\n");
     EXPECT_EQ(ok.code, 0) << ok.output;
+    // A box before its caption and a rule under the line: both clear.
+    Compiled beside = compilePage("page: 1040P1\ntext-lines: 2\nfont 1\ncell 19 1\ntext C20.5 L1 \"You were 65 or older,\"\n"
+                                  "hline C2 C40 B1\n");
+    EXPECT_EQ(beside.code, 0) << beside.output;
 }
 
 TEST(GraphicCompilers, TheFontCompilerRefusesAGlyphWiderThanItsRecord) {

@@ -287,6 +287,33 @@ TEST_F(PdfCopy, TheGraphicForm1040AndATextPageReadBackWithAPdfReader) {
     EXPECT_FALSE(underlined(24)) << "twice, columns 22-26";
 }
 
+// An underlined word over a line of the tallest characters: at 288 dpi (4
+// dots a point) at least 1.5 points of white lie between the underline and
+// the line below.
+TEST_F(PdfCopy, UnderlinesStayClearOfTheLineBelow) {
+    pdfOutputBegin();
+    for (char c : std::string("     \033&dDunder lined\033&d@\r\n     (|dlbh)(|dlb\r\f")) pdfOutputText(static_cast<uint8_t>(c));
+    pdfOutputEnd();
+    std::string path = dir + "/lines.pdf";
+    writeFile(path, Pdf);
+    Picture p = render(path, 1, 288);
+    ASSERT_GT(p.width, 0);
+    auto darkRow = [&](int y) {
+        for (int x = static_cast<int>((18 + 7.2 * 5) * 4); x < static_cast<int>((18 + 7.2 * 16) * 4); x++)
+            if (p.at(x, y)) return true;
+        return false;
+    };
+    int baseline = (18 + 9) * 4, next = baseline + 12 * 4;
+    int y = baseline + 1;
+    while (y < next && !darkRow(y)) y++;
+    ASSERT_LT(y, next) << "no underline under the first line";
+    while (y < next && darkRow(y)) y++;
+    int underlineEnd = y;
+    while (y < next + 8 && !darkRow(y)) y++;
+    ASSERT_LT(y, next) << "the tall characters of the second line reach above its baseline";
+    EXPECT_GE(y - underlineEnd, 6) << "white rows between the underline and the line below";
+}
+
 TEST_F(PdfCopy, NothingPrintedMakesNoDocument) {
     pdfOutputBegin();
     for (char c : std::string("\033&d@\033(s0B")) pdfOutputText(static_cast<uint8_t>(c));
@@ -356,3 +383,77 @@ TEST_F(PdfPrinting, TheDeliveredPrinterTypeMakesEveryPrintoutPdf) {
     EXPECT_NE(manual.find("IRS REQUIREMENTS"), std::string::npos);
     EXPECT_NE(manual.find("Page 1"), std::string::npos);
 }
+
+// Line 33a of the graphic Form 1040 read back from the PDF: all four boxes
+// checked on screen T; each X stands in a box just before its caption, on
+// the caption's line, and none over the words of the count beside them.
+TEST_F(PdfPrinting, Line33aMarksStandInTheBoxesBeforeTheirCaptions) {
+    typeReturn();
+    toScreen(altKey('1'), 'T');
+    entries({"Y", "Y", "Y", "Y"});
+    headlessKeys({altKey('O'), 'C'});
+    headlessKeys({altKey('P'), 'G'});
+    headlessKey('O');
+    headlessType("FORM.PDF\n");
+    run();
+    std::vector<Word> w = words("FORM.PDF");
+    auto find = [&](const char *text, int nth) -> const Word * {
+        for (const Word &x : w)
+            if (x.page == 2 && x.text == text && nth-- == 0) return &x;
+        return nullptr;
+    };
+    // The captions of line 33a, and the X marks of page 2 on their lines.
+    const Word *you = find("You", 0), *spouse = find("Spouse", 0);
+    ASSERT_NE(you, nullptr);
+    ASSERT_NE(spouse, nullptr);
+    const Word *blindYou = nullptr, *blindSpouse = nullptr, *add = find("Add", 0);
+    for (const Word &x : w) {
+        if (x.page != 2) continue;
+        if (x.text == "Blind;" && std::fabs(x.yMax - you->yMax) < 2) blindYou = &x;
+        if (x.text == "Blind." && std::fabs(x.yMax - spouse->yMax) < 2) blindSpouse = &x;
+    }
+    ASSERT_NE(blindYou, nullptr);
+    ASSERT_NE(blindSpouse, nullptr);
+    ASSERT_NE(add, nullptr);
+    Picture page = render("FORM.PDF", 2, 150);
+    ASSERT_GT(page.width, 0);
+    struct Mark {
+        const char *name;
+        const Word *caption;
+    };
+    const Mark marks[] = {{"you 65 or older", you},
+                          {"you blind", blindYou},
+                          {"spouse 65 or older", spouse},
+                          {"spouse blind", blindSpouse}};
+    for (const Mark &m : marks) {
+        SCOPED_TRACE(m.name);
+        const Word *x = nullptr;
+        for (const Word &c : w)
+            if (c.page == 2 && c.text == "X" && std::fabs(c.yMax - m.caption->yMax) < 3 && c.xMax <= m.caption->xMin &&
+                (!x || c.xMax > x->xMax))
+                x = &c;
+        ASSERT_NE(x, nullptr) << "no X before the caption";
+        EXPECT_LT(m.caption->xMin - x->xMax, 12.0) << "the X stands just before its caption (points)";
+        EXPECT_TRUE(x->xMax < add->xMin || x->xMin > add->xMax) << "the X is clear of the count's words";
+        // A box around the X: a check box spans its data column from 0.15
+        // of a column (1.08 points) left of it to 0.85 right, so its sides
+        // cross the X's mid height there, where the X itself has no dots
+        // (150 dpi, 150/72 dots a point).
+        int mid = static_cast<int>((x->yMin + x->yMax) / 2 * 150 / 72);
+        auto darkNear = [&](double from, double to) {
+            for (int px = static_cast<int>(from * 150 / 72); px <= static_cast<int>(to * 150 / 72); px++)
+                if (page.at(px, mid)) return true;
+            return false;
+        };
+        EXPECT_TRUE(darkNear(x->xMin - 2.2, x->xMin)) << "the box's left side";
+        EXPECT_TRUE(darkNear(x->xMin + 5.4, x->xMin + 7.0)) << "the box's right side";
+        EXPECT_FALSE(darkNear(x->xMin + 7.6, x->xMin + 9.6)) << "nothing drawn between the box and its caption";
+    }
+    // Exactly the four marks of 33a on its two lines.
+    int onTheLines = 0;
+    for (const Word &c : w)
+        if (c.page == 2 && c.text == "X" && (std::fabs(c.yMax - you->yMax) < 3 || std::fabs(c.yMax - spouse->yMax) < 3))
+            onTheLines++;
+    EXPECT_EQ(onTheLines, 4);
+}
+

@@ -826,10 +826,11 @@ TEST_F(LayoutCompiler, Refusals) {
         int reportedLine;
         const char *message;
     };
-    const std::string wide = "|" + std::string(81, 'x');
+    const std::string wide = "|" + std::string(75, 'x');
     const Case cases[] = {
-        {"line over 80 columns", 5, wide, 5, "is 81 columns wide"},
-        {"80 columns and an empty list are fine", 5, "|" + std::string(80, 'x') + "  ` ", 0, ""},
+        {"line over 74 columns", 5, wide, 5, "is 75 columns wide; at most 74 print"},
+        {"marks past column 73", 3, "|Name" + std::string(66, ' ') + "~~~~~  ` n21:5", 3, "is 75 columns wide"},
+        {"74 columns and an empty list are fine", 5, "|" + std::string(74, 'x') + "  ` ", 0, ""},
         {"unknown text letter", 3, "|Name ~~~~~  ` b21:5", 3, "unknown variable letter 'b'"},
         {"unknown numeric letter", 4, "|Amount ~~~~~~ ` N3{####0-}", 4, "unknown variable letter 'N'"},
         {"text offset past its area", 3, "|Name ~~~~~  ` n72:5", 3, "runs past the 76 characters of n"},

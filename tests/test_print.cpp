@@ -461,10 +461,15 @@ TEST_F(PrintTest, ThreeAndFourW2FormsOnTheWageWorksheet) {
         } else {
             EXPECT_NE(pages[1].find("W-2 D (T)"), std::string::npos);
             EXPECT_EQ(pages[1].find("W-2 TOTALS"), std::string::npos);
-            // The last page: the heading and the totals only.
+            // The last page: the heading and the totals only, without the
+            // words over the W-2 forms.
             EXPECT_EQ(pages[2].find("W-2 "), pages[2].find("W-2 WAGE WORKSHEET"));
             EXPECT_EQ(countOf(pages[2], "W-2 TOTALS"), 1);
+            EXPECT_EQ(countOf(pages[2], "Each Form W-2 as entered"), 0) << pages[2];
         }
+        // The words over the W-2 forms head each page that has some.
+        EXPECT_EQ(countOf(pages[0], "Each Form W-2 as entered, in dollars and cents:"), 1);
+        EXPECT_EQ(countOf(pages[1], "Each Form W-2 as entered, in dollars and cents:"), 1);
         EXPECT_NE(out.find("ALPHA"), std::string::npos);
         EXPECT_NE(out.find("CHARLIE"), std::string::npos);
     }

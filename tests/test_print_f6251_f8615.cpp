@@ -48,15 +48,15 @@ TEST_F(FormPrint, Form8615MarksTheParentsFilingStatusAndTheWorksheet) {
         const char *statusLine, *otherLine, *line17;
     };
     const Case cases[] = {
-        {"single, the worksheet", 1, "Y", "[X] Single    [ ] Married filing jointly    [ ] Married filing separately",
+        {"single, the worksheet", 1, "Y", "[X] Single  [ ] Married filing jointly  [ ] Married filing separately",
          "[ ] Head of household    [ ] Qualifying widow(er)", "[X] from the capital gain tax worksheet"},
-        {"widow(er)", 5, " ", "[ ] Single    [ ] Married filing jointly    [ ] Married filing separately",
+        {"widow(er)", 5, " ", "[ ] Single  [ ] Married filing jointly  [ ] Married filing separately",
          "[ ] Head of household    [X] Qualifying widow(er)", "[ ] from the capital gain tax worksheet"},
-        {"not entered", 0, " ", "[ ] Single    [ ] Married filing jointly    [ ] Married filing separately",
+        {"not entered", 0, " ", "[ ] Single  [ ] Married filing jointly  [ ] Married filing separately",
          "[ ] Head of household    [ ] Qualifying widow(er)", "[ ] from the capital gain tax worksheet"},
         // Only the low 16 bits count: 0x10003 is 3.
         {"separate in the low 16 bits", 0x10003, " ",
-         "[ ] Single    [ ] Married filing jointly    [X] Married filing separately",
+         "[ ] Single  [ ] Married filing jointly  [X] Married filing separately",
          "[ ] Head of household    [ ] Qualifying widow(er)", "[ ] from the capital gain tax worksheet"},
     };
     for (const Case &c : cases) {

@@ -27,6 +27,8 @@ class ScheduleRAlone : public Headless {
         setCurrentRecord(&MainRecord);
         CalcDiagnostics = {};
         status(1);
+        ReturnTotals[totals::line40_tax] = 5000;  // more than any credit, unless a case says so
+        ReturnTotals[totals::care_credit] = 0;
     }
     void TearDown() override {
         CalcDiagnostics = {};
@@ -166,8 +168,8 @@ TEST_F(ScheduleRAlone, TheMinimumTaxWorksheetLimitsTheCredit) {
         int diagnostics;
     };
     const Case cases[] = {
-        {"no schedule activity: no limit", 0, 40000, 500, 100, 0, true, false, 713, ' ', 0},
-        {"activity, income under the exemption", 3000, 33750, 500, 100, 0, true, false, 713, ' ', 0},
+        {"no schedule activity: no limit", 0, 40000, 2000, 100, 0, true, false, 713, ' ', 0},
+        {"activity, income under the exemption", 3000, 33750, 2000, 100, 0, true, false, 713, ' ', 0},
         {"activity, income over: 500 - 100 = 400", 3000, 40000, 500, 100, 0, true, false, 400, 'Y', 1},
         {"Form 6251 on file: no diagnostic", 3000, 40000, 500, 100, 150, true, true, 250, 'Y', 0},
         {"the limit above the credit", 3000, 40000, 2000, 0, 0, true, false, 713, ' ', 1},
@@ -200,6 +202,40 @@ TEST_F(ScheduleRAlone, TheMinimumTaxWorksheetLimitsTheCredit) {
         if (c.diagnostics) {
             EXPECT_EQ(CalcDiagnostics.codes[0], diag::form6251_for_sched_r);
         }
+    }
+}
+
+// The credit is never more than the tax of Form 1040 line 40 less the
+// child care credit of line 41, with or without schedule activity. Single,
+// 65, AGI 8,000: line 20 is 713. The hold is not the minimum-tax limit: no
+// "AMT" mark.
+TEST_F(ScheduleRAlone, TheCreditIsHeldToTheTaxOfLine40) {
+    struct Case {
+        const char *name;
+        int32_t line40, careCredit;
+        int32_t credit;
+    };
+    const Case cases[] = {
+        {"tax 461 under the credit", 461, 0, 461},
+        {"tax equal to the credit", 713, 0, 713},
+        {"tax over the credit", 714, 0, 713},
+        {"no tax: no credit", 0, 0, 0},
+        {"the child care credit takes 300 of a tax of 800", 800, 300, 500},
+        {"the child care credit takes all the tax", 300, 300, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        answers("Y    ");
+        ReturnTotals[totals::agi] = 8000;
+        ReturnTotals[totals::line40_tax] = c.line40;
+        ReturnTotals[totals::care_credit] = c.careCredit;
+        ReturnStatus[status::sched_r_credit_limited] = 'x';
+        recalc();
+        EXPECT_EQ(slot(recR010::line20), 713);
+        EXPECT_EQ(slot(recR010::credit), c.credit);
+        EXPECT_EQ(ReturnTotals[totals::sched_r_credit], c.credit);
+        EXPECT_EQ(ReturnStatus[status::sched_r_credit_limited], ' ');
     }
 }
 

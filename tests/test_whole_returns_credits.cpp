@@ -256,6 +256,7 @@ TEST_F(CreditReturn, SingleFilerOver65TakesTheCreditForTheElderly) {
     EXPECT_EQ(stored("R010  ", recR010::line17), 1250);
     EXPECT_EQ(stored("R010  ", recR010::credit), 203);
     EXPECT_EQ(stored("1040A ", rec1040A::line21a), 0);
+    EXPECT_EQ(stored("1040A ", rec1040A::line17a), 0) << "fully taxable: 17b only";
     EXPECT_EQ(stored("1040A ", rec1040A::line17b), 10000);
     EXPECT_EQ(stored("1040A ", rec1040A::line31), 10000);
     EXPECT_EQ(stored("1040B ", rec1040B::line34), 4600);
@@ -266,6 +267,89 @@ TEST_F(CreditReturn, SingleFilerOver65TakesTheCreditForTheElderly) {
     EXPECT_EQ(stored("1040B ", rec1040B::line54), 300);
     EXPECT_EQ(stored("1040B ", rec1040B::line62), 42);
     expectGolden("SCHR_PROOF.TXT", readBytes("SCHR.TXT"));
+}
+
+// The line of a printout that holds the text, with the printer's codes
+// (ESC and one character, ESC - and one) taken out.
+std::string printedLine(const std::string &printout, const std::string &text) {
+    std::string plain;
+    for (size_t i = 0; i < printout.size(); i++) {
+        if (printout[i] == 27) {
+            i += i + 1 < printout.size() && printout[i + 1] == '-' ? 2 : 1;
+            continue;
+        }
+        if (printout[i] != '\r') plain += printout[i];
+    }
+    size_t at = plain.find(text);
+    if (at == std::string::npos) return "";
+    size_t start = plain.rfind('\n', at), end = plain.find('\n', at);
+    start = start == std::string::npos ? 0 : start + 1;
+    return plain.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// Single, 65. A fully taxable state pension of 9,000 (no cost) goes on line
+// 17b alone, as the 1993 instructions say; 17a stays empty. AGI 9,000;
+// standard deduction 3,700 + 900 = 4,600 and the exemption 2,350 leave
+// 2,050; Tax Table row 2,050-2,075 at 15 % of 2,062.50: 309.375, so 309.
+// Schedule R, box 1: 5,000, no nontaxable benefits, one half of the 1,500
+// by which the AGI passes 7,500 (750): line 19 4,250; 15 % is 637.50, so
+// 638, more than the tax of 309: the credit on line 42 is held to 309 and
+// line 46 is 0. 400 withheld on Form 1099: all refunded.
+TEST_F(CreditReturn, AFullyTaxablePensionOnLine17bAndACreditForTheElderlyHeldToTheTax) {
+    newReturn("BROOKS");
+    entries({"EDNA BROOKS", "999-00-2222", "8 MAPLE CT", "", "MESA AZ 85201", "N", "", "EDNA BROOKS", "RETIRED", "",
+             "", "1"});
+    headlessKey(K_PGDN);
+    entries({"Y"});
+    toScreen(altKey('1'), 'T');
+    entries({"Y"});
+    toScreen(altKey('1'), 'P');
+    entries({"Y", "400"});  // withholding from Form 1099
+    toScreen(altKey('W'), 'P');
+    entries({"STATE RET", "", "", "9000", "", "", "", "", "", "68", "", "", "12"});
+    toScreen(altKey('S'), 'R');
+    entries({"Y", "", "", "", ""});
+    calculate();
+    noDiagnostics();
+    toScreen(altKey('1'), 'I');
+    headlessCheck([] {
+        EXPECT_EQ(amountAt(16, 55), "0");      // 17a
+        EXPECT_EQ(amountAt(16, 69), "9,000");  // 17b
+        EXPECT_EQ(amountAt(22, 69), "9,000");  // 23
+    });
+    toScreen(altKey('P'), 'P');  // Print > Proof Form 1040
+    headlessKey('O');
+    headlessType("F1040.TXT\n");
+    run();
+    EXPECT_EQ(stored("W040  ", recW040::total), 9000);
+    EXPECT_EQ(stored("W040  ", recW040::total_taxable), 9000);
+    EXPECT_EQ(stored("1040A ", rec1040A::line17a), 0);
+    EXPECT_EQ(stored("1040A ", rec1040A::line17b), 9000);
+    EXPECT_EQ(stored("1040A ", rec1040A::line31), 9000);
+    EXPECT_EQ(stored("1040B ", rec1040B::line34), 4600);
+    EXPECT_EQ(stored("1040B ", rec1040B::line37), 2050);
+    EXPECT_EQ(stored("1040B ", rec1040B::line38), 309);
+    EXPECT_EQ(stored("1040B ", rec1040B::line40), 309);
+    EXPECT_EQ(stored("R010  ", recR010::line17), 750);
+    EXPECT_EQ(stored("R010  ", recR010::line19), 4250);
+    EXPECT_EQ(stored("R010  ", recR010::line20), 638);
+    EXPECT_EQ(stored("R010  ", recR010::credit), 309);
+    EXPECT_EQ(stored("1040B ", rec1040B::line42), 309);
+    EXPECT_EQ(stored("1040B ", rec1040B::line45), 309);
+    EXPECT_EQ(stored("1040B ", rec1040B::line46), 0);
+    EXPECT_EQ(stored("1040B ", rec1040B::line53), 0);
+    EXPECT_EQ(stored("1040B ", rec1040B::line62), 400);
+    // The printed Form 1040: nothing on 17a, the pension on 17b.
+    std::string printed = readBytes("F1040.TXT");
+    std::string line17 = printedLine(printed, "17a  Pensions and annuities");
+    ASSERT_FALSE(line17.empty()) << printed;
+    size_t b = line17.find(" b Taxable amount");
+    ASSERT_NE(b, std::string::npos) << line17;
+    EXPECT_EQ(line17.substr(0, b).find_first_of("0123456789", 12), std::string::npos) << line17;
+    EXPECT_NE(line17.substr(b).find("9,000."), std::string::npos) << line17;
+    std::string line42 = printedLine(printed, "42  Credit for elderly or disabled");
+    EXPECT_NE(line42.find("309."), std::string::npos) << line42;
+    EXPECT_EQ(line42.find("638"), std::string::npos) << line42;
 }
 
 // Married filing jointly, two children; wages 30,000 and 20,000 (withheld

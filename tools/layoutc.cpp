@@ -443,9 +443,9 @@ bool compileSource(const std::string &path, Layout &layout) {
                     break;
                 }
             }
-            if (static_cast<int>(text.size()) > LayoutColumns) {
+            if (static_cast<int>(text.size()) > FormColumns) {
                 refuse(path, lineNo(i), "the line is " + std::to_string(text.size()) + " columns wide; at most " +
-                                            std::to_string(LayoutColumns) + " print");
+                                            std::to_string(FormColumns) + " print");
                 bad = true;
             }
             Line l{lineNo(i), text, {}, static_cast<int>(sectionLine.size()) - 1};

@@ -440,6 +440,59 @@ bool parsePage(const std::string &path, Page &page) {
     return Diags.empty();
 }
 
+// ---------------------------------------------------------------- text and rules
+
+// No text of the form may run into a rule or a check box: the box around
+// a text run's ink, as the 300-dpi family draws it and less one dot all
+// round for the soft edges, must stay off every rule (a rule is drawn one
+// dot wider and higher than its size), so that no rule crosses a run even
+// between two of its letters. The data lines are not looked at: they print
+// in the places the rules leave for them.
+void checkTextClearOfRules(const Page &page) {
+    constexpr int32_t Dot = 12;  // page units of a 300-dpi dot
+    struct Box {
+        int32_t x1, y1, x2, y2;  // left, top, right, bottom
+        bool meets(const Box &o) const { return x1 < o.x2 && o.x1 < x2 && y1 < o.y2 && o.y1 < y2; }
+    };
+    std::vector<Box> rules;
+    std::vector<int> ruleLines;
+    for (const Item &r : page.items)
+        if (r.rule) {
+            rules.push_back(Box{r.x, r.y - r.h - Dot, r.x + r.w + Dot, r.y});
+            ruleLines.push_back(r.line);
+        }
+    for (const Item &t : page.items) {
+        if (t.rule) continue;
+        int32_t gx = t.x;
+        std::string text;
+        Box ink{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        for (int c : t.codes) {
+            if (c < 0) {  // a leader's gap
+                gx -= c;
+                continue;
+            }
+            const GlyphInfo &g = Fonts[t.font].glyphs[c];
+            text += c == 32 ? std::string(" ") : g.text.empty() ? std::string(1, static_cast<char>(c)) : g.text;
+            if (c != 32 && g.present && g.box[0].width > 0) {
+                const GlyphBox &b = g.box[0];
+                ink.x1 = std::min(ink.x1, gx - b.hoff * Dot);
+                ink.x2 = std::max(ink.x2, gx + (b.width - b.hoff) * Dot);
+                ink.y1 = std::min(ink.y1, t.y - b.voff * Dot);
+                ink.y2 = std::max(ink.y2, t.y + (b.height - b.voff) * Dot);
+            }
+            gx += c == 32 ? Fonts[t.font].space : g.advance;
+        }
+        if (ink.x1 >= ink.x2) continue;
+        ink = Box{ink.x1 + Dot, ink.y1 + Dot, ink.x2 - Dot, ink.y2 - Dot};
+        for (size_t k = 0; k < rules.size(); k++)
+            if (ink.meets(rules[k])) {
+                refuse(CurFile, t.line,
+                       "the text \"" + text + "\" runs into the rule or box of line " + std::to_string(ruleLines[k]));
+                break;
+            }
+    }
+}
+
 // ---------------------------------------------------------------- emitting
 
 struct Emitter {
@@ -699,6 +752,7 @@ int main(int argc, char **argv) {
         images[index] = emit(page, lineOf);
         CurFile = src;
         check(page, images[index], lineOf);
+        checkTextClearOfRules(page);
         have[index] = true;
     }
     for (int k = 0; k < 2; k++)
