@@ -19,11 +19,17 @@
 #include "storage/records.h"
 
 int cliCalc(int argc, char **argv);
+int cliExport(int argc, char **argv);
+int cliImport(int argc, char **argv);
 
 namespace {
 
 constexpr CliCommand Commands[] = {
     {"calc", "RETURN.T93...", "the complete calculation of each return; its diagnostics and main lines", cliCalc},
+    {"export", "RETURN.T93 [--format json|text]", "every record of a return by its schema names, as JSON or editable text",
+     cliExport},
+    {"import", "FILE [-o RETURN.T93] [--force]", "a new return from an export, each entry checked as its screen field would",
+     cliImport},
 };
 
 constexpr const char *Version = "1.0";
