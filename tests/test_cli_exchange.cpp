@@ -3,6 +3,7 @@
 // through the screens, come back record for record through both forms; an
 // entry the screen field would refuse names its file, line, record and
 // field, and nothing is written.
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -179,9 +180,10 @@ TEST_F(CliExchange, AnEntryTheScreenWouldRefuseNamesItsFieldAndWritesNothing) {
     EXPECT_EQ(got["W010 A"].numbers[static_cast<size_t>(recW010::wages)], 2500000);
 }
 
-// An existing return is replaced only with --force; a refused import
-// leaves it as it was.
-TEST_F(CliExchange, AnExistingReturnIsReplacedOnlyWithForce) {
+// An existing return is replaced only with --force, and a refused import
+// (from either form: JSON names its line too) leaves it as it was; a
+// damaged return is not exported; a wrong command line is a usage error.
+TEST_F(CliExchange, ReplacingOnlyWithForceRefusalsInBothFormsAndUsage) {
     std::ofstream(dir + "/one.txt") << "orvata-return-text 1\nW010 A wages | | 100.00\n";
     std::ofstream(dir + "/two.txt") << "orvata-return-text 1\nW010 A wages | | 200.00\n";
     std::ofstream(dir + "/bad.txt") << "orvata-return-text 1\nW010 A wages | | 2x0.00\n";
@@ -196,6 +198,26 @@ TEST_F(CliExchange, AnExistingReturnIsReplacedOnlyWithForce) {
     ASSERT_EQ(runOrvata(dir, {"import", "two.txt", "-o", "R.T93", "--force"}).code, 0);
     EXPECT_EQ(recordsOf(dir + "/R.T93")["W010 A"].numbers[static_cast<size_t>(recW010::wages)], 20000);
     EXPECT_FALSE(std::filesystem::exists(dir + "/R.T93-copy"));
+    // The JSON form names the line of its entry too.
+    Ran json = runOrvata(dir, {"export", "R.T93"});
+    ASSERT_EQ(json.code, 0) << json.err;
+    size_t at = json.out.find("\"wages\": 200.00");
+    ASSERT_NE(at, std::string::npos) << json.out;
+    int line = 1 + static_cast<int>(std::count(json.out.begin(), json.out.begin() + static_cast<long>(at), '\n'));
+    std::string bad = json.out;
+    bad.replace(at, strlen("\"wages\": 200.00"), "\"wages\": 1234567890");
+    std::ofstream(dir + "/bad.json") << bad;
+    Ran refused = runOrvata(dir, {"import", "bad.json", "-o", "R.T93", "--force"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_NE(refused.err.find("bad.json:" + std::to_string(line) + ": W010 A field wages: 1234567890"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(recordsOf(dir + "/R.T93")["W010 A"].numbers[static_cast<size_t>(recW010::wages)], 20000);
+    // A damaged return is not exported.
+    std::ofstream(dir + "/JUNK.T93") << std::string(256, 'x');
+    Ran junk = runOrvata(dir, {"export", "JUNK.T93"});
+    EXPECT_EQ(junk.code, 1);
+    EXPECT_NE(junk.err.find("orvata: "), std::string::npos) << junk.err;
+    EXPECT_EQ(junk.out, "");
     // Usage.
     EXPECT_EQ(runOrvata(dir, {"import"}).code, 2);
     EXPECT_EQ(runOrvata(dir, {"export"}).code, 2);
