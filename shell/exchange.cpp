@@ -868,6 +868,13 @@ void importReturn(const std::string &file, const std::string &content, std::vect
     else
         readText(rd, content, entries);
     checkEntries(rd, entries, records);
+    // An instance keeps its letter in text position 1, as choosing the
+    // instance on its screen puts it there; a file written by hand may
+    // leave it out.
+    for (ExchangeRecord &r : records)
+        for (const ExchangePlace &p : exchangePlaces(recordOf(r.key)))
+            if (p.text && p.at == 1 && p.name == "selector" && r.key[5] != ' ' && r.strings[0] == ' ')
+                r.strings[0] = r.key[5];
     *changed = false;
     if (!errors.empty() || recordsDigest(records) == rd.digest) return;
     *changed = true;

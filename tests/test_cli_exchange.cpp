@@ -178,6 +178,10 @@ TEST_F(CliExchange, AnEntryTheScreenWouldRefuseNamesItsFieldAndWritesNothing) {
     std::map<std::string, ExchangeRecord> got = recordsOf(dir + "/GOOD.T93");
     ASSERT_TRUE(got.count("W010 A"));
     EXPECT_EQ(got["W010 A"].numbers[static_cast<size_t>(recW010::wages)], 2500000);
+    EXPECT_EQ(got["W010 A"].strings[static_cast<size_t>(recW010::selector.index())], 'A') << "the instance's letter";
+    EXPECT_EQ(got["0010  "].strings[static_cast<size_t>(rec0010::return_status.index() + status::calculation_outstanding)],
+              'C')
+        << "a file without a digest is calculated again";
 }
 
 // An existing return is replaced only with --force, and a refused import
