@@ -28,7 +28,7 @@ constexpr CliCommand Commands[] = {
     {"calc", "RETURN.T93...", "the complete calculation of each return; its diagnostics and main lines", cliCalc},
     {"export", "RETURN.T93 [--format json|text]", "every record of a return by its schema names, as JSON or editable text",
      cliExport},
-    {"import", "FILE [-o RETURN.T93] [--force]", "a new return from an export, each entry checked as its screen field would",
+    {"import", "FILE [-o RETURN.T93] [--force]", "a new return from an export (FILE - is standard input), checked as the screens check",
      cliImport},
 };
 

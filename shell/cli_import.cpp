@@ -1,11 +1,12 @@
 // orvata import FILE [-o RETURN.T93] [--force]: reads an export (JSON or
-// the text form), checks every entry as its screen field would, and only
+// the text form; FILE - for standard input), checks every entry as its screen field would, and only
 // when all are sound writes them as a new return: built under a temporary
 // name and given its name whole, so a failure leaves no return half made.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,12 +78,18 @@ int cliImport(int argc, char **argv) {
             file = argv[i];
         }
     }
-    if (!file) return cliUsage(importCommand());
+    // "-" is standard input, which names no return.
+    bool standardInput = file && strcmp(file, "-") == 0;
+    if (!file || (standardInput && !output)) return cliUsage(importCommand());
 
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return cliError(CliFailed, "%s: cannot be read: %s", file, strerror(errno));
     std::stringstream content;
-    content << in.rdbuf();
+    if (standardInput) {
+        content << std::cin.rdbuf();
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return cliError(CliFailed, "%s: cannot be read: %s", file, strerror(errno));
+        content << in.rdbuf();
+    }
     std::vector<ExchangeRecord> records;
     std::vector<std::string> errors;
     bool changed = false;

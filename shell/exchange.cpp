@@ -526,13 +526,14 @@ void readText(Reader &rd, const std::string &content, std::vector<Entry> &entrie
                 rd.fault(line, where + why);
                 continue;
             }
-            if (!trimmed(rest.substr(i)).empty()) {
+            std::string after = trimmed(rest.substr(i));
+            if (!after.empty() && after[0] != '#') {
                 rd.fault(line, where + "something after the closing quote");
                 continue;
             }
             e.isText = true;
         } else {
-            e.value = rest;
+            e.value = trimmed(rest.substr(0, rest.find('#')));  // a note may follow a number
         }
         entries.push_back(e);
     }

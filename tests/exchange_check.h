@@ -34,11 +34,13 @@ inline std::string fileText(const std::string &path) {
 }
 
 // The program with args in dir; its exit code, standard output and error.
-inline Ran runOrvata(const std::string &dir, const std::vector<std::string> &args) {
-    std::string outPath = dir + "/.stdout", errPath = dir + "/.stderr";
+// Standard input is input when given, else empty.
+inline Ran runOrvata(const std::string &dir, const std::vector<std::string> &args, const std::string &input = "") {
+    std::string outPath = dir + "/.stdout", errPath = dir + "/.stderr", inPath = dir + "/.stdin";
+    std::ofstream(inPath, std::ios::binary) << input;
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 0, inPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());

@@ -182,6 +182,14 @@ TEST_F(CliExchange, AnEntryTheScreenWouldRefuseNamesItsFieldAndWritesNothing) {
     EXPECT_EQ(got["0010  "].strings[static_cast<size_t>(rec0010::return_status.index() + status::calculation_outstanding)],
               'C')
         << "a file without a digest is calculated again";
+
+    // From standard input, with a note after an amount; a return must be named.
+    std::string piped = good;
+    piped.replace(piped.find("25000.00"), 8, "25000.00   # from the W-2");
+    Ran p = runOrvata(dir, {"import", "-", "-o", "PIPED"}, piped);
+    ASSERT_EQ(p.code, 0) << p.err;
+    EXPECT_EQ(recordsOf(dir + "/PIPED.T93")["W010 A"].numbers[static_cast<size_t>(recW010::wages)], 2500000);
+    EXPECT_EQ(runOrvata(dir, {"import", "-"}, piped).code, 2);
 }
 
 // An existing return is replaced only with --force, and a refused import
