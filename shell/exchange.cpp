@@ -778,6 +778,17 @@ void checkEntries(Reader &rd, const std::vector<Entry> &entries, std::vector<Exc
             rd.fault(e.line, where + "no such field");
             continue;
         }
+        // A place a schema names is given by that name, so that its field's
+        // checks apply.
+        if (e.name[0] == '[' || e.name[0] == '@') {
+            std::string named;
+            for (const ExchangePlace &p : exchangePlaces(e.record))
+                if (p.text == place.text && p.at < place.at + place.width && place.at < p.at + p.width) named = p.name;
+            if (!named.empty()) {
+                rd.fault(e.line, where + "that place is named " + named + ": give it by that name");
+                continue;
+            }
+        }
         if (place.text != e.isText) {
             rd.fault(e.line, where + (place.text ? "text must be in double quotes" : "an amount must be a number"));
             continue;

@@ -158,6 +158,8 @@ TEST_F(CliExchange, AnEntryTheScreenWouldRefuseNamesItsFieldAndWritesNothing) {
          "bad.txt:3: 0010 - field name_line: longer than its 45 characters"},
         {"a field no schema names", "wages |", "wagez |", "bad.txt:5: W010 A field wagez: no such field"},
         {"a record that does not exist", "1040A -", "1040Z -", "bad.txt:6: 1040Z -: no such record"},
+        {"a named slot by its number", "W010 A wages |", "W010 A [12] |",
+         "bad.txt:5: W010 A field [12]: that place is named wages: give it by that name"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
