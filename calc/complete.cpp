@@ -1,6 +1,6 @@
 // The complete calculation: the visits of CalcVisits in order, each form's
-// record loaded, its handler (the one bound to the form's rows in the
-// screen table) run and the record written back, Form 1040 waiting in the
+// record loaded, its handler (the one bound to the rows that edit the record
+// in the screen table) run and the record written back, Form 1040 waiting in the
 // second buffer and recalculated between the groups that feed it;
 // diagnostics shown from screen row 3 and kept in record "CALC".
 //
@@ -15,9 +15,11 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string_view>
 
 #include "calc/lines.h"
 #include "core/hooks.h"
+#include "core/mismatch.h"
 #include "core/screentable.h"
 
 namespace {
@@ -29,57 +31,74 @@ using enum CalcWhen;
 // Schedule SE passes; Form 1040 page 1 waiting while the W-2 pass (Form 4137
 // inside it), Schedule SE, Form 2441, Schedules B and D, the sale of a home,
 // Form 8606 and the pensions feed it, and recalculated between the
-// worksheets that use it; then page 2 after each group of forms that feeds it; last the
-// client invoice.
+// worksheets that use it; then page 2 after each group of forms that feeds
+// it; last the client invoice.
 constexpr CalcVisit Visits[] = {
-    {Instances, "8829A", SH_8829},
-    {Instances, "C010", SH_SCHED_C},
-    {Instances, "F010", SH_SCHED_F},
-    {Hold, "1040A", SH_1040_FRONT},
-    {ClearTotals, "", SH_W2, Always, Never, &totals::unreported_tips},
-    {Begin, "W010", SH_W2},
-    {EachInstance, "W010", SH_W2},
-    {BothPersons, "4137A", SH_4137, Always, Never, nullptr, diag::spouse_form4137_not_joint},
-    {End, "W010", SH_W2},
-    {Single, "W012", SH_W2_SUMMARY},
-    {Diagnose, "", SH_W2, W2SpouseNonJoint, Never, nullptr, diag::spouse_w2_not_joint},
-    {BothPersons, "S010", SH_SCHED_SE, Always, PairTotal, &totals::se_tax, diag::spouse_sched_se_not_joint},
-    {Single, "2441A", SH_2441},
-    {Single, "B020", SH_SCHED_B_DIV},
-    {Single, "B030", SH_SCHED_B_3},
-    {Single, "2119A", SH_2119, FilingStatusChanged},
-    {Single, "D010", SH_SCHED_D_SHORT},
-    {Single, "D020", SH_SCHED_D_LONG},
-    {Single, "D030", SH_SCHED_D_SUM},
+    {Instances, "8829A"},
+    {Instances, "C010"},
+    {Instances, "F010"},
+    {Hold, "1040A"},
+    {ClearTotals, "", Always, Never, &totals::unreported_tips},
+    {Begin, "W010"},
+    {EachInstance, "W010"},
+    {BothPersons, "4137A", Always, Never, nullptr, diag::spouse_form4137_not_joint},
+    {End, "W010"},
+    {Single, "W012"},
+    {Diagnose, "", W2SpouseNonJoint, Never, nullptr, diag::spouse_w2_not_joint},
+    {BothPersons, "S010", Always, PairTotal, &totals::se_tax, diag::spouse_sched_se_not_joint},
+    {Single, "2441A"},
+    {Single, "B020"},
+    {Single, "B030"},
+    {Single, "2119A", FilingStatusChanged},
+    {Single, "D010"},
+    {Single, "D020"},
+    {Single, "D030"},
     // Form 8606 of each person once before the IRA worksheet, which takes
     // its basis, value and distributions for the modified AGI; it is worked
     // again with the nondeductible contributions after the worksheet.
-    {BothPersons, "8606A", SH_8606, Always, Never, nullptr, diag::spouse_form8606_not_joint},
-    {Single, "W040", SH_PENSION, Always, IraDistributions},
-    {RecalcHeld, "1040A", SH_1040_FRONT},
-    {Single, "W050", SH_SOCIAL_SEC},
-    {RecalcHeld, "1040A", SH_1040_FRONT},
-    {Single, "W060", SH_IRA},
-    {BothPersons, "8606A", SH_8606, Always, PairTotal, &totals::nondeductible_ira, diag::spouse_form8606_not_joint},
-    {RecalcHeld, "1040A", SH_1040_FRONT},
-    {WriteHeld, "1040A", SH_1040_FRONT},
-    {Hold, "1040B", SH_1040_BACK},
-    {RecalcHeld, "1040B", SH_1040_BACK},
-    {Single, "A010", SH_SCHED_A},
-    {RecalcHeld, "1040B", SH_1040_BACK},
-    {Single, "D060", SH_SCHED_D_WS},
-    {Single, "8615A", SH_8615},
-    {RecalcHeld, "1040B", SH_1040_BACK},
-    {TaxCurrent, "", SH_1040_BACK},
-    {Single, "6251A", SH_6251},
-    {Single, "2441A", SH_2441},
-    {Single, "R010", SH_SCHED_R},
-    {Single, "W030", SH_EIC},
-    {RecalcHeld, "1040B", SH_1040_BACK},
-    {RecalcHeld, "1040B", SH_1040_BACK},
-    {WriteHeld, "1040B", SH_1040_BACK},
-    {Single, "W080", SH_INVOICE, Always, Always},
+    {BothPersons, "8606A", Always, Never, nullptr, diag::spouse_form8606_not_joint},
+    {Single, "W040", Always, IraDistributions},
+    {RecalcHeld, "1040A"},
+    {Single, "W050"},
+    {RecalcHeld, "1040A"},
+    {Single, "W060"},
+    {BothPersons, "8606A", Always, PairTotal, &totals::nondeductible_ira, diag::spouse_form8606_not_joint},
+    {RecalcHeld, "1040A"},
+    {WriteHeld, "1040A"},
+    {Hold, "1040B"},
+    {RecalcHeld, "1040B"},
+    {Single, "A010"},
+    {RecalcHeld, "1040B"},
+    {Single, "D060"},
+    {Single, "8615A"},
+    {RecalcHeld, "1040B"},
+    {TaxCurrent, ""},
+    {Single, "6251A"},
+    {Single, "2441A"},
+    {Single, "R010"},
+    {Single, "W030"},
+    {RecalcHeld, "1040B"},
+    {RecalcHeld, "1040B"},
+    {WriteHeld, "1040B"},
+    {Single, "W080", Always, Always},
 };
+
+// A visit's record is edited by rows of the ordering list: their handler is
+// the one the visit runs.
+constexpr Mismatch visitsReachTheirRows() {
+    for (const CalcVisit &v : Visits) {
+        std::string_view record(v.record);
+        if (record.empty()) continue;
+        bool edited = false;
+        for (const ScreenRowDef &row : ScreenRowDefs)
+            if (std::string_view(row.record, 5).substr(0, record.size()) == record &&
+                std::string_view(row.record, 5).substr(record.size()).find_first_not_of(' ') == std::string_view::npos)
+                edited = true;
+        if (!edited) return disagreement("visit's record is edited by no row of the ordering list", "CalcVisits", record);
+    }
+    return {};
+}
+static_assert(agreeWith<visitsReachTheirRows()>());
 
 // Every per-person record keeps its selector ("T" or "S") at text position 1.
 constexpr int SelectorIndex = 0;
@@ -159,7 +178,7 @@ bool holds(const Run &run, const CalcVisit &v, CalcWhen when, int person) {
 void visit(Run &run, const CalcVisit &v) {
     TaxReturn &r = run.r;
     if (!holds(run, v, v.when, 0)) return;
-    HandlerFn handler = formHandler(v.form);
+    HandlerFn handler = v.record[0] ? recordHandler(v.record) : handlerNone;
     switch (v.step) {
     case Instances: calcEach(r, v.record, handler); break;
     case Begin: handler(r, EV_CALC_BEGIN); break;
@@ -251,6 +270,26 @@ void calcPerson(TaxReturn &r, const char *name, int person, HandlerFn handler, i
     recalcCurrentAndWrite(r, handler, force);
 }
 
+namespace {
+
+// The filing status digit of the header's totals, blank when out of range.
+char filingStatusDigit(TaxReturn &r) {
+    int filingStatus = r.total(totals::filing_status);
+    setFilingStatus(r, filingStatus);
+    return (filingStatus >= 1 && filingStatus <= 5) ? static_cast<char>('0' + filingStatus) : ' ';
+}
+
+// Every visit of the order, on a return whose filing status is taken.
+void runVisits(TaxReturn &r, bool statusChanged) {
+    r.calc.taxCurrent = false;
+    Run run{r, statusChanged};
+    for (const CalcVisit &v : CalcVisits) visit(run, v);
+    r.calc.taxCurrent = false;
+    r.use(*r.main);
+}
+
+}  // namespace
+
 int completeCalculation(TaxReturn &r) {
     if (!r.isOpen()) return 0;
     CalcState &d = r.calc;
@@ -259,19 +298,12 @@ int completeCalculation(TaxReturn &r) {
     r.store->begin();
 
     // The filing status of this calculation; collecting on.
-    int filingStatus = r.total(totals::filing_status);
-    setFilingStatus(r, filingStatus);
-    r.status(status::calc_filing_status) =
-        (filingStatus >= 1 && filingStatus <= 5) ? static_cast<char>('0' + filingStatus) : ' ';
+    r.status(status::calc_filing_status) = filingStatusDigit(r);
     d.collecting = true;
-    d.taxCurrent = false;
     d.count = 0;
-    Run run{r, r.status(status::calc_filing_status) != r.status(status::previous_calc_filing_status)};
-
-    for (const CalcVisit &v : CalcVisits) visit(run, v);
+    runVisits(r, r.status(status::calc_filing_status) != r.status(status::previous_calc_filing_status));
 
     // The calculation is current; the header keeps the marks.
-    r.use(*r.main);
     r.status(status::calculation_outstanding) = ' ';
     r.status(status::calculated_once) = '1';
     r.status(status::previous_calc_filing_status) = r.status(status::calc_filing_status);
@@ -280,12 +312,33 @@ int completeCalculation(TaxReturn &r) {
     spouseAmountsNotJoint(r);
 
     d.collecting = false;
-    d.taxCurrent = false;
     storeDiagnostics(r);
     r.store->commit();
     return d.count;
 }
 
+void updateFigures(TaxReturn &r) {
+    if (!r.isOpen()) return;
+    r.store->begin();
+    // Form 2119 follows a filing status that differs from the last complete
+    // calculation's, as that calculation will; the status characters stay.
+    bool statusChanged = filingStatusDigit(r) != r.status(status::previous_calc_filing_status);
+    bool collecting = r.calc.collecting;
+    r.calc.collecting = false;
+    runVisits(r, statusChanged);
+    r.calc.collecting = collecting;
+    r.store->saveHeader(*r.header);
+    r.store->commit();
+}
+
+const char *const NoMessagesText = "The calculation is complete.  There are no messages.";
+
 void completeBind() {
-    runCompleteCalculation = [] { completeCalculation(ShellReturn); };
+    // On the CALC screen a calculation without messages says so where the
+    // first message would be.
+    runCompleteCalculation = [] {
+        TaxReturn &r = ShellReturn;
+        if (completeCalculation(r) == 0 && r.isOpen() && r.showDiagnostic)
+            r.showDiagnostic(FirstDiagnosticRow, NoMessagesText);
+    };
 }

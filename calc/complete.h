@@ -41,8 +41,7 @@ enum class CalcWhen : uint8_t {
 
 struct CalcVisit {
     CalcStep step;
-    const char *record;       // record name, "" for none
-    ScreenHandlerId form;     // the handler bound to the form's rows
+    const char *record;       // record name, "" for none; its handler is the one of the rows that edit it
     CalcWhen when = CalcWhen::Always;   // the step runs
     CalcWhen force = CalcWhen::Never;   // Single, BothPersons: written even when not stored
     const SlotRun *pair = nullptr;      // PairTotal, ClearTotals
@@ -71,6 +70,14 @@ const char *diagnosticMessage(int code);
 int completeCalculation(TaxReturn &r);
 inline int completeCalculation() { return completeCalculation(ShellReturn); }  // the shell's return
 
+// Brings every figure of r up to date after a change: the visits of the
+// complete calculation, each changed record written, inside the caller's
+// transaction when one is open. Nothing else of the complete calculation:
+// no diagnostics are collected or shown, record "CALC" stays, and the
+// calculation stays outstanding (printing still asks for the complete
+// calculation).
+void updateFigures(TaxReturn &r);
+
 // Steps of the calculation on their own (tests).
 // calcEach: EV_CALC_BEGIN, EV_CALC_INSTANCE for every stored selector of
 // name (read into main), EV_CALC_END.
@@ -82,6 +89,10 @@ void calcOne(TaxReturn &r, const char *name, HandlerFn handler, int force);
 // calcPerson: as calcOne for selector "T" (person 0) or "S" (person 1), the
 // selector stored in text position 1 before the handler runs.
 void calcPerson(TaxReturn &r, const char *name, int person, HandlerFn handler, int force);
+
+// Shown on the CALC screen, where the first message would be, after a
+// calculation that listed none.
+extern const char *const NoMessagesText;
 
 // Binds runCompleteCalculation at start-up.
 void completeBind();

@@ -1,5 +1,4 @@
-// The screen table in memory, findScreen, and the handler lookup by handler
-// id. The shell fills the table from the forms' descriptors (bindForms).
+// The screen table in memory, findScreen, and the handler lookup by record. The shell fills the table from the forms' descriptors (bindForms).
 #include "core/screentable.h"
 
 #include <cstdio>
@@ -11,9 +10,11 @@ ScreenEntry ScreenTable[ScreenCount];
 
 uint16_t handlerNone(TaxReturn &, uint16_t) { return 1; }
 
-HandlerFn formHandler(ScreenHandlerId id) {
+HandlerFn recordHandler(const char *record) {
+    char key[6];
+    snprintf(key, sizeof key, "%-5.5s", record);
     for (int i = 0; i < ScreenCount; i++)
-        if (ScreenRowDefs[i].handler == id) return ScreenTable[i].handler ? ScreenTable[i].handler : handlerNone;
+        if (memcmp(ScreenRowDefs[i].record, key, 5) == 0) return ScreenTable[i].handler ? ScreenTable[i].handler : handlerNone;
     return handlerNone;
 }
 

@@ -17,6 +17,7 @@ char ErrorText[128];
 char EditText[128];
 bool HelpOpen;
 char HintLine[81];
+void (*ErrorBoxReport)(const char *message);
 
 namespace {
 
@@ -62,6 +63,10 @@ void writeHotText(int col, int row, const char *s) {
 }  // namespace
 
 void errorBox(const char *message, int flags) {
+    if (ErrorBoxReport) {
+        ErrorBoxReport(message);
+        return;
+    }
     char msg[81];
     snprintf(msg, sizeof msg, "%.76s", message);  // a box never leaves columns 0-79
     int len = static_cast<int>(strlen(msg));

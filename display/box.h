@@ -13,6 +13,9 @@ extern char HintLine[81];    // the key-hint line as drawn, for mouse clicks
 using AnswerReader = int (*)(int col, int row);
 
 void errorBox(const char *message, int flags);
+// Set by a program without a screen (the command line): an error box hands
+// its message here and returns at once, as if ESC had been pressed.
+extern void (*ErrorBoxReport)(const char *message);
 void errorBoxf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 int askBox(int row, const char *title, const char *prompt, int width, AnswerReader reader);
 // askBox with a typed answer edited with the line editor's options (askBox uses "u").

@@ -11,6 +11,7 @@
 #include "display/display.h"
 #include "display/keys.h"
 #include "display/text.h"
+#include "core/form.h"
 #include "core/screentable.h"
 #include "core/state.h"
 
@@ -48,7 +49,6 @@ constexpr const char *WorksheetHelp[] = {
     "need it.  Generally worksheets do not need",
     "to be included with your return to the IRS",
 };
-constexpr const char *InvoiceHelp[] = {"The Client Invoice is designed for the paid preparer."};
 constexpr const char *PrintCurrentHelp[] = {"This will print just the form which you are currently displaying."};
 constexpr const char *PrintReturnHelp[] = {
     "This will print the complete tax return with forms in the proper order."};
@@ -154,6 +154,10 @@ constexpr MenuItem pushing(const char *text, uint16_t key, MenuHelp help) {
 }
 constexpr MenuItem EndOfItems = {nullptr, MC_GO_TO, 0, nullptr, {nullptr, 0}, 0, 0};
 
+// The form pull-downs start empty; the shell binds the forms' items
+// (bindFormMenu).
+constexpr MenuItem NoItems[] = {EndOfItems};
+
 constexpr MenuItem AboutItems[] = {
     goTo("|Sign On Screen", "SIGN", helpOf(AboutHelp)),
     goTo("|Disclaimer", "DISCL", helpOf(AboutHelp)),
@@ -171,55 +175,9 @@ constexpr MenuItem FileItems[] = {
     EndOfItems,
 };
 
-constexpr MenuItem Form1040Items[] = {
-    goTo("Taxpayer |Name/address", "TPI", helpOf(Form1040Help)),
-    goTo("|Exemptions", "E", helpOf(Form1040Help)),
-    goTo("|Income", "I", helpOf(Form1040Help)),
-    goTo("|Adjustments", "A", helpOf(Form1040Help)),
-    goTo("|Tax Computation", "T", helpOf(Form1040Help)),
-    goTo("|Credits", "C", helpOf(Form1040Help)),
-    goTo("|Other Taxes", "O", helpOf(Form1040Help)),
-    goTo("|Payments, Refund/Amt Due", "P", helpOf(Form1040Help)),
-    EndOfItems,
-};
 
-constexpr MenuItem ScheduleItems[] = {
-    goTo("Sch |A - Itemized Deductions", "AM", helpOf(FormHelp)),
-    goTo("Sch |B - Interest & Dividend Income", "BI", helpOf(FormHelp)),
-    goTo("Sch |C - Profit or Loss from Business", "CN", helpOf(FormHelp)),
-    goTo("Sch |D - Capital Gains and Losses", "DS", helpOf(FormHelp)),
-    goTo("Sch |E - Supplemental Income and Loss", "ER", helpOf(FormHelp)),
-    goTo("Sch |F - Profit or Loss from Farming", "FN", helpOf(FormHelp)),
-    goTo("Sch |R - Credit for Elderly/Disabled", "RQ", helpOf(FormHelp)),
-    goTo("Sch |SE - Self-Employment Tax", "SE", helpOf(FormHelp)),
-    EndOfItems,
-};
 
-constexpr MenuItem FormItems[] = {
-    goTo("2106 - |A) Employee Business Expense", "2106", helpOf(FormHelp)),
-    goTo("2119 - |B) Sale/Exchange of Residence", "2119", helpOf(FormHelp)),
-    goTo("2441 - |C) Child/Dependent Care Exp", "2441", helpOf(FormHelp)),
-    goTo("3903 - |D) Moving Expenses", "3903", helpOf(FormHelp)),
-    goTo("4137 - |E) SS Tax on Unreported Tips", "4137", helpOf(FormHelp)),
-    goTo("4562 - |F) Depreciation and Amortization", "4562", helpOf(FormHelp)),
-    goTo("6251 - |G) Alternative Minimum Tax", "6251", helpOf(FormHelp)),
-    goTo("8606 - |H) Nondeductible IRA Contrib", "8606", helpOf(FormHelp)),
-    goTo("8615 - |I) Under Age 14 Investmt Income", "8615", helpOf(FormHelp)),
-    goTo("8829 - |J) Business Use of Home", "8829", helpOf(FormHelp)),
-    EndOfItems,
-};
 
-constexpr MenuItem WorksheetItems[] = {
-    goTo("|W-2 Forms", "W2", helpOf(WorksheetHelp)),
-    goTo("|Other Income", "OI", helpOf(WorksheetHelp)),
-    goTo("|Earned Income Credit", "EIC", helpOf(WorksheetHelp)),
-    goTo("|Pensions & Annuities", "WP", helpOf(WorksheetHelp)),
-    goTo("|Social Security", "WS", helpOf(WorksheetHelp)),
-    goTo("|IRA's", "WI", helpOf(WorksheetHelp)),
-    goTo("S|upplemental Schedules", "SS", helpOf(WorksheetHelp)),
-    goTo("|Client Invoice", "INV", helpOf(InvoiceHelp)),
-    EndOfItems,
-};
 
 constexpr MenuItem PrintItems[] = {
     run("|Current Form Only   F4", MC_PRINT_CURRENT, helpOf(PrintCurrentHelp), 0),
@@ -260,23 +218,27 @@ constexpr bool distinctHotLetters(const MenuItem *items) {
     }
     return true;
 }
-static_assert(distinctHotLetters(AboutItems) && distinctHotLetters(FileItems) &&
-              distinctHotLetters(Form1040Items) && distinctHotLetters(ScheduleItems) &&
-              distinctHotLetters(FormItems) && distinctHotLetters(WorksheetItems) &&
-              distinctHotLetters(PrintItems) && distinctHotLetters(OtherItems) && distinctHotLetters(GoItems));
+static_assert(distinctHotLetters(AboutItems), "the About items have distinct hot letters");
+static_assert(distinctHotLetters(FileItems), "the File items have distinct hot letters");
+static_assert(distinctHotLetters(PrintItems), "the Print items have distinct hot letters");
+static_assert(distinctHotLetters(OtherItems), "the Other items have distinct hot letters");
+static_assert(distinctHotLetters(GoItems), "the Go items have distinct hot letters");
 
-// The longest pull-down has 10 items; its frame ends on row 12.
-constexpr int MaxItems = 10;
 constexpr int itemCount(const MenuItem *items) {
     int n = 0;
     while (items[n].text) n++;
     return n;
 }
-static_assert(itemCount(FormItems) == MaxItems && itemCount(AboutItems) <= MaxItems &&
-              itemCount(FileItems) <= MaxItems && itemCount(Form1040Items) <= MaxItems &&
-              itemCount(ScheduleItems) <= MaxItems && itemCount(WorksheetItems) <= MaxItems &&
-              itemCount(PrintItems) <= MaxItems && itemCount(OtherItems) <= MaxItems &&
-              itemCount(GoItems) <= MaxItems);
+constexpr bool fitsTheScreen(const MenuItem *items) {
+    for (int i = 0; items[i].text; i++)
+        if (items[i].length > MenuMaxWidth) return false;
+    return itemCount(items) <= MenuMaxItems;
+}
+static_assert(fitsTheScreen(AboutItems), "the About pull-down fits the screen");
+static_assert(fitsTheScreen(FileItems), "the File pull-down fits the screen");
+static_assert(fitsTheScreen(PrintItems), "the Print pull-down fits the screen");
+static_assert(fitsTheScreen(OtherItems), "the Other pull-down fits the screen");
+static_assert(fitsTheScreen(GoItems), "the Go pull-down fits the screen");
 
 // ------------------------------------------------------------ own commands
 
@@ -423,7 +385,7 @@ PullDownResult runPullDown(int titleIndex) {
     MenuTitle &t = MenuTitles[titleIndex];
     const int n = itemCount(t.items);
     const int w = longestItem(t.items);
-    Cell saved[(MaxItems + 2) * ScreenCols];
+    Cell saved[(MenuMaxItems + 2) * ScreenCols];
     BoxArea area = openPullDownBox(t, n, w, saved);
     const int x = t.boxColumn;
 
@@ -460,8 +422,8 @@ static_assert(MC_SUBJECT_INDEX + 1 == MenuCommandCount, "one initialiser per com
 
 MenuTitle MenuTitles[MenuTitleCount] = {
     {AboutItems, "|About", 0, 0, 0, 0, 0},   {FileItems, "|File", 0, 0, 0, 0, 0},
-    {Form1040Items, "|1040", 0, 0, 0, 0, 0}, {ScheduleItems, "|Sched", 0, 0, 0, 0, 0},
-    {FormItems, "fo|Rms", 0, 0, 0, 0, 0},    {WorksheetItems, "|Worksh", 0, 0, 0, 0, 0},
+    {NoItems, "|1040", 0, 0, 0, 0, 0},       {NoItems, "|Sched", 0, 0, 0, 0, 0},
+    {NoItems, "fo|Rms", 0, 0, 0, 0, 0},      {NoItems, "|Worksh", 0, 0, 0, 0, 0},
     {PrintItems, "|Print", 0, 0, 0, 0, 0},   {OtherItems, "|Other", 0, 0, 0, 0, 0},
     {GoItems, "|Go", 0, 0, 0, 0, 0},
 };
@@ -470,6 +432,27 @@ int MenuCurrentTitle;
 char MenuPendingTitle;
 bool MenuActive;
 int MenuOpenTitle = -1;
+
+namespace {
+
+// The titles of the form pull-downs, by FormMenu, and their help lines.
+constexpr int FormMenuTitles[FormMenuCount] = {2, 3, 4, 5};
+constexpr MenuHelp FormMenuHelp[FormMenuCount] = {helpOf(Form1040Help), helpOf(FormHelp), helpOf(FormHelp),
+                                                  helpOf(WorksheetHelp)};
+
+}  // namespace
+
+MenuItem formMenuItem(FormMenu menu, const char *text, const char *screen, std::span<const char *const> help) {
+    MenuHelp h = help.empty() ? FormMenuHelp[static_cast<int>(menu)]
+                              : MenuHelp{help.data(), static_cast<int>(help.size())};
+    return goTo(text, screen, h);
+}
+
+void bindFormMenu(FormMenu menu, const MenuItem *items) {
+    MenuTitle &t = MenuTitles[FormMenuTitles[static_cast<int>(menu)]];
+    t.items = items;
+    t.lastItem = 0;
+}
 
 uint16_t menuUnbound(const MenuItem &) {
     beep();

@@ -3,6 +3,10 @@
 // row 0 and every pull-down opens below it from row 1.
 #pragma once
 #include <cstdint>
+#include <span>
+
+#include "core/form.h"
+#include "platform/term.h"
 
 struct MenuItem;
 
@@ -74,6 +78,19 @@ struct MenuTitle {
 };
 
 constexpr int MenuTitleCount = 9;
+
+// What a pull-down may hold to fit the screen: its frame runs from row 1 to
+// row n + 2 and keeps the key-hint line (row 24) free, and its items and
+// frame fit columns 0-79.
+constexpr int MenuMaxItems = 21;
+constexpr int MenuMaxWidth = ScreenCols - 4;
+
+// The four form pull-downs (1040, Sched, foRms, Worksh) hold the forms'
+// own items, bound by the shell at start-up: items ends with an item whose
+// text is null and lives as long as the program. formMenuItem makes a go-to
+// item of one of them; empty help gives the pull-down's own help lines.
+MenuItem formMenuItem(FormMenu menu, const char *text, const char *screen, std::span<const char *const> help);
+void bindFormMenu(FormMenu menu, const MenuItem *items);
 extern MenuTitle MenuTitles[MenuTitleCount];
 
 // Menu state, kept between uses of the menu.

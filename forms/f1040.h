@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 #include "schema.h"
 
 // The slots and text fields of records "1040A" (the front page) and "1040B"
@@ -34,13 +33,23 @@ void printForm1040Page1(TaxReturn &r);  // entry 2, record "1040A"
 void printForm1040Page2(TaxReturn &r);  // entry 3, record "1040B" and the preparer
 
 inline constexpr FormRecord Form1040Records[] = {{"1040A", Selector::Single}, {"1040B", Selector::Single}};
-inline constexpr FormHandler Form1040Handlers[] = {
-    {SH_1040_FRONT, f1040FrontHandler},
-    {SH_1040_BACK, f1040BackHandler},
+inline constexpr FormRow Form1040Rows[] = {
+    {"E", 'S', 'A', f1040FrontHandler}, {"I", 'S', 'A', f1040FrontHandler}, {"A", 'S', 'A', f1040FrontHandler},
+    {"T", 'S', 'A', f1040BackHandler}, {"C", 'S', 'A', f1040BackHandler}, {"O", 'S', 'A', f1040BackHandler},
+    {"P", 'S', 'A', f1040BackHandler},
+};
+inline constexpr FormMenuItem Form1040Menu[] = {
+    {FormMenu::Form1040, "|Exemptions", "E"},
+    {FormMenu::Form1040, "|Income", "I"},
+    {FormMenu::Form1040, "|Adjustments", "A"},
+    {FormMenu::Form1040, "|Tax Computation", "T"},
+    {FormMenu::Form1040, "|Credits", "C"},
+    {FormMenu::Form1040, "|Other Taxes", "O"},
+    {FormMenu::Form1040, "|Payments, Refund/Amt Due", "P"},
 };
 inline constexpr FormPage Form1040Pages[] = {
-    {2, "1040P1", printForm1040Page1},
-    {3, "1040P2", printForm1040Page2},
+    {"1040P1", PE_CALC | PE_1040, "", printForm1040Page1},
+    {"1040P2", PE_CALC | PE_1040, "", printForm1040Page2},
 };
-inline constexpr FormDescriptor Form1040 = {"Form 1040", Form1040Records, Form1040Handlers, Form1040Pages,
-                                            Form1040List};
+inline constexpr FormDescriptor Form1040 = {"Form 1040", Form1040Records, Form1040Rows, Form1040Pages,
+                                            Form1040Menu};

@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 #include "schema.h"
 
 // The slots and text fields of record "2106A" are named in
@@ -24,10 +23,16 @@ void printForm2106Page1(TaxReturn &r);  // entry 17
 void printForm2106Page2(TaxReturn &r);  // entry 18
 
 inline constexpr FormRecord Form2106Records[] = {{"2106A", Selector::Person}};
-inline constexpr FormHandler Form2106Handlers[] = {{SH_2106, f2106Handler}};
-inline constexpr FormPage Form2106Pages[] = {
-    {17, "2106P1", printForm2106Page1},
-    {18, "2106P2", printForm2106Page2},
+inline constexpr FormRow Form2106Rows[] = {
+    {"2106", 'S', 'T', f2106Handler}, {"2106B", 'S', 'T', f2106Handler}, {"2106C", 'S', 'T', f2106Handler},
+    {"2106D", 'S', 'T', f2106Handler}, {"2106E", 'S', 'T', f2106Handler},
 };
-inline constexpr FormDescriptor Form2106 = {"Form 2106", Form2106Records, Form2106Handlers, Form2106Pages,
-                                            Form2106List};
+inline constexpr FormMenuItem Form2106Menu[] = {
+    {FormMenu::Forms, "2106 - |A) Employee Business Expense", "2106"},
+};
+inline constexpr FormPage Form2106Pages[] = {
+    {"2106P1", 0, "2106A", printForm2106Page1},
+    {"2106P2", 0, "2106A", printForm2106Page2},
+};
+inline constexpr FormDescriptor Form2106 = {"Form 2106", Form2106Records, Form2106Rows, Form2106Pages,
+                                            Form2106Menu};

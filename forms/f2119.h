@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 #include "schema.h"
 
 // The slots and text fields of record "2119A" are named in
@@ -20,7 +19,12 @@ uint16_t f2119Handler(TaxReturn &r, uint16_t event);
 void printForm2119(TaxReturn &r);  // entry 19 (forms/f2119_print.cpp)
 
 inline constexpr FormRecord Form2119Records[] = {{"2119A", Selector::Single}};
-inline constexpr FormHandler Form2119Handlers[] = {{SH_2119, f2119Handler}};
-inline constexpr FormPage Form2119Pages[] = {{19, "2119", printForm2119}};
-inline constexpr FormDescriptor Form2119 = {"Form 2119", Form2119Records, Form2119Handlers, Form2119Pages,
-                                            Form2119List};
+inline constexpr FormRow Form2119Rows[] = {
+    {"2119", 'S', 'A', f2119Handler}, {"2119B", 'S', 'A', f2119Handler}, {"2119C", 'S', 'A', f2119Handler},
+};
+inline constexpr FormMenuItem Form2119Menu[] = {
+    {FormMenu::Forms, "2119 - |B) Sale/Exchange of Residence", "2119"},
+};
+inline constexpr FormPage Form2119Pages[] = {{"2119", PE_CALC, "", printForm2119}};
+inline constexpr FormDescriptor Form2119 = {"Form 2119", Form2119Records, Form2119Rows, Form2119Pages,
+                                            Form2119Menu};

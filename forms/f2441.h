@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 
 // The slots and text fields of record "2441A" are named in
 // data/schemas/2441A.sch (rec2441A of schema.h), by the lines of the 1993
@@ -24,10 +23,16 @@ void printForm2441Page1(TaxReturn &r);  // print entries 20 and 21 (forms/f2441_
 void printForm2441Page2(TaxReturn &r);
 
 inline constexpr FormRecord Form2441Records[] = {{"2441A", Selector::Single}};
-inline constexpr FormHandler Form2441Handlers[] = {{SH_2441, f2441Handler}};
-inline constexpr FormPage Form2441Pages[] = {
-    {20, "2441P1", printForm2441Page1},
-    {21, "2441P2", printForm2441Page2},
+inline constexpr FormRow Form2441Rows[] = {
+    {"2441", 'S', 'A', f2441Handler}, {"2441B", 'S', 'A', f2441Handler}, {"2441C", 'S', 'A', f2441Handler},
+    {"2441D", 'S', 'A', f2441Handler}, {"2441E", 'S', 'A', f2441Handler},
 };
-inline constexpr FormDescriptor Form2441 = {"Form 2441", Form2441Records, Form2441Handlers, Form2441Pages,
-                                            Form2441List};
+inline constexpr FormMenuItem Form2441Menu[] = {
+    {FormMenu::Forms, "2441 - |C) Child/Dependent Care Exp", "2441"},
+};
+inline constexpr FormPage Form2441Pages[] = {
+    {"2441P1", PE_CALC, "", printForm2441Page1},
+    {"2441P2", PE_CALC, "", printForm2441Page2},
+};
+inline constexpr FormDescriptor Form2441 = {"Form 2441", Form2441Records, Form2441Rows, Form2441Pages,
+                                            Form2441Menu};

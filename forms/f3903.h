@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 #include "schema.h"
 
 // The slots and text fields of record "3903A" are named in
@@ -20,7 +19,10 @@ uint16_t f3903Handler(TaxReturn &r, uint16_t event);
 void printForm3903(TaxReturn &r);  // entry 22 (forms/f3903_print.cpp)
 
 inline constexpr FormRecord Form3903Records[] = {{"3903A", Selector::Single}};
-inline constexpr FormHandler Form3903Handlers[] = {{SH_3903, f3903Handler}};
-inline constexpr FormPage Form3903Pages[] = {{22, "3903", printForm3903}};
-inline constexpr FormDescriptor Form3903 = {"Form 3903", Form3903Records, Form3903Handlers, Form3903Pages,
-                                            Form3903List};
+inline constexpr FormRow Form3903Rows[] = {
+    {"3903", 'S', 'A', f3903Handler}, {"3903B", 'S', 'A', f3903Handler}, {"3903C", 'S', 'A', f3903Handler},
+};
+inline constexpr FormMenuItem Form3903Menu[] = {{FormMenu::Forms, "3903 - |D) Moving Expenses", "3903"}};
+inline constexpr FormPage Form3903Pages[] = {{"3903", 0, "", printForm3903}};
+inline constexpr FormDescriptor Form3903 = {"Form 3903", Form3903Records, Form3903Rows, Form3903Pages,
+                                            Form3903Menu};

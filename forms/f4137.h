@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 #include "schema.h"
 
 // The slots and text fields of record "4137A" are named in
@@ -21,7 +20,10 @@ uint16_t f4137Handler(TaxReturn &r, uint16_t event);
 void printForm4137(TaxReturn &r);  // entry 23 (forms/f4137_print.cpp)
 
 inline constexpr FormRecord Form4137Records[] = {{"4137A", Selector::Person}};
-inline constexpr FormHandler Form4137Handlers[] = {{SH_4137, f4137Handler}};
-inline constexpr FormPage Form4137Pages[] = {{23, "4137", printForm4137}};
-inline constexpr FormDescriptor Form4137 = {"Form 4137", Form4137Records, Form4137Handlers, Form4137Pages,
-                                            Form4137List};
+inline constexpr FormRow Form4137Rows[] = {{"4137", 'S', 'T', f4137Handler}, {"4137B", 'S', 'T', f4137Handler}};
+inline constexpr FormMenuItem Form4137Menu[] = {
+    {FormMenu::Forms, "4137 - |E) SS Tax on Unreported Tips", "4137"},
+};
+inline constexpr FormPage Form4137Pages[] = {{"4137", PE_CALC, "4137A", printForm4137}};
+inline constexpr FormDescriptor Form4137 = {"Form 4137", Form4137Records, Form4137Rows, Form4137Pages,
+                                            Form4137Menu};

@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 #include "schema.h"
 
 // The slots and text fields of records "4562A", "4562B" and "4562C" are
@@ -27,14 +26,17 @@ void printForm4562Page2(TaxReturn &r);  // entry 25
 
 inline constexpr FormRecord Form4562Records[] = {
     {"4562A", Selector::Multi}, {"4562B", Selector::Multi}, {"4562C", Selector::Multi}};
-inline constexpr FormHandler Form4562Handlers[] = {
-    {SH_4562_A, form4562FrontHandler},
-    {SH_4562_B, form4562ListedHandler},
-    {SH_4562_C, form4562VehicleHandler},
+inline constexpr FormRow Form4562Rows[] = {
+    {"4562", 'S', '4', form4562FrontHandler}, {"4562B", 'S', '4', form4562FrontHandler},
+    {"4562C", 'S', '4', form4562FrontHandler}, {"4562D", 'S', '4', form4562ListedHandler},
+    {"4562E", 'S', '4', form4562VehicleHandler}, {"4562F", 'S', '4', form4562VehicleHandler},
+};
+inline constexpr FormMenuItem Form4562Menu[] = {
+    {FormMenu::Forms, "4562 - |F) Depreciation and Amortization", "4562"},
 };
 inline constexpr FormPage Form4562Pages[] = {
-    {24, "4562P1", printForm4562Page1},
-    {25, "4562P2", printForm4562Page2},
+    {"4562P1", 0, "4562A", printForm4562Page1},
+    {"4562P2", 0, "4562A", printForm4562Page2},
 };
-inline constexpr FormDescriptor Form4562 = {"Form 4562", Form4562Records, Form4562Handlers, Form4562Pages,
-                                            Form4562List};
+inline constexpr FormDescriptor Form4562 = {"Form 4562", Form4562Records, Form4562Rows, Form4562Pages,
+                                            Form4562Menu};

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 #include "schema.h"
 
 // The slots of record "6251A" are named in data/schemas/6251A.sch (rec6251A
@@ -27,7 +26,11 @@ uint16_t form6251Handler(TaxReturn &r, uint16_t event);  // record "6251A", scre
 void printForm6251(TaxReturn &r);
 
 inline constexpr FormRecord Form6251Records[] = {{"6251A", Selector::Single}};
-inline constexpr FormHandler Form6251Handlers[] = {{SH_6251, form6251Handler}};
-inline constexpr FormPage Form6251Pages[] = {{26, "6251", printForm6251}};
-inline constexpr FormDescriptor Form6251 = {"Form 6251", Form6251Records, Form6251Handlers, Form6251Pages,
-                                            Form6251List};
+inline constexpr FormRow Form6251Rows[] = {
+    {"6251", 'S', 'A', form6251Handler}, {"6251B", 'S', 'A', form6251Handler},
+    {"6251C", 'S', 'A', form6251Handler},
+};
+inline constexpr FormMenuItem Form6251Menu[] = {{FormMenu::Forms, "6251 - |G) Alternative Minimum Tax", "6251"}};
+inline constexpr FormPage Form6251Pages[] = {{"6251", PE_CALC, "", printForm6251}};
+inline constexpr FormDescriptor Form6251 = {"Form 6251", Form6251Records, Form6251Rows, Form6251Pages,
+                                            Form6251Menu};

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 #include "schema.h"
 
 // The slots and text fields of record "8615A" are named in
@@ -32,7 +31,13 @@ uint16_t form8615Handler(TaxReturn &r, uint16_t event);  // record "8615A", scre
 void printForm8615(TaxReturn &r);
 
 inline constexpr FormRecord Form8615Records[] = {{"8615A", Selector::Single}};
-inline constexpr FormHandler Form8615Handlers[] = {{SH_8615, form8615Handler}};
-inline constexpr FormPage Form8615Pages[] = {{28, "8615", printForm8615}};
-inline constexpr FormDescriptor Form8615 = {"Form 8615", Form8615Records, Form8615Handlers, Form8615Pages,
-                                            Form8615List};
+inline constexpr FormRow Form8615Rows[] = {
+    {"8615", 'S', 'A', form8615Handler}, {"8615B", 'S', 'A', form8615Handler},
+    {"8615C", 'S', 'A', form8615Handler},
+};
+inline constexpr FormMenuItem Form8615Menu[] = {
+    {FormMenu::Forms, "8615 - |I) Under Age 14 Investmt Income", "8615"},
+};
+inline constexpr FormPage Form8615Pages[] = {{"8615", PE_CALC, "", printForm8615}};
+inline constexpr FormDescriptor Form8615 = {"Form 8615", Form8615Records, Form8615Rows, Form8615Pages,
+                                            Form8615Menu};

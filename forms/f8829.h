@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 #include "schema.h"
 
 // The slots and text fields of record "8829A" are named in
@@ -21,7 +20,11 @@ uint16_t form8829Handler(TaxReturn &r, uint16_t event);  // record "8829A", scre
 void printForm8829(TaxReturn &r);  // entry 29
 
 inline constexpr FormRecord Form8829Records[] = {{"8829A", Selector::Multi}};
-inline constexpr FormHandler Form8829Handlers[] = {{SH_8829, form8829Handler}};
-inline constexpr FormPage Form8829Pages[] = {{29, "8829", printForm8829}};
-inline constexpr FormDescriptor Form8829 = {"Form 8829", Form8829Records, Form8829Handlers, Form8829Pages,
-                                            Form8829List};
+inline constexpr FormRow Form8829Rows[] = {
+    {"8829", 'S', 'C', form8829Handler}, {"8829B", 'S', 'C', form8829Handler},
+    {"8829C", 'S', 'C', form8829Handler}, {"8829D", 'S', 'C', form8829Handler},
+};
+inline constexpr FormMenuItem Form8829Menu[] = {{FormMenu::Forms, "8829 - |J) Business Use of Home", "8829"}};
+inline constexpr FormPage Form8829Pages[] = {{"8829", PE_CALC, "8829A", printForm8829}};
+inline constexpr FormDescriptor Form8829 = {"Form 8829", Form8829Records, Form8829Rows, Form8829Pages,
+                                            Form8829Menu};

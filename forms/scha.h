@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 #include "schema.h"
 
 // The slots and text fields of record "A010" are named in
@@ -25,7 +24,11 @@ uint16_t scheduleAHandler(TaxReturn &r, uint16_t event);  // record "A010", scre
 void printScheduleA(TaxReturn &r);
 
 inline constexpr FormRecord ScheduleARecords[] = {{"A010 ", Selector::Single}};
-inline constexpr FormHandler ScheduleAHandlers[] = {{SH_SCHED_A, scheduleAHandler}};
-inline constexpr FormPage ScheduleAPages[] = {{4, "SCHA", printScheduleA}};
-inline constexpr FormDescriptor ScheduleA = {"Schedule A", ScheduleARecords, ScheduleAHandlers, ScheduleAPages,
-                                             ScheduleAList};
+inline constexpr FormRow ScheduleARows[] = {
+    {"AM", 'S', 'A', scheduleAHandler}, {"AT", 'S', 'A', scheduleAHandler}, {"AI", 'S', 'A', scheduleAHandler},
+    {"AC", 'S', 'A', scheduleAHandler}, {"AO", 'S', 'A', scheduleAHandler}, {"AW", 'S', 'A', scheduleAHandler},
+};
+inline constexpr FormMenuItem ScheduleAMenu[] = {{FormMenu::Schedules, "Sch |A - Itemized Deductions", "AM"}};
+inline constexpr FormPage ScheduleAPages[] = {{"SCHA", PE_CALC, "", printScheduleA}};
+inline constexpr FormDescriptor ScheduleA = {"Schedule A", ScheduleARecords, ScheduleARows, ScheduleAPages,
+                                             ScheduleAMenu};

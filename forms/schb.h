@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 #include "schema.h"
 
 // The slots and text fields of records "B010", "B020" and "B030" are named
@@ -24,11 +23,13 @@ void printScheduleB(TaxReturn &r);
 
 inline constexpr FormRecord ScheduleBRecords[] = {
     {"B010 ", Selector::Single}, {"B020 ", Selector::Single}, {"B030 ", Selector::Single}};
-inline constexpr FormHandler ScheduleBHandlers[] = {
-    {SH_SCHED_B_INT, scheduleBInterestHandler},
-    {SH_SCHED_B_DIV, scheduleBDividendHandler},
-    {SH_SCHED_B_3, scheduleBPart3Handler},
+inline constexpr FormRow ScheduleBRows[] = {
+    {"BI", 'S', 'A', scheduleBInterestHandler}, {"BD", 'S', 'A', scheduleBDividendHandler},
+    {"BF", 'S', 'A', scheduleBPart3Handler},
 };
-inline constexpr FormPage ScheduleBPages[] = {{5, "SCHB", printScheduleB}};
-inline constexpr FormDescriptor ScheduleB = {"Schedule B", ScheduleBRecords, ScheduleBHandlers, ScheduleBPages,
-                                             ScheduleBList};
+inline constexpr FormMenuItem ScheduleBMenu[] = {
+    {FormMenu::Schedules, "Sch |B - Interest & Dividend Income", "BI"},
+};
+inline constexpr FormPage ScheduleBPages[] = {{"SCHB", PE_CALC, "", printScheduleB}};
+inline constexpr FormDescriptor ScheduleB = {"Schedule B", ScheduleBRecords, ScheduleBRows, ScheduleBPages,
+                                             ScheduleBMenu};

@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 #include "schema.h"
 
 // The slots and text fields of record "C010" are named in
@@ -21,10 +20,16 @@ void printScheduleCPage1(TaxReturn &r);  // entry 6
 void printScheduleCPage2(TaxReturn &r);  // entry 7
 
 inline constexpr FormRecord ScheduleCRecords[] = {{"C010 ", Selector::Multi}};
-inline constexpr FormHandler ScheduleCHandlers[] = {{SH_SCHED_C, scheduleCHandler}};
-inline constexpr FormPage ScheduleCPages[] = {
-    {6, "SCHC1", printScheduleCPage1},
-    {7, "SCHC2", printScheduleCPage2},
+inline constexpr FormRow ScheduleCRows[] = {
+    {"CN", 'S', 'C', scheduleCHandler}, {"CI", 'S', 'C', scheduleCHandler}, {"CD", 'S', 'C', scheduleCHandler},
+    {"CC", 'S', 'C', scheduleCHandler}, {"CV", 'S', 'C', scheduleCHandler}, {"CO", 'S', 'C', scheduleCHandler},
 };
-inline constexpr FormDescriptor ScheduleC = {"Schedule C", ScheduleCRecords, ScheduleCHandlers, ScheduleCPages,
-                                             ScheduleCList};
+inline constexpr FormMenuItem ScheduleCMenu[] = {
+    {FormMenu::Schedules, "Sch |C - Profit or Loss from Business", "CN"},
+};
+inline constexpr FormPage ScheduleCPages[] = {
+    {"SCHC1", PE_CALC, "C010 ", printScheduleCPage1},
+    {"SCHC2", PE_CALC, "C010 ", printScheduleCPage2},
+};
+inline constexpr FormDescriptor ScheduleC = {"Schedule C", ScheduleCRecords, ScheduleCRows, ScheduleCPages,
+                                             ScheduleCMenu};

@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 #include "schema.h"
 
 // The slots and text fields of records "D010" (short-term part), "D020"
@@ -35,12 +34,17 @@ void printScheduleDPage2(TaxReturn &r);
 
 inline constexpr FormRecord ScheduleDRecords[] = {
     {"D010 ", Selector::Single}, {"D020 ", Selector::Single}, {"D030 ", Selector::Single}, {"D060 ", Selector::Single}};
-inline constexpr FormHandler ScheduleDHandlers[] = {
-    {SH_SCHED_D_SHORT, scheduleDShortHandler},
-    {SH_SCHED_D_LONG, scheduleDLongHandler},
-    {SH_SCHED_D_SUM, scheduleDSummaryHandler},
-    {SH_SCHED_D_WS, scheduleDWorksheetHandler},
+inline constexpr FormRow ScheduleDRows[] = {
+    {"DS", 'S', 'A', scheduleDShortHandler}, {"DL", 'S', 'A', scheduleDLongHandler},
+    {"DSUM", 'S', 'A', scheduleDSummaryHandler}, {"DS2", 'S', 'A', scheduleDShortHandler},
+    {"DL2", 'S', 'A', scheduleDLongHandler}, {"DW", 'S', 'A', scheduleDWorksheetHandler},
 };
-inline constexpr FormPage ScheduleDPages[] = {{8, "SCHD1", printScheduleDPage1}, {9, "SCHD2", printScheduleDPage2}};
-inline constexpr FormDescriptor ScheduleD = {"Schedule D", ScheduleDRecords, ScheduleDHandlers, ScheduleDPages,
-                                             ScheduleDList};
+inline constexpr FormMenuItem ScheduleDMenu[] = {
+    {FormMenu::Schedules, "Sch |D - Capital Gains and Losses", "DS"},
+};
+inline constexpr FormPage ScheduleDPages[] = {
+    {"SCHD1", PE_CALC, "", printScheduleDPage1},
+    {"SCHD2", PE_CALC, "", printScheduleDPage2},
+};
+inline constexpr FormDescriptor ScheduleD = {"Schedule D", ScheduleDRecords, ScheduleDRows, ScheduleDPages,
+                                             ScheduleDMenu};

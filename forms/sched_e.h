@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 #include "schema.h"
 
 // The slots and text fields of records "E010" (a property, screen ER),
@@ -42,14 +41,17 @@ inline constexpr FormRecord ScheduleERecords[] = {
     {"E010 ", Selector::Groups}, {"E020 ", Selector::Single}, {"E030 ", Selector::Single},
     {"E040 ", Selector::Single}, {"E050 ", Selector::Single},
 };
-inline constexpr FormHandler ScheduleEHandlers[] = {
-    {SH_SCHED_E_E010, schedEPropertyHandler}, {SH_SCHED_E_E020, schedETotalsHandler},
-    {SH_SCHED_E_E030, schedEPartnershipHandler}, {SH_SCHED_E_E040, schedEEstateHandler},
-    {SH_SCHED_E_E050, schedESummaryHandler},
+inline constexpr FormRow ScheduleERows[] = {
+    {"ER", 'S', 'E', schedEPropertyHandler}, {"ET", 'S', 'A', schedETotalsHandler},
+    {"EP", 'S', 'A', schedEPartnershipHandler}, {"EE", 'S', 'A', schedEEstateHandler},
+    {"ES", 'S', 'A', schedESummaryHandler},
+};
+inline constexpr FormMenuItem ScheduleEMenu[] = {
+    {FormMenu::Schedules, "Sch |E - Supplemental Income and Loss", "ER"},
 };
 inline constexpr FormPage ScheduleEPages[] = {
-    {10, "SCHE1", printScheduleEPage1},
-    {11, "SCHE2", printScheduleEPage2},
+    {"SCHE1", 0, "E010 ", printScheduleEPage1},
+    {"SCHE2", 0, "", printScheduleEPage2},
 };
-inline constexpr FormDescriptor ScheduleE = {"Schedule E", ScheduleERecords, ScheduleEHandlers, ScheduleEPages,
-                                             ScheduleEList};
+inline constexpr FormDescriptor ScheduleE = {"Schedule E", ScheduleERecords, ScheduleERows, ScheduleEPages,
+                                             ScheduleEMenu};

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 #include "schema.h"
 
 // The slots and text fields of record "F010" are named in
@@ -20,10 +19,16 @@ void printScheduleFPage1(TaxReturn &r);  // entry 12
 void printScheduleFPage2(TaxReturn &r);  // entry 13
 
 inline constexpr FormRecord ScheduleFRecords[] = {{"F010 ", Selector::Multi}};
-inline constexpr FormHandler ScheduleFHandlers[] = {{SH_SCHED_F, scheduleFHandler}};
-inline constexpr FormPage ScheduleFPages[] = {
-    {12, "SCHF1", printScheduleFPage1},
-    {13, "SCHF2", printScheduleFPage2},
+inline constexpr FormRow ScheduleFRows[] = {
+    {"FN", 'S', 'F', scheduleFHandler}, {"FI", 'S', 'F', scheduleFHandler}, {"FE", 'S', 'F', scheduleFHandler},
+    {"FT", 'S', 'F', scheduleFHandler}, {"FA", 'S', 'F', scheduleFHandler},
 };
-inline constexpr FormDescriptor ScheduleF = {"Schedule F", ScheduleFRecords, ScheduleFHandlers, ScheduleFPages,
-                                             ScheduleFList};
+inline constexpr FormMenuItem ScheduleFMenu[] = {
+    {FormMenu::Schedules, "Sch |F - Profit or Loss from Farming", "FN"},
+};
+inline constexpr FormPage ScheduleFPages[] = {
+    {"SCHF1", 0, "F010 ", printScheduleFPage1},
+    {"SCHF2", 0, "F010 ", printScheduleFPage2},
+};
+inline constexpr FormDescriptor ScheduleF = {"Schedule F", ScheduleFRecords, ScheduleFRows, ScheduleFPages,
+                                             ScheduleFMenu};

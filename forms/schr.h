@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 
 // The slots and text fields of record "R010" are named in
 // data/schemas/R010.sch (recR010 of schema.h), by the lines of the 1993
@@ -18,10 +17,15 @@ void printScheduleRPage1(TaxReturn &r);  // print entries 14 and 15 (forms/schr_
 void printScheduleRPage2(TaxReturn &r);
 
 inline constexpr FormRecord ScheduleRRecords[] = {{"R010 ", Selector::Single}};
-inline constexpr FormHandler ScheduleRHandlers[] = {{SH_SCHED_R, scheduleRHandler}};
-inline constexpr FormPage ScheduleRPages[] = {
-    {14, "SCHR1", printScheduleRPage1},
-    {15, "SCHR2", printScheduleRPage2},
+inline constexpr FormRow ScheduleRRows[] = {
+    {"RQ", 'S', 'A', scheduleRHandler}, {"RC", 'S', 'A', scheduleRHandler}, {"RW", 'S', 'A', scheduleRHandler},
 };
-inline constexpr FormDescriptor ScheduleR = {"Schedule R", ScheduleRRecords, ScheduleRHandlers, ScheduleRPages,
-                                             ScheduleRList};
+inline constexpr FormMenuItem ScheduleRMenu[] = {
+    {FormMenu::Schedules, "Sch |R - Credit for Elderly/Disabled", "RQ"},
+};
+inline constexpr FormPage ScheduleRPages[] = {
+    {"SCHR1", PE_CALC, "", printScheduleRPage1},
+    {"SCHR2", PE_CALC, "", printScheduleRPage2},
+};
+inline constexpr FormDescriptor ScheduleR = {"Schedule R", ScheduleRRecords, ScheduleRRows, ScheduleRPages,
+                                             ScheduleRMenu};

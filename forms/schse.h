@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 #include "schema.h"
 
 // The slots and text fields of record "S010" are named in
@@ -21,7 +20,11 @@ uint16_t scheduleSEHandler(TaxReturn &r, uint16_t event);  // record "S010", scr
 void printScheduleSE(TaxReturn &r);  // entry 16
 
 inline constexpr FormRecord ScheduleSERecords[] = {{"S010 ", Selector::Person}};
-inline constexpr FormHandler ScheduleSEHandlers[] = {{SH_SCHED_SE, scheduleSEHandler}};
-inline constexpr FormPage ScheduleSEPages[] = {{16, "SCHSE", printScheduleSE}};
-inline constexpr FormDescriptor ScheduleSE = {"Schedule SE", ScheduleSERecords, ScheduleSEHandlers, ScheduleSEPages,
-                                              ScheduleSEList};
+inline constexpr FormRow ScheduleSERows[] = {
+    {"SE", 'S', 'T', scheduleSEHandler}, {"ST", 'S', 'T', scheduleSEHandler},
+    {"SO", 'S', 'T', scheduleSEHandler},
+};
+inline constexpr FormMenuItem ScheduleSEMenu[] = {{FormMenu::Schedules, "Sch |SE - Self-Employment Tax", "SE"}};
+inline constexpr FormPage ScheduleSEPages[] = {{"SCHSE", PE_CALC, "S010 ", printScheduleSE}};
+inline constexpr FormDescriptor ScheduleSE = {"Schedule SE", ScheduleSERecords, ScheduleSERows, ScheduleSEPages,
+                                              ScheduleSEMenu};

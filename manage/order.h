@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 #include "schema.h"
 
 inline constexpr char OrderFileName[] = "TMISC.DAT";
@@ -34,6 +33,6 @@ uint16_t orderHandler(TaxReturn &, uint16_t event);  // screens ORDER and ORD2
 void printOrderForm(TaxReturn &r);                  // print entry 1
 
 inline constexpr FormRecord OrderRecords[] = {{"O010 ", Selector::Single}};
-inline constexpr FormHandler OrderHandlers[] = {{SH_ORDER, orderHandler}};
-inline constexpr FormPage OrderPages[] = {{1, "ORDER", printOrderForm}};
-inline constexpr FormDescriptor OrderBlank = {"Order blank", OrderRecords, OrderHandlers, OrderPages, OrderFormList};
+inline constexpr FormRow OrderRows[] = {{"ORDER", 'O', ' ', orderHandler}, {"ORD2", 'O', ' ', orderHandler}};
+inline constexpr FormPage OrderPages[] = {{"ORDER", 0, "", printOrderForm}};
+inline constexpr FormDescriptor OrderBlank = {"Order blank", OrderRecords, OrderRows, OrderPages};

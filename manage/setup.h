@@ -71,9 +71,8 @@ void runSetupScreen(HandlerFn events, bool printerList);
 // The PREP loop (returns when the user has left the screen).
 void runPreparerSetup();
 
-inline constexpr FormHandler SetupScreenHandlers[] = {
-    {SH_COLOR, colorSetupHandler},
-    {SH_PRINTER, printerSetupHandler},
-    {SH_PREPARER, preparerSetupHandler},
+inline constexpr FormRow SetupScreenRows[] = {
+    {"COLOR", ' ', ' ', colorSetupHandler}, {"PRSU", ' ', ' ', printerSetupHandler},
+    {"PRSU2", ' ', ' ', printerSetupHandler}, {"PREP", ' ', ' ', preparerSetupHandler},
 };
-inline constexpr FormDescriptor SetupScreens = {"Setup screens", {}, SetupScreenHandlers, {}, NoPrintList};
+inline constexpr FormDescriptor SetupScreens = {"Setup screens", {}, SetupScreenRows, {}};

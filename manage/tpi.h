@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 
 // The TPI fields the handler names (their order on the screen).
 enum : int {
@@ -32,6 +31,8 @@ uint16_t tpiHandler(TaxReturn &, uint16_t event);
 
 // The screen prints the return's Form 1040 (F4).
 inline constexpr FormRecord TaxpayerInfoRecords[] = {{"0010 ", Selector::Single}};
-inline constexpr FormHandler TaxpayerInfoHandlers[] = {{SH_TPI, tpiHandler}};
-inline constexpr FormDescriptor TaxpayerInfo = {"Taxpayer information", TaxpayerInfoRecords, TaxpayerInfoHandlers, {},
-                                                Form1040List};
+inline constexpr FormRow TaxpayerInfoRows[] = {{"TPI", 'S', 'A', tpiHandler}};
+inline constexpr FormMenuItem TaxpayerInfoMenu[] = {{FormMenu::Form1040, "Taxpayer |Name/address", "TPI"}};
+inline constexpr const char *TaxpayerInfoPrints[] = {"1040P1", "1040P2"};
+inline constexpr FormDescriptor TaxpayerInfo = {"Taxpayer information", TaxpayerInfoRecords, TaxpayerInfoRows,
+                                                {}, TaxpayerInfoMenu, TaxpayerInfoPrints};

@@ -88,6 +88,8 @@ int ScreenLinesLeft = PreviewLines;
 bool ScreenEndSkip;
 bool OfferScreen;
 bool PdfActive;  // the open output is being made into PDF
+int PresetFd = -1;       // presetPrintFile: the file every command writes to
+std::string PresetName;
 
 // A Printer or File destination just opened: with a PDF printer type its
 // bytes go to the PDF output from now on.
@@ -531,9 +533,27 @@ void preparePrintOutput() {
     FirstLineOfJob = true;
 }
 
+void presetPrintFile(int fd, const char *name) {
+    PresetFd = fd;
+    PresetName = name ? name : "";
+}
+
 Destination ChooseDestination(bool offerScreen) {
     if (Out.kind != CH_NONE) CloseOutput();
     PrintDestination = DEST_NONE;
+    if (PresetFd >= 0) {
+        int fd = fcntl(PresetFd, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) {
+            errorBoxf("CAN'T OPEN PRINT FILE \"%s\"", shortPath(PresetName, 50).c_str());
+            return DEST_NONE;
+        }
+        resetChannel();
+        Out.kind = CH_FILE;
+        Out.fd = fd;
+        Out.name = PresetName;
+        PrintPort = -1;
+        return opened(PrintDestination = DEST_FILE);
+    }
     char printer[41];
     memcpy(printer, Options.PrinterName, 40);
     printer[40] = 0;

@@ -49,6 +49,11 @@ void preparePrintOutput();
 // and the overwrite/create questions, and opens the output. DEST_NONE when
 // cancelled or when the file or printer could not be opened (already shown).
 Destination ChooseDestination(bool offerScreen);
+// Set by a program without a screen (the command line): the next print
+// commands write to this open file (a copy of the descriptor is taken and
+// closed at the end of each command) instead of asking; name is for
+// messages. fd -1 asks again.
+void presetPrintFile(int fd, const char *name);
 
 void OutputChar(uint8_t ch);              // one byte to the channel (none on Screen)
 void OutputString(const char *text);      // OutputChar for each byte

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/order.h"
+
 // ---------------------------------------------------------------------------
 // The byte code. A layout is a sequence of lines; each line is a sequence of
 // codes ended by a NUL byte, and a line whose first byte is 0x7F ends the
@@ -112,58 +114,10 @@ extern char PageHeading[PageHeadingSize];
 void resetPrintVariables();
 
 // ---------------------------------------------------------------------------
-// The layouts table: one row per layout, index = print entry number (1-39);
-// row 0 is the interpreter's test page, which no print routine prints. The
-// compiler refuses a source whose line count or number of sections differs
-// from its row. The sources are data/layouts/<name>.lay.
-struct LayoutDef {
-    char name[8];     // source file name without ".lay"
-    uint8_t lines;    // layout lines, the end mark not counted
-    uint8_t lastSection;  // sections are 0 .. lastSection
-};
-constexpr int LayoutCount = 40;
-inline constexpr LayoutDef LayoutDefs[LayoutCount] = {
-    {"TEST", 14, 3},      // 0: test page of the layout tests
-    {"ORDER", 50, 0},     // 1: order form
-    {"1040P1", 60, 0},    // 2: Form 1040 page 1
-    {"1040P2", 60, 2},    // 3: Form 1040 page 2
-    {"SCHA", 58, 2},      // 4: Schedule A
-    {"SCHB", 55, 4},      // 5: Schedule B
-    {"SCHC1", 55, 0},     // 6: Schedule C page 1
-    {"SCHC2", 59, 0},     // 7: Schedule C page 2
-    {"SCHD1", 54, 4},     // 8: Schedule D page 1
-    {"SCHD2", 48, 1},     // 9: Schedule D page 2
-    {"SCHE1", 50, 6},     // 10: Schedule E page 1
-    {"SCHE2", 58, 5},     // 11: Schedule E page 2
-    {"SCHF1", 56, 2},     // 12: Schedule F page 1
-    {"SCHF2", 34, 0},     // 13: Schedule F page 2
-    {"SCHR1", 59, 0},     // 14: Schedule R page 1
-    {"SCHR2", 50, 0},     // 15: Schedule R page 2
-    {"SCHSE", 55, 0},     // 16: Schedule SE
-    {"2106P1", 46, 0},    // 17: Form 2106 page 1
-    {"2106P2", 50, 0},    // 18: Form 2106 page 2
-    {"2119", 57, 0},      // 19: Form 2119
-    {"2441P1", 49, 0},    // 20: Form 2441 page 1
-    {"2441P2", 48, 0},    // 21: Form 2441 page 2
-    {"3903", 57, 0},      // 22: Form 3903
-    {"4137", 59, 0},      // 23: Form 4137
-    {"4562P1", 58, 0},    // 24: Form 4562 page 1
-    {"4562P2", 57, 1},    // 25: Form 4562 page 2
-    {"6251", 57, 0},      // 26: Form 6251
-    {"8606", 57, 0},      // 27: Form 8606
-    {"8615", 59, 0},      // 28: Form 8615
-    {"8829", 59, 0},      // 29: Form 8829
-    {"W2WS", 44, 3},      // 30: W-2 wage worksheet
-    {"OTHINC", 20, 0},    // 31: other income worksheet
-    {"EIC1", 51, 0},      // 32: Schedule EIC page 1
-    {"EIC2", 48, 0},      // 33: Schedule EIC page 2
-    {"PENSION", 40, 0},   // 34: pensions and annuities worksheet
-    {"SOCSEC", 36, 0},    // 35: social security benefits worksheet
-    {"IRA", 85, 2},       // 36: IRA contributions worksheet
-    {"SUPP", 16, 2},      // 37: supplemental schedule
-    {"INVOICE", 26, 0},   // 38: client invoice
-    {"EXCEPT", 9, 2},     // 39: exception report
-};
+// The layouts table is the ordering list's LayoutDefs (core/order.h): one row
+// per layout, index = print entry number; row 0 is the interpreter's test
+// page, which no print routine prints. The sources are
+// data/layouts/<name>.lay.
 
 // A compiled layout (generated from the sources at build time). A layout
 // whose source is not written yet is the end mark alone, with every section

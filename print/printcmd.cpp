@@ -1,11 +1,15 @@
 // The print command: checks that printing may start, asks for the
 // destination, expands a print list into jobs (one per stored instance of a
 // multi-instance form), runs each job's print routine with the paper
-// handling of the options, and puts the record buffers, the preparer and
-// the screen back as they were. Screen rows 0-24, columns 0-79.
+// handling of the options (a data screen's own form as the screen shows
+// it), and puts the record buffers, the preparer and the screen back as
+// they were. Screen rows 0-24, columns 0-79.
 #include "print/printcmd.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "calc/lines.h"
 #include "display/box.h"
@@ -18,6 +22,7 @@
 #include "print/printers.h"
 #include "print/printlists.h"
 #include "core/hooks.h"
+#include "core/protocol.h"
 #include "core/screentable.h"
 #include "core/state.h"
 #include "recio/records.h"
@@ -26,21 +31,25 @@
 
 InstanceSelector InstanceSelectors[InstanceSelectorCount];
 PrintEntry PrintEntries[PrintEntryCount + 1];
+PrintList Form1040List;
 
-void bindPrintEntries(void (*const routines[PrintEntryCount + 1])(TaxReturn &)) {
+void bindPrintEntries(const PrintEntryDef (&defs)[PrintEntryCount + 1]) {
     for (int i = 0; i < InstanceSelectorCount; i++) {
         InstanceSelector &s = InstanceSelectors[i];
         memcpy(s.recordName, InstanceSelectorDefs[i].recordName, sizeof s.recordName);
         s.flags = InstanceSelectorDefs[i].flags;
         s.instances[0] = 0;
     }
+    int pages1040 = 0;
+    Form1040List = {};
     for (int n = 0; n <= PrintEntryCount; n++) {
-        const PrintEntryDef &def = PrintEntryDefs[n];
+        const PrintEntryDef &def = defs[n];
         PrintEntry &e = PrintEntries[n];
-        e.printRoutine = n ? routines[n] : nullptr;
+        e.printRoutine = n ? def.routine : nullptr;
         e.layout = n ? &Layouts[n] : nullptr;
-        e.selector = def.selectorRecord[0] ? instanceSelector(def.selectorRecord) : nullptr;
-        e.flags = def.flags;
+        e.selector = n && def.selectorRecord && def.selectorRecord[0] ? instanceSelector(def.selectorRecord) : nullptr;
+        e.flags = n ? def.flags : 0;
+        if (n && (def.flags & PE_1040)) Form1040List.entries[pages1040++] = static_cast<uint8_t>(n);
     }
 }
 
@@ -74,6 +83,81 @@ OwnedRecord JobMain, JobSecond, JobThird;
 constexpr int ScheduleESlots[5] = {recE010::rents, recE010::royalties, recE010::mortgage_interest,
                                    recE010::other_expenses_total, recE010::depreciation};
 
+// ---------------------------------------------------------------- the records printed
+
+// The open return as a print command started from a data screen reads it:
+// a record that the file does not hold (an instance not stored yet, a
+// screen of calculated lines only) is read as the screen shows it. A
+// screen that holds nothing but its selector letter counts as empty.
+class ShownScreenStore final : public RecordStore {
+  public:
+    ShownScreenStore(RecordStore &file, const RecordBuffer *shown) : file_(file) {
+        if (shown && holdsSomething(*shown)) {
+            numbers_.assign(shown->numbers, shown->numbers + shown->numberCount);
+            strings_.assign(shown->strings, shown->strings + shown->stringSize);
+            memcpy(key_, shown->key.bytes, 6);
+            active_ = true;
+        }
+    }
+    bool isOpen() const override { return file_.isOpen(); }
+    bool get(RecordBuffer &buffer, const char *name) override {
+        if (file_.get(buffer, name)) return true;
+        char key[8];
+        snprintf(key, sizeof key, "%-6.6s", name);
+        if (!active_ || memcmp(key, key_, 6) != 0) return false;
+        memcpy(buffer.numbers, numbers_.data(), sizeof(int32_t) * std::min<size_t>(numbers_.size(), buffer.numberCount));
+        memcpy(buffer.strings, strings_.data(), std::min<size_t>(strings_.size(), buffer.stringSize));
+        if (buffer.stringSize > 0) buffer.strings[buffer.stringSize - 1] = 0;
+        buffer.exists = 1;
+        return true;
+    }
+    void put(RecordBuffer &buffer, int force) override { file_.put(buffer, force); }
+    void erase(RecordBuffer &buffer) override { file_.erase(buffer); }
+    // The shown instance among the stored ones, in key order.
+    void selectors(char *output, const char *name) override {
+        file_.selectors(output, name);
+        char prefix[8];
+        snprintf(prefix, sizeof prefix, "%-5.5s", name);
+        char letter = key_[5];
+        if (!active_ || memcmp(prefix, key_, 5) != 0 || strchr(output, letter)) return;
+        size_t n = strlen(output);
+        if (n >= 26) return;
+        size_t at = 0;
+        while (at < n && output[at] < letter) at++;
+        memmove(output + at + 1, output + at, n - at + 1);
+        output[at] = letter;
+    }
+
+  private:
+    static bool holdsSomething(const RecordBuffer &b) {
+        if (!b.fetched || !b.numbers || !b.strings) return false;
+        for (int i = 0; i < b.numberCount; i++)
+            if (b.numbers[i] != 0) return true;
+        for (int i = 1; i < b.stringSize - 1 && b.strings[i] != 0; i++)
+            if (b.strings[i] != ' ') return true;
+        return false;
+    }
+    RecordStore &file_;
+    bool active_ = false;
+    char key_[6] = {};
+    std::vector<int32_t> numbers_;
+    std::vector<char> strings_;
+};
+
+// The store of the command running (the open file outside one).
+RecordStore *PrintStore = &OpenFile;
+
+// The record of the data screen whose own form is printed (F4, Current
+// Form Only): the current record while it is the one the screen's key
+// names. The full return and Form 1040 print what the file holds.
+const RecordBuffer *shownRecord(const PrintList *list) {
+    const ScreenEntry &e = ScreenTable[CurrentScreen];
+    if ((e.type != 'S' && e.type != 'O') || list != e.printList) return nullptr;
+    const RecordBuffer *b = CurrentRecord;
+    if (!b || !b->fetched || memcmp(b->key.bytes, ScreenKey, 6) != 0) return nullptr;
+    return b;
+}
+
 // ---------------------------------------------------------------- job list
 
 void append(uint8_t entry, char instance) { PrintJobs.push_back(PrintJob{entry, instance}); }
@@ -82,7 +166,7 @@ void append(uint8_t entry, char instance) { PrintJobs.push_back(PrintJob{entry, 
 void fillSelector(InstanceSelector &s) {
     if (s.flags & SEL_FILLED) return;
     char found[32] = {};
-    listSelectors(found, s.recordName);
+    PrintStore->selectors(found, s.recordName);
     if ((s.flags & SEL_GROUPS) && (s.flags & SEL_MULTI)) {
         // One job per group of three letters (A-C, D-F, ...), named by the
         // group's first letter; the totals of every stored property on the way.
@@ -94,7 +178,7 @@ void fillSelector(InstanceSelector &s) {
             memcpy(key, s.recordName, 5);
             key[5] = *p;
             key[6] = 0;
-            if (GetRec(&JobThird.buffer, key))
+            if (PrintStore->get(JobThird.buffer, key))
                 for (int k = 0; k < 5; k++)
                     ScheduleETotals[k] =
                         clampAmount(int64_t{ScheduleETotals[k]} + JobThird.buffer.numbers[ScheduleESlots[k]]);
@@ -270,6 +354,7 @@ bool printJob(const PrintJob &job) {
     FirstLineOfJob = true;
     if (e.printRoutine) {
         TaxReturn printing = ShellReturn.withBuffers(JobMain.buffer, JobSecond.buffer, JobThird.buffer);
+        printing.store = PrintStore;
         PrintingReturn = &printing;
         e.printRoutine(printing);
         PrintingReturn = &ShellReturn;
@@ -461,6 +546,12 @@ void finishPrintCommand(PrintSurroundings &saved) {
 
 void printForms(const PrintList *list, int mode, char instance) {
     if (!list || printListLength(*list) == 0) return;
+    // What the screen shows prints, stored or not.
+    ShownScreenStore store(*ShellReturn.store, shownRecord(list));
+    struct UseStore {
+        explicit UseStore(RecordStore *s) { PrintStore = s; }
+        ~UseStore() { PrintStore = &OpenFile; }
+    } using_(&store);
     PrintSurroundings saved;
     saveSurroundings(saved);
     setCurrentRecord(&MainRecord);

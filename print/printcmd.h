@@ -2,7 +2,8 @@
 // a print list (one job per stored instance of a multi-instance form, the
 // pages of one instance together), the job loop with its paper handling,
 // mount prompt, page heading and page end, and the print state that the
-// print routines read. Print entries are numbered 1-39 as in print/layout.h.
+// print routines read. Print entries are numbered as the layouts of the
+// ordering list (core/order.h).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -51,72 +52,29 @@ inline constexpr InstanceSelectorDef InstanceSelectorDefs[InstanceSelectorCount]
 InstanceSelector *instanceSelector(const char *recordName);
 
 // ---------------------------------------------------------------------------
-// One printable form page. The table of all of them is in print/routines.cpp.
-enum : uint8_t {
-    PE_CALC = 0x01,      // printing needs a completed calculation
-    PE_1040 = 0x02,      // a Form 1040 page: graphic, proof and data-only printing apply
-    PE_FOLLOWER = 0x04,  // set while the job list is built: printed with the entry before it
-};
+// One printable form page (flags PE_CALC, PE_1040, PE_FOLLOWER of core/form.h).
 struct PrintEntry {
     void (*printRoutine)(TaxReturn &r);  // fills the print variables, calls PrintSection; null prints nothing
     const LayoutData *layout;    // the page's layout (Layouts[n])
     InstanceSelector *selector;  // null for a form a return holds once
     uint8_t flags;
 };
-// Index = entry number 1-39; row 0 is not an entry. Built at start-up from
-// PrintEntryDefs and the routines of the registered forms (bindForms).
+// Index = entry number 1 .. PrintEntryCount; row 0 is not an entry. Built at
+// start-up from the pages of the registered forms (bindForms).
 extern PrintEntry PrintEntries[PrintEntryCount + 1];
 
-// The fixed part of each entry: the record whose stored instances it prints
-// once each ("" for a form a return holds once) and its flags. The layout
-// of entry n is Layouts[n].
+// What a form's page says of its entry: the routine (null prints nothing),
+// the record whose stored instances it prints once each ("" for a page
+// printed once) and its flags. The layout of entry n is Layouts[n].
 struct PrintEntryDef {
-    char selectorRecord[6];
+    void (*routine)(TaxReturn &r);
+    const char *selectorRecord;
     uint8_t flags;
 };
-inline constexpr PrintEntryDef PrintEntryDefs[PrintEntryCount + 1] = {
-    {"", 0},  // (no entry 0)
-    {"", 0},  // 1 order form
-    {"", PE_CALC | PE_1040},  // 2 Form 1040 page 1
-    {"", PE_CALC | PE_1040},  // 3 Form 1040 page 2
-    {"", PE_CALC},  // 4 Schedule A
-    {"", PE_CALC},  // 5 Schedule B
-    {"C010 ", PE_CALC},  // 6 Schedule C page 1
-    {"C010 ", PE_CALC},  // 7 Schedule C page 2
-    {"", PE_CALC},  // 8 Schedule D page 1
-    {"", PE_CALC},  // 9 Schedule D page 2
-    {"E010 ", 0},  // 10 Schedule E page 1
-    {"", 0},  // 11 Schedule E page 2
-    {"F010 ", 0},  // 12 Schedule F page 1
-    {"F010 ", 0},  // 13 Schedule F page 2
-    {"", PE_CALC},  // 14 Schedule R page 1
-    {"", PE_CALC},  // 15 Schedule R page 2
-    {"S010 ", PE_CALC},  // 16 Schedule SE
-    {"2106A", 0},  // 17 Form 2106 page 1
-    {"2106A", 0},  // 18 Form 2106 page 2
-    {"", PE_CALC},  // 19 Form 2119
-    {"", PE_CALC},  // 20 Form 2441 page 1
-    {"", PE_CALC},  // 21 Form 2441 page 2
-    {"", 0},  // 22 Form 3903
-    {"4137A", PE_CALC},  // 23 Form 4137
-    {"4562A", 0},  // 24 Form 4562 page 1
-    {"4562A", 0},  // 25 Form 4562 page 2
-    {"", PE_CALC},  // 26 Form 6251
-    {"8606A", PE_CALC},  // 27 Form 8606
-    {"", PE_CALC},  // 28 Form 8615
-    {"8829A", PE_CALC},  // 29 Form 8829
-    {"", PE_CALC},  // 30 W-2 wage worksheet
-    {"", 0},  // 31 other income worksheet
-    {"", PE_CALC},  // 32 Schedule EIC page 1
-    {"", PE_CALC},  // 33 Schedule EIC page 2
-    {"", 0},  // 34 pensions and annuities
-    {"", PE_CALC},  // 35 social security benefits
-    {"", PE_CALC},  // 36 IRA contributions
-    {"W090 ", 0},  // 37 supplemental schedule
-    {"", 0},  // 38 client invoice
-    {"", PE_CALC},  // 39 exception report
-};
 
+// The Form 1040 pages (the entries flagged PE_1040, in entry order), printed
+// by the three Form 1040 menu commands; filled by bindPrintEntries.
+extern PrintList Form1040List;
 
 // One page to print: an entry and an instance letter (a blank for a form a
 // return holds once).
@@ -195,9 +153,10 @@ uint16_t printCurrentCommand(const MenuItem &item);
 uint16_t printReturnCommand(const MenuItem &item);
 uint16_t print1040Command(const MenuItem &item);
 
-// Builds InstanceSelectors and PrintEntries from their fixed tables, with
-// routines[n] the print routine of entry n (null: the entry prints nothing).
-void bindPrintEntries(void (*const routines[PrintEntryCount + 1])(TaxReturn &));
+// Builds InstanceSelectors from their fixed table, and PrintEntries and
+// Form1040List from defs[n], what the page of entry n declares (defs[0] is
+// not an entry).
+void bindPrintEntries(const PrintEntryDef (&defs)[PrintEntryCount + 1]);
 
 // At start-up: the shell's PrintForms hook and the three menu commands.
 void printBind();

@@ -9,6 +9,9 @@
 #include <ctime>
 
 #include "calc/complete.h"
+#include "display/box.h"
+#include "platform/keycodes.h"
+#include "platform/term.h"
 #include "core/state.h"
 #include "manage/header.h"
 #include "recio/ioerror.h"
@@ -17,8 +20,12 @@
 #include "shell/registry.h"
 #include "storage/blockfile.h"
 #include "storage/records.h"
+#include "storage/walk.h"
 
 int cliCalc(int argc, char **argv);
+int cliPrint(int argc, char **argv);
+int cliCheck(int argc, char **argv);
+int cliList(int argc, char **argv);
 int cliExport(int argc, char **argv);
 int cliImport(int argc, char **argv);
 
@@ -26,9 +33,13 @@ namespace {
 
 constexpr CliCommand Commands[] = {
     {"calc", "RETURN.T93...", "the complete calculation of each return; its diagnostics and main lines", cliCalc},
-    {"export", "RETURN.T93 [--format json|text]", "every record of a return by its schema names, as JSON or editable text",
+    {"print", "RETURN.T93 [--full | --form NAME | --1040 | --graphic | --proof] [--printer TYPE] [--calc] [-o FILE]",
+     "what the Print menu prints, to FILE or standard output", cliPrint},
+    {"check", "RETURN.T93...", "the checks at open and a walk of every block; each fault with its number", cliCheck},
+    {"list", "[DIR]", "one line per return: name, filing status, calculated, line 53, refund or owed", cliList},
+    {"export", "RETURN.T93 [--format json|text]", "every record by its schema names, as JSON or as text to edit",
      cliExport},
-    {"import", "FILE [-o RETURN.T93] [--force]", "a new return from an export (FILE - is standard input), checked as the screens check",
+    {"import", "FILE [-o RETURN.T93] [--force]", "a new return from an export (- reads standard input), checked as typed",
      cliImport},
 };
 
@@ -46,6 +57,26 @@ void printHelp() {
 }
 
 const char *CurrentPath = "";
+int MessagesReported = 0;
+
+// No terminal: nothing is drawn, a wait for a key is answered with ESC (a
+// box is cancelled, a question answered no), a poll finds nothing.
+bool noTermOpen(bool) { return true; }
+void noTermClose() {}
+void noTermPresent(const CellGrid &, int, int, uint16_t) {}
+TermEvent noTermRead(int timeoutMs) {
+    if (timeoutMs >= 0) return TermEvent{TE_NONE, 0, 0, 0};
+    return TermEvent{TE_KEY, K_ESC, 0, 0};
+}
+void noTermBeep() {}
+void noTermSet(bool) {}
+const TermBackend NoTerminal = {"none", noTermOpen, noTermClose, noTermPresent, noTermRead, noTermBeep, noTermSet, noTermSet};
+
+// An error box's message, which the screen program would show.
+void reportMessage(const char *message) {
+    MessagesReported++;
+    fprintf(stderr, "orvata: %s\n", message);
+}
 
 void reportStorageFailure(const StorageError &failure) {
     fprintf(stderr, "orvata: %s: damaged or unreadable: %s\n", CurrentPath, failure.text);
@@ -82,7 +113,17 @@ int cliError(int code, const char *format, ...) {
 
 int cliUsage(const CliCommand &c) { return cliError(CliUsage, "usage: orvata %s %s", c.name, c.usage); }
 
+int cliUsage(const char *name) {
+    for (const CliCommand &c : Commands)
+        if (strcmp(c.name, name) == 0) return cliUsage(c);
+    return CliUsage;
+}
+
+int cliMessages() { return MessagesReported; }
+
 void cliStart() {
+    termUse(&NoTerminal);
+    ErrorBoxReport = reportMessage;
     bindForms();
     StorageFailureReport = reportStorageFailure;
     ShellReturn.showDiagnostic = nullptr;
@@ -112,6 +153,15 @@ bool cliOpenReturn(const char *path) {
         case REC_LOCKED: cliError(CliFailed, "%s: in use by another program", full); break;
         default: cliError(CliFailed, "%s: cannot be opened for reading and writing", full); break;
         }
+        return false;
+    }
+    // A damaged return is refused before any command works on it, so that
+    // the next return of the command line is still done. A block that only
+    // nothing holds (1241) harms no record.
+    for (const WalkFault &f : recWalk()) {
+        if (f.error.number == 1241) continue;
+        reportStorageFailure(f.error);
+        recClose();
         return false;
     }
     ReturnOpen = 1;

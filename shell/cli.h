@@ -31,13 +31,19 @@ bool cliWanted(int argc, char **argv);
 // the layers, storage failures reported on standard error.
 void cliStart();
 
+// How many messages the program's error boxes reported on standard error
+// since cliStart (a print refused, nothing to print, ...).
+int cliMessages();
+
 // "orvata: " + message on standard error; answers code.
 int cliError(int code, const char *format, ...) __attribute__((format(printf, 2, 3)));
 // The usage line of a command on standard error; answers CliUsage.
 int cliUsage(const CliCommand &c);
+int cliUsage(const char *name);  // the same for the command of that name
 
 // Opens an existing return file (a path, with ".T93" added when it has no
-// extension) for a command and reads its header; false with the reason on
-// standard error. cliCloseReturn closes it.
+// extension) for a command, walks it (storage/walk.h: a damaged return is
+// refused, so the command can go on with the next) and reads its header;
+// false with the reason on standard error. cliCloseReturn closes it.
 bool cliOpenReturn(const char *path);
 void cliCloseReturn();

@@ -16,12 +16,6 @@
 
 namespace {
 
-const CliCommand &exportCommand() {
-    for (const CliCommand &c : CliCommands)
-        if (strcmp(c.name, "export") == 0) return c;
-    return CliCommands[0];
-}
-
 // Every record of the open return in key order; false after a storage
 // failure, reported.
 bool readRecords(const char *path, std::vector<ExchangeRecord> &out) {
@@ -61,15 +55,15 @@ int cliExport(int argc, char **argv) {
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "--format") == 0 && i + 1 < argc) {
             const char *f = argv[++i];
-            if (strcmp(f, "json") != 0 && strcmp(f, "text") != 0) return cliUsage(exportCommand());
+            if (strcmp(f, "json") != 0 && strcmp(f, "text") != 0) return cliUsage("export");
             json = strcmp(f, "json") == 0;
         } else if (argv[i][0] == '-' || path) {
-            return cliUsage(exportCommand());
+            return cliUsage("export");
         } else {
             path = argv[i];
         }
     }
-    if (!path) return cliUsage(exportCommand());
+    if (!path) return cliUsage("export");
     if (!cliOpenReturn(path)) return CliFailed;
     char full[sizeof ReturnFile.path];
     returnFilePath(path, full, sizeof full);

@@ -20,12 +20,6 @@
 
 namespace {
 
-const CliCommand &importCommand() {
-    for (const CliCommand &c : CliCommands)
-        if (strcmp(c.name, "import") == 0) return c;
-    return CliCommands[0];
-}
-
 // FILE without its directory and extension, with ".T93".
 std::string defaultReturn(const std::string &file) {
     std::string base = file.substr(file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/') + 1);
@@ -73,14 +67,14 @@ int cliImport(int argc, char **argv) {
         } else if (strcmp(argv[i], "--force") == 0) {
             force = true;
         } else if ((argv[i][0] == '-' && argv[i][1]) || file) {
-            return cliUsage(importCommand());
+            return cliUsage("import");
         } else {
             file = argv[i];
         }
     }
     // "-" is standard input, which names no return.
     bool standardInput = file && strcmp(file, "-") == 0;
-    if (!file || (standardInput && !output)) return cliUsage(importCommand());
+    if (!file || (standardInput && !output)) return cliUsage("import");
 
     std::stringstream content;
     if (standardInput) {

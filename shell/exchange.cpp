@@ -705,10 +705,10 @@ void readJson(Reader &rd, const std::string &content, std::vector<Entry> &entrie
 // them). The preparer number is left out: it names a preparer of this
 // machine's preparer file, which a return brought from elsewhere need not
 // match.
-bool handlerAccepts(const ExchangePlace &p) {
+bool handlerAccepts(const ExchangePlace &p, const std::string &record) {
     if (!p.field.special || p.screen < 0) return true;
     if (p.name == "preparer_number") return true;
-    HandlerFn handler = formHandler(ScreenRowDefs[p.screen].handler);
+    HandlerFn handler = recordHandler(record.c_str());
     if (!handler) return true;
     static MemoryReturn scratch;
     CurField = static_cast<int16_t>(p.fieldNumber);
@@ -817,7 +817,7 @@ void checkEntries(Reader &rd, const std::vector<Entry> &entries, std::vector<Exc
                     rd.fault(e.line, where + e.value + " is longer than the field's " + std::to_string(ew) + " characters");
                     continue;
                 }
-                if (!checkFieldEntry(place.field, e.value.c_str()) || !handlerAccepts(place)) {
+                if (!checkFieldEntry(place.field, e.value.c_str()) || !handlerAccepts(place, e.record)) {
                     rd.fault(e.line, where + e.value + ": " + ErrorText);
                     ErrorText[0] = 0;
                     continue;
@@ -856,7 +856,7 @@ void checkEntries(Reader &rd, const std::vector<Entry> &entries, std::vector<Exc
         }
         if (bad) continue;
         if (place.input && !empty) {
-            if (!checkFieldEntry(place.field, e.value.c_str()) || !handlerAccepts(place)) {
+            if (!checkFieldEntry(place.field, e.value.c_str()) || !handlerAccepts(place, e.record)) {
                 rd.fault(e.line, where + quoted(e.value, false) + ": " + ErrorText);
                 ErrorText[0] = 0;
                 continue;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "calc/complete.h"
 #include "calc/lines.h"
 #include "display/box.h"
 #include "display/display.h"
@@ -303,6 +304,15 @@ static void pointFieldsAtRecord() {
     FieldTextSize = CurrentRecord->stringSize - 1;
 }
 
+// Every figure of the open return brought up to date in buffers of its own:
+// the screen's record and the shell's buffers stay as they are.
+static void updateShellFigures() {
+    if (!ReturnOpen) return;
+    OwnedRecord main, second, third;
+    TaxReturn figures = ShellReturn.withBuffers(main.buffer, second.buffer, third.buffer);
+    updateFigures(figures);
+}
+
 uint16_t editCurrentField() {
     bool onMain = CurrentRecord == &MainRecord;
     if (onMain) snapshotRecord();
@@ -341,14 +351,18 @@ bool leaveScreen() {
         if (hinted) closeHelp();
         return false;
     }
+    // The record, the figures it changes on other forms and the header:
+    // one change of the file.
+    beginTransaction();
+    bool changed = CurrentRecord->modified != 0;
     if (CurrentHandler(ShellReturn, EV_SHOULD_SAVE) != 0) {
-        beginTransaction();  // the record and the header: one change of the file
         PutRec(CurrentRecord, 0);
         if (!CurrentRecord->exists) currentEntry().lastSelector = 0;
         CurrentHandler(ShellReturn, EV_SAVED);
-        if (ReturnOpen && saveHeaderIfChanged) saveHeaderIfChanged();
-        commitTransaction();
     }
+    if (changed) updateShellFigures();
+    if (ReturnOpen && saveHeaderIfChanged) saveHeaderIfChanged();
+    commitTransaction();
     noteRecentVisit(field);
     return true;
 }
@@ -367,10 +381,15 @@ bool eraseRecord() {
     }
     if (CurrentRecord->exists) ReturnStatus[status::calculation_outstanding] = 'C';
     if (CurrentHandler(ShellReturn, EV_MAY_ERASE) != 0) {
+        // The erasure and the figures it changes: one change of the file.
+        beginTransaction();
         EraRec(CurrentRecord);
         CurrentHandler(ShellReturn, EV_LOADED);
         currentEntry().lastSelector = 0;
         CurrentHandler(ShellReturn, EV_RECALC);
+        updateShellFigures();
+        if (ReturnOpen && saveHeaderIfChanged) saveHeaderIfChanged();
+        commitTransaction();
     }
     return true;
 }

@@ -67,8 +67,9 @@ void resetShellState();  // a fresh run: no return, first screen, memories empty
 uint16_t infoScreenHandler(TaxReturn &, uint16_t event);
 uint16_t exitScreenHandler(TaxReturn &, uint16_t event);
 
-inline constexpr FormHandler ProgramScreenHandlers[] = {
-    {SH_INFO, infoScreenHandler},
-    {SH_EXIT, exitScreenHandler},
+inline constexpr FormRow ProgramScreenRows[] = {
+    {"SIGN", 'H', ' ', infoScreenHandler}, {"DISCL", 'H', ' ', infoScreenHandler},
+    {"LIC", 'H', ' ', infoScreenHandler}, {"SUPP", 'H', ' ', infoScreenHandler},
+    {"EXIT", ' ', ' ', exitScreenHandler},
 };
-inline constexpr FormDescriptor ProgramScreens = {"Program screens", {}, ProgramScreenHandlers, {}, NoPrintList};
+inline constexpr FormDescriptor ProgramScreens = {"Program screens", {}, ProgramScreenRows, {}};

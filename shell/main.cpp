@@ -9,6 +9,7 @@
 #include "display/display.h"
 #include "display/keys.h"
 #include "shell/cli.h"
+#include "shell/home.h"
 #include "shell/shell.h"
 #include "shell/startup.h"
 
@@ -24,6 +25,10 @@ int main(int argc, char **argv) {
         for (const char *line : HelpLines) printf("%s\n", line);
         return 0;
     }
+    // Installed: the delivered files come from share/orvata, the work is
+    // done in ORVATA_HOME (a program in its build tree works where run.sh
+    // put it).
+    if (installedProgram() && !enterHome()) return 1;
     termUse(&CursesBackend);
     if (!Term->open(cl.monochrome)) {
         const char *t = getenv("TERM");

@@ -1,12 +1,17 @@
-// Binding the registered forms into the screen table and the print entries,
-// and the compile-time checks that keep the registry, the fixed tables and
-// the compiled sources in agreement. A form that breaks one stops the build
-// here with the check's message.
+// Binding the registered forms into the screen table, the print entries and
+// the form pull-downs, and the compile-time checks that keep the registry,
+// the ordering list and the compiled sources in agreement. A form that breaks
+// one stops the build here with a Mismatch naming the check, the form and
+// the row, page or item (core/mismatch.h).
 #include "shell/registry.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
+#include "core/mismatch.h"
+#include "display/menu.h"
 #include "layout_counts.h"
 #include "print/layout.h"
 #include "print/printcmd.h"
@@ -15,139 +20,223 @@
 
 namespace {
 
-// ---------------------------------------------------------------- lookups
+using std::string_view;
 
-// Lookups answer indexes, not pointers: a constant expression may not
-// compare an object's address with null in a sanitized build.
+// Lookups answer indexes, not pointers, and no check compares an address
+// with null or two objects' addresses: a sanitized build cannot evaluate
+// either in a constant expression.
 constexpr int FormCount = sizeof Forms / sizeof Forms[0];
 
-// The registry index of the form that binds id, or -1.
-constexpr int formOfHandler(ScreenHandlerId id) {
-    for (int i = 0; i < FormCount; i++)
-        for (const FormHandler &h : Forms[i]->handlers)
-            if (h.screens == id) return i;
+// Names of rows and records compare without their blank padding.
+constexpr string_view unpadded(string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+constexpr bool sameName(string_view a, string_view b) { return unpadded(a) == unpadded(b); }
+
+// The ordering list's row of a name, or -1.
+constexpr int rowNamed(string_view name) {
+    for (int i = 0; i < ScreenCount; i++)
+        if (sameName(ScreenRowDefs[i].name, name)) return i;
     return -1;
 }
 
-HandlerFn registeredHandler(ScreenHandlerId id) {
-    for (const FormDescriptor *f : Forms)
-        for (const FormHandler &h : f->handlers)
-            if (h.screens == id) return h.handler;
-    return nullptr;
-}
+// The entry whose layout a page names, 0 when none (entryOfLayout of
+// print/printlists.h).
+constexpr int entryOf(const FormPage &p) { return entryOfLayout(p.layout); }
 
-constexpr int listLength(const PrintList &list) {
+constexpr int listLength(const PrintList &list) { return printListLength(list); }
+
+// ---------------------------------------------------------------- derived tables
+
+// Per screen row: the form and the index of its row in that form's rows.
+struct RowPlace {
+    int form = -1, row = -1;
+};
+constexpr std::array<RowPlace, ScreenCount> placeRows() {
+    std::array<RowPlace, ScreenCount> places{};
+    for (int f = 0; f < FormCount; f++)
+        for (size_t k = 0; k < Forms[f]->rows.size(); k++) {
+            int i = rowNamed(Forms[f]->rows[k].name);
+            if (i >= 0 && places[i].form < 0) places[i] = {f, static_cast<int>(k)};
+        }
+    return places;
+}
+constexpr std::array<RowPlace, ScreenCount> RowPlaces = placeRows();
+
+// Per form: what its screens print.
+constexpr PrintList printListFor(const FormDescriptor &f) {
+    PrintList list = {};
     int n = 0;
-    while (n < PrintEntryCount && list.entries[n] != 0) n++;
-    return n;
+    for (const FormPage &p : f.pages)
+        if (n < PrintEntryCount) list.entries[n++] = static_cast<uint8_t>(entryOf(p));
+    if (f.pages.empty())
+        for (const char *layout : f.prints)
+            if (n < PrintEntryCount) list.entries[n++] = static_cast<uint8_t>(entryOfLayout(layout));
+    return list;
 }
-
-constexpr bool listHolds(const PrintList &list, int entry) {
-    for (int k = 0; k < listLength(list); k++)
-        if (list.entries[k] == entry) return true;
-    return false;
+constexpr std::array<PrintList, FormCount> listAll() {
+    std::array<PrintList, FormCount> lists{};
+    for (int f = 0; f < FormCount; f++) lists[f] = printListFor(*Forms[f]);
+    return lists;
 }
+constexpr std::array<PrintList, FormCount> FormPrintLists = listAll();
 
-// ---------------------------------------------------------------- checks
-
-constexpr bool eachHandlerIdOnce() {
-    for (int id = 0; id < SH_COUNT; id++) {
-        int n = 0;
-        for (const FormDescriptor *f : Forms)
-            for (const FormHandler &h : f->handlers)
-                if (h.screens == id) n++;
-        if (n > 1) return false;
-    }
-    return true;
+// Per entry: how many pages of the registry print it.
+constexpr std::array<int, PrintEntryCount + 1> countPages() {
+    std::array<int, PrintEntryCount + 1> pages{};
+    for (const FormDescriptor *f : Forms)
+        for (const FormPage &p : f->pages) pages[entryOf(p)]++;
+    return pages;
 }
-static_assert(eachHandlerIdOnce(), "a handler id is bound by one form only");
+constexpr std::array<int, PrintEntryCount + 1> PagesOfEntry = countPages();
 
-constexpr bool eachEntryOnce() {
-    for (int e = 1; e <= PrintEntryCount; e++) {
-        int n = 0;
-        for (const FormDescriptor *f : Forms)
-            for (const FormPage &p : f->pages)
-                if (p.entry == e) n++;
-        if (n > 1) return false;
-    }
-    return true;
-}
-static_assert(eachEntryOnce(), "a print entry is printed by one form only");
-
-constexpr bool pagesNameTheirLayouts() {
+// Per entry: what the page that prints it declares.
+constexpr std::array<PrintEntryDef, PrintEntryCount + 1> entryDefs() {
+    std::array<PrintEntryDef, PrintEntryCount + 1> defs{};
     for (const FormDescriptor *f : Forms)
         for (const FormPage &p : f->pages) {
-            if (p.entry < 1 || p.entry > PrintEntryCount) return false;
-            if (std::string_view(p.layout) != std::string_view(LayoutDefs[p.entry].name)) return false;
-            if (!CompiledLayouts[p.entry].written) return false;
+            int n = entryOf(p);
+            if (n > 0) defs[n] = {p.routine, p.selector, p.flags};
         }
-    return true;
+    return defs;
 }
-static_assert(pagesNameTheirLayouts(), "each page names the layout of its entry number, and that layout is written");
+constexpr std::array<PrintEntryDef, PrintEntryCount + 1> EntryDefs = entryDefs();
 
-// A form's print list is its own pages in order; a form without pages may
-// print another form's list (TPI prints Form 1040), whose pages must then
-// all be registered.
-constexpr bool pageRegistered(int entry) {
-    for (const FormDescriptor *f : Forms)
-        for (const FormPage &p : f->pages)
-            if (p.entry == entry) return true;
+// ---------------------------------------------------------------- the ordering list
+
+constexpr Mismatch rowNames() {
+    for (int i = 0; i < ScreenCount; i++) {
+        const ScreenRowDef &r = ScreenRowDefs[i];
+        if (r.name[5] != 0 || string_view(r.name).size() != 5)
+            return disagreement("row name is not 5 characters, blank-padded", "ordering list", r.name);
+        if (r.record[5] != 0 || string_view(r.record).size() != 5)
+            return disagreement("record name is not 5 characters, blank-padded", r.name, r.record);
+        if (rowNamed(r.name) != i) return disagreement("row name is in the ordering list twice", "ordering list", r.name);
+    }
+    return {};
+}
+static_assert(agreeWith<rowNames()>());
+
+constexpr Mismatch layoutNames() {
+    for (int n = 0; n < LayoutCount; n++) {
+        if (LayoutDefs[n].name[0] == 0) return disagreement("layout without a name", "ordering list", "");
+        for (int m = 0; m < n; m++)
+            if (string_view(LayoutDefs[m].name) == LayoutDefs[n].name)
+                return disagreement("layout is in the ordering list twice", "ordering list", LayoutDefs[n].name);
+    }
+    return {};
+}
+static_assert(agreeWith<layoutNames()>());
+
+constexpr int timesInFullReturn(string_view layout) {
+    int n = 0;
+    for (const char *name : FullReturnOrder)
+        if (layout == name) n++;
+    return n;
+}
+constexpr bool printedAlone(string_view layout) {
+    for (const char *name : PrintedAlone)
+        if (layout == name) return true;
     return false;
 }
-constexpr bool listsAreThePages() {
-    for (const FormDescriptor *f : Forms) {
-        if (!f->pages.empty()) {
-            if (listLength(f->printList) != static_cast<int>(f->pages.size())) return false;
-            for (size_t k = 0; k < f->pages.size(); k++)
-                if (f->printList.entries[k] != f->pages[k].entry) return false;
-        } else {
-            for (int k = 0; k < listLength(f->printList); k++)
-                if (!pageRegistered(f->printList.entries[k])) return false;
+constexpr Mismatch fullReturnOrder() {
+    for (const char *name : FullReturnOrder) {
+        if (entryOfLayout(name) == 0) return disagreement("full return names an unknown layout", "FullReturnOrder", name);
+        if (timesInFullReturn(name) > 1) return disagreement("page is in the full return twice", "FullReturnOrder", name);
+        if (printedAlone(name)) return disagreement("page printed alone is in the full return", "FullReturnOrder", name);
+    }
+    for (const char *name : PrintedAlone)
+        if (entryOfLayout(name) == 0) return disagreement("PrintedAlone names an unknown layout", "PrintedAlone", name);
+    return {};
+}
+static_assert(agreeWith<fullReturnOrder()>());
+
+// ---------------------------------------------------------------- rows
+
+constexpr bool validType(char t) { return t == 'H' || t == 'S' || t == 'C' || t == 'O' || t == ' '; }
+
+constexpr Mismatch formRows() {
+    for (int f = 0; f < FormCount; f++)
+        for (size_t k = 0; k < Forms[f]->rows.size(); k++) {
+            const FormRow &r = Forms[f]->rows[k];
+            const char *title = Forms[f]->title;
+            if (rowNamed(r.name) < 0) return disagreement("row is not in the ordering list", title, r.name);
+            const RowPlace &place = RowPlaces[rowNamed(r.name)];
+            if (place.form != f || place.row != static_cast<int>(k))
+                return disagreement("row is declared twice", title, r.name);
+            if (!validType(r.type)) return disagreement("row type is not H, S, C, O or blank", title, r.name);
         }
+    for (int i = 0; i < ScreenCount; i++)
+        if (RowPlaces[i].form < 0)
+            return disagreement("row of the ordering list is declared by no form", "ordering list", ScreenRowDefs[i].name);
+    return {};
+}
+static_assert(agreeWith<formRows()>());
+
+// The later checks look only at rows a form declares (a row declared by no
+// form is the check above's).
+constexpr bool isDeclared(int i) { return RowPlaces[i].form >= 0; }
+constexpr const FormRow &declared(int i) { return Forms[RowPlaces[i].form]->rows[RowPlaces[i].row]; }
+constexpr const char *formOfRow(int i) { return isDeclared(i) ? Forms[RowPlaces[i].form]->title : "no form"; }
+
+// The complete calculation finds a record's handler by the rows that edit it.
+// (A sanitized build cannot compare two different functions here: there a
+// disagreement shows as a comparison that is not a constant expression.)
+constexpr Mismatch oneHandlerPerRecord() {
+    for (int i = 0; i < ScreenCount; i++) {
+        if (unpadded(ScreenRowDefs[i].record).empty() || !isDeclared(i)) continue;
+        for (int j = 0; j < i; j++)
+            if (isDeclared(j) && string_view(ScreenRowDefs[j].record) == ScreenRowDefs[i].record &&
+                declared(j).handler != declared(i).handler)
+                return disagreement("rows of one record have different handlers", ScreenRowDefs[i].record,
+                                ScreenRowDefs[i].name);
     }
-    return true;
+    return {};
 }
-static_assert(listsAreThePages(), "a form's print list holds exactly its pages, in order");
+static_assert(agreeWith<oneHandlerPerRecord()>());
 
-constexpr bool pagesInTheFullReturn() {
-    for (const FormDescriptor *f : Forms)
-        for (const FormPage &p : f->pages)
-            if (p.entry != 1 && !listHolds(FullReturnList, p.entry)) return false;
-    return true;
-}
-static_assert(pagesInTheFullReturn(), "every page but the order form prints with the full return");
-
-// Rows: a registered row prints as many pages as the row counts, and edits
-// a record its form declares.
-constexpr bool rowsMatchTheirForms() {
-    for (const ScreenRowDef &r : ScreenRowDefs) {
-        int form = formOfHandler(r.handler);
-        if (form < 0) continue;
-        if (listLength(Forms[form]->printList) != r.printCount) return false;
-        if (Forms[form]->records.empty()) continue;
-        bool declared = false;
-        for (const FormRecord &rec : Forms[form]->records)
-            if (std::string_view(rec.name, 5) == std::string_view(r.record, 5)) declared = true;
-        if (!declared) return false;
+constexpr Mismatch rowsEditDeclaredRecords() {
+    for (int i = 0; i < ScreenCount; i++) {
+        if (!isDeclared(i)) continue;
+        const FormDescriptor &f = *Forms[RowPlaces[i].form];
+        if (f.records.empty()) continue;
+        bool declaredRecord = false;
+        for (const FormRecord &rec : f.records)
+            if (string_view(rec.name) == ScreenRowDefs[i].record) declaredRecord = true;
+        if (!declaredRecord) return disagreement("row edits a record its form does not declare", f.title, ScreenRowDefs[i].name);
     }
-    return true;
-}
-static_assert(rowsMatchTheirForms(), "a form's rows print its list's pages and edit records the form declares");
-
-constexpr bool recordNamesPadded() {
     for (const FormDescriptor *f : Forms)
         for (const FormRecord &rec : f->records)
-            if (rec.name[5] != 0 || std::string_view(rec.name).size() != 5) return false;
-    return true;
+            if (rec.name[5] != 0 || string_view(rec.name).size() != 5)
+                return disagreement("record name is not 5 characters, blank-padded", f->title, rec.name);
+    return {};
 }
-static_assert(recordNamesPadded(), "record names are 5 characters, blank-padded");
+static_assert(agreeWith<rowsEditDeclaredRecords()>());
 
-// A page printed once per stored instance belongs to a form that declares
-// that record with the selector's kind (letters A-Z, three to a page, or
-// taxpayer and spouse).
-constexpr int selectorOf(std::string_view record) {
+// The screen sources: every row with fields is written (no placeholder) with
+// the row's number of fields. (The screen compiler already refuses a source
+// whose count differs, naming its line.)
+constexpr Mismatch sourcesWritten() {
+    for (int i = 0; i < ScreenCount; i++) {
+        const ScreenRowDef &r = ScreenRowDefs[i];
+        const CompiledScreen &c = CompiledScreens[i];
+        if (r.fieldCount == 0 && (c.fields != 0 || c.placeholder))
+            return disagreement("row without fields has a source with fields", formOfRow(i), r.name);
+        if (r.fieldCount > 0 && c.placeholder)
+            return disagreement("screen source is still a placeholder", formOfRow(i), r.name);
+        if (r.fieldCount > 0 && c.fields != r.fieldCount)
+            return disagreement("screen source has another number of fields", formOfRow(i), r.name);
+    }
+    return {};
+}
+static_assert(agreeWith<sourcesWritten()>());
+
+// ---------------------------------------------------------------- pages
+
+constexpr int selectorOf(string_view record) {
     for (int i = 0; i < InstanceSelectorCount; i++)
-        if (std::string_view(InstanceSelectorDefs[i].recordName) == record) return i;
+        if (string_view(InstanceSelectorDefs[i].recordName) == record) return i;
     return -1;
 }
 constexpr bool kindMatches(Selector kind, uint16_t flags) {
@@ -159,82 +248,161 @@ constexpr bool kindMatches(Selector kind, uint16_t flags) {
     }
     return false;
 }
-constexpr bool pagesPrintTheirInstances() {
-    for (const FormDescriptor *f : Forms)
+
+// The page's selector record is one of the print command's selectors and
+// declared by its form with that selector's kind.
+constexpr bool printsItsInstances(const FormDescriptor &f, const FormPage &p) {
+    string_view record(p.selector);
+    if (record.empty()) return true;
+    int s = selectorOf(record);
+    if (s < 0) return false;
+    for (const FormRecord &rec : f.records)
+        if (string_view(rec.name) == record) return kindMatches(rec.selector, InstanceSelectorDefs[s].flags);
+    return false;
+}
+
+constexpr Mismatch formPages() {
+    for (const FormDescriptor *f : Forms) {
+        int previous = 0;
         for (const FormPage &p : f->pages) {
-            std::string_view record(PrintEntryDefs[p.entry].selectorRecord);
-            if (record.empty()) continue;
-            bool declared = false;
-            for (const FormRecord &rec : f->records)
-                if (std::string_view(rec.name) == record) {
-                    int s = selectorOf(record);
-                    if (s < 0 || !kindMatches(rec.selector, InstanceSelectorDefs[s].flags)) return false;
-                    declared = true;
-                }
-            if (!declared) return false;
+            int n = entryOf(p);
+            if (n == 0) return disagreement("page names a layout the ordering list does not hold", f->title, p.layout);
+            if (PagesOfEntry[n] > 1) return disagreement("page is printed by two forms", f->title, p.layout);
+            if (n < previous) return disagreement("pages are not in entry order", f->title, p.layout);
+            previous = n;
+            if (!CompiledLayouts[n].written) return disagreement("page's layout source is not written", f->title, p.layout);
+            if (p.flags & ~(PE_CALC | PE_1040)) return disagreement("page flags are not PE_CALC or PE_1040", f->title, p.layout);
+            if (!printsItsInstances(*f, p))
+                return disagreement("page's selector record is not a selector the form declares with its kind", f->title,
+                                p.layout);
+            if (timesInFullReturn(p.layout) != 1 && !printedAlone(p.layout))
+                return disagreement("page is in neither FullReturnOrder nor PrintedAlone", f->title, p.layout);
         }
-    return true;
+        if (!f->pages.empty() && !f->prints.empty())
+            return disagreement("a form with pages prints its own pages only", f->title, f->prints[0]);
+        for (const char *layout : f->prints)
+            if (entryOfLayout(layout) == 0 || PagesOfEntry[entryOfLayout(layout)] == 0)
+                return disagreement("form prints a page no form registers", f->title, layout);
+    }
+    for (int n = 1; n <= PrintEntryCount; n++)
+        if (PagesOfEntry[n] == 0) return disagreement("layout of the ordering list is printed by no form", "ordering list",
+                                                   LayoutDefs[n].name);
+    return {};
 }
-static_assert(pagesPrintTheirInstances(),
-              "a page printed per instance belongs to the form of that record, declared with the selector's kind");
+static_assert(agreeWith<formPages()>());
 
-// The screen sources: a row with fields is written exactly when its form is
-// registered, and then holds the row's number of fields. (The screen
-// compiler already refuses a source whose count differs, naming its line.)
-constexpr bool sourcesMatchRegistry() {
-    for (int i = 0; i < ScreenCount; i++) {
-        const ScreenRowDef &r = ScreenRowDefs[i];
-        const CompiledScreen &c = CompiledScreens[i];
-        bool registered = formOfHandler(r.handler) >= 0;
-        if (r.fieldCount == 0) {
-            if (c.fields != 0 || c.placeholder) return false;
-            continue;
+// ---------------------------------------------------------------- menus
+
+constexpr int visibleLength(string_view text) {
+    int n = 0;
+    for (char c : text)
+        if (c != '|') n++;
+    return n;
+}
+constexpr char hotLetter(string_view text) {
+    size_t bar = text.find('|');
+    if (bar == string_view::npos || bar + 1 >= text.size()) return 0;
+    char c = text[bar + 1];
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+constexpr Mismatch formMenus() {
+    for (int f = 0; f < FormCount; f++)
+        for (const FormMenuItem &it : Forms[f]->menu) {
+            const char *title = Forms[f]->title;
+            int row = rowNamed(it.screen);
+            if (row < 0 || RowPlaces[row].form != f)
+                return disagreement("menu item goes to a screen that is not one of the form's rows", title, it.text);
+            if (!hotLetter(it.text)) return disagreement("menu item has no hot letter", title, it.text);
+            if (visibleLength(it.text) > MenuMaxWidth)
+                return disagreement("menu item is too wide for the screen", title, it.text);
         }
-        if (c.placeholder == registered) return false;
-        if (!c.placeholder && c.fields != r.fieldCount) return false;
+    for (int m = 0; m < FormMenuCount; m++) {
+        int items = 0;
+        for (int f = 0; f < FormCount; f++)
+            for (size_t k = 0; k < Forms[f]->menu.size(); k++) {
+                const FormMenuItem &it = Forms[f]->menu[k];
+                if (static_cast<int>(it.menu) != m) continue;
+                if (++items > MenuMaxItems)
+                    return disagreement("pull-down has more items than fit the screen", Forms[f]->title, it.text);
+                for (int g = 0; g < FormCount; g++)
+                    for (size_t j = 0; j < Forms[g]->menu.size(); j++) {
+                        const FormMenuItem &other = Forms[g]->menu[j];
+                        if ((g != f || j != k) && other.menu == it.menu && hotLetter(other.text) == hotLetter(it.text))
+                            return disagreement("menu items of one pull-down share a hot letter", Forms[f]->title,
+                                                it.text);
+                    }
+            }
     }
-    return true;
+    return {};
 }
-static_assert(sourcesMatchRegistry(),
-              "a screen with fields is written (not a placeholder) exactly when its form is registered");
+static_assert(agreeWith<formMenus()>());
 
-// The fixed figures of the screen table.
-constexpr bool screenTableFigures() {
-    int total = 0, most = 0;
-    for (const ScreenRowDef &r : ScreenRowDefs) {
-        if (r.name[5] != 0 || r.record[5] != 0 || r.handler >= SH_COUNT) return false;
-        total += r.fieldCount;
-        if (r.fieldCount > most) most = r.fieldCount;
-    }
-    return total == 2083 && most == 87;
+// ---------------------------------------------------------------- binding
+
+int formIndex(const FormDescriptor &form) {
+    for (int f = 0; f < FormCount; f++)
+        if (Forms[f] == &form) return f;
+    return -1;
 }
-static_assert(screenTableFigures(), "row and record names are 5 characters; 2,083 fields in all, at most 87");
+
+MenuItem FormMenuItems[FormMenuCount][MenuMaxItems + 1];
+
+// Each form pull-down: the forms' items in the order of their screens.
+void bindFormMenus() {
+    for (int m = 0; m < FormMenuCount; m++) {
+        struct Placed {
+            int row;
+            const FormMenuItem *item;
+        };
+        Placed placed[MenuMaxItems];
+        int n = 0;
+        for (const FormDescriptor *f : Forms)
+            for (const FormMenuItem &it : f->menu)
+                if (static_cast<int>(it.menu) == m) placed[n++] = {rowNamed(it.screen), &it};
+        std::sort(placed, placed + n, [](const Placed &a, const Placed &b) { return a.row < b.row; });
+        for (int k = 0; k < n; k++)
+            FormMenuItems[m][k] = formMenuItem(placed[k].item->menu, placed[k].item->text, placed[k].item->screen,
+                                               placed[k].item->help);
+        FormMenuItems[m][n] = MenuItem{};
+        bindFormMenu(static_cast<FormMenu>(m), FormMenuItems[m]);
+    }
+}
 
 }  // namespace
+
+const PrintList &printListOf(const FormDescriptor &form) {
+    int f = formIndex(form);
+    return f >= 0 ? FormPrintLists[f] : NoPrintList;
+}
+
+RowDeclaration rowDeclaration(int i) {
+    if (i < 0 || i >= ScreenCount || RowPlaces[i].form < 0) return {nullptr, nullptr};
+    return {Forms[RowPlaces[i].form], &declared(i)};
+}
 
 void bindForms() {
     for (int i = 0; i < ScreenCount; i++) {
         const ScreenRowDef &def = ScreenRowDefs[i];
         const ScreenImageData &data = ScreenImages[i];
-        int form = formOfHandler(def.handler);
-        HandlerFn handler = registeredHandler(def.handler);
+        const FormRow &row = declared(i);
+        const PrintList &list = FormPrintLists[RowPlaces[i].form];
         ScreenEntry &e = ScreenTable[i];
         e.image = data.image;
         e.fields = data.fields;
-        e.handler = handler ? handler : handlerNone;
-        const PrintList *list = form >= 0 ? &Forms[form]->printList : nullptr;
-        e.printList = list && listLength(*list) > 0 ? list : nullptr;
-        e.type = def.type;
-        e.cls = def.cls;
+        e.handler = row.handler;
+        e.printList = listLength(list) > 0 ? &list : nullptr;
+        e.type = row.type;
+        e.cls = row.cls;
         memcpy(e.name, def.name, sizeof e.name);
         e.lastSelector = 0;
         e.imageSize = data.size;
-        e.printCount = def.printCount;
+        e.printCount = static_cast<uint8_t>(listLength(list));
     }
-    void (*routines[PrintEntryCount + 1])(TaxReturn &) = {};
-    for (const FormDescriptor *f : Forms)
-        for (const FormPage &p : f->pages) routines[p.entry] = p.routine;
-    bindPrintEntries(routines);
+    PrintEntryDef defs[PrintEntryCount + 1];
+    std::copy(EntryDefs.begin(), EntryDefs.end(), defs);
+    bindPrintEntries(defs);
+    bindFormMenus();
 }
 
 // The tables are ready before main() and before any test runs.

@@ -1,8 +1,8 @@
-// The registry: every form of the program, one line each. The screen table's
-// handlers and print lists and the print entries' routines are bound from
-// it at start-up, and shell/registry.cpp checks it at compile time against
-// the fixed tables (screen rows, print entries, layouts, print lists) and
-// against what the screen and layout compilers found in the sources.
+// The registry: every form of the program, one line each. The screen table,
+// the print entries, the print lists and the form pull-downs are built from
+// it and the ordering list (core/order.h), and shell/registry.cpp checks
+// both at compile time against each other and against what the screen and
+// layout compilers found in the sources.
 #pragma once
 
 #include "core/form.h"
@@ -73,7 +73,19 @@ inline constexpr const FormDescriptor *Forms[] = {
     &ExceptionReport,
 };
 
-// Fills the screen table (images, fields, handlers, print lists) and the
-// print routines of the print entries. Idempotent; start-up and the tests
-// call it before the first screen.
+// Fills the screen table (images, fields, handlers, print lists), the print
+// entries and the form pull-downs. Idempotent; done before main() and before
+// any test runs.
 void bindForms();
+
+// What a form's screens print (F4): its pages in entry order, or the pages
+// its descriptor names in prints; empty for a form that prints nothing.
+const PrintList &printListOf(const FormDescriptor &form);
+
+// The form and the row of its descriptor that declare screen row i (both
+// null when none does, which the registry's checks refuse).
+struct RowDeclaration {
+    const FormDescriptor *form;
+    const FormRow *row;
+};
+RowDeclaration rowDeclaration(int i);

@@ -4,8 +4,8 @@
 const char *const HelpLines[4] = {
     "Command Line Options (may be upper or lower case):",
     "    /B   Start program in black & white mode (monochrome)",
-    "    /M   Always check for mouse, even for DOS before 3.0",
-    "    /N   Don't check for mouse, even for DOS 3.0 or later",
+    "    /M   Always use the mouse, even on a Linux kernel before 3.0",
+    "    /N   Leave the mouse to the terminal (for selecting and copying text)",
 };
 
 CommandLine parseCommandLine(int argc, const char *const *argv) {

@@ -68,12 +68,12 @@ void storeRecord(const char *key, std::initializer_list<std::pair<int, int32_t>>
 
 bool recordStored(const char *key) { return GetRec(&SecondRecord, key) != 0; }
 
-// Replaces the handler of every row of one form while a test runs.
+// Replaces the handler of every row that edits one record while a test runs.
 struct BindForm {
     std::vector<std::pair<int, HandlerFn>> saved;  // row and its handler
-    BindForm(ScreenHandlerId form, HandlerFn fn) {
+    BindForm(const char *record, HandlerFn fn) {
         for (int i = 0; i < ScreenCount; i++)
-            if (ScreenRowDefs[i].handler == form) {
+            if (strncmp(ScreenRowDefs[i].record, record, 5) == 0) {
                 saved.push_back({i, ScreenTable[i].handler});
                 ScreenTable[i].handler = fn;
             }
@@ -83,10 +83,11 @@ struct BindForm {
     }
 };
 
-// Every call the calculation makes, by form: the event, and the key of the
-// current record for the events that work on one.
+// Every call the calculation makes, by the record whose rows' handler it
+// reached: the event, and the key of the current record for the events that
+// work on one.
 struct Call {
-    int form;
+    std::string form;
     uint16_t event;
     std::string key;  // "" for EV_CALC_BEGIN and EV_CALC_END
     bool second;      // the current record is the second buffer
@@ -94,32 +95,31 @@ struct Call {
 };
 std::vector<Call> Calls;
 
-template <int Form>
+constexpr const char *CalcForms[] = {
+    "8829A", "C010 ", "F010 ", "W010 ", "4137A", "W012 ", "S010 ", "2441A", "B020 ",
+    "B030 ", "2119A", "D010 ", "D020 ", "D030 ", "W040 ", "1040A", "W050 ", "W060 ",
+    "8606A", "1040B", "A010 ", "D060 ", "8615A", "6251A", "R010 ", "W030 ", "W080 ",
+};
+
+template <size_t Form>
 uint16_t recorder(TaxReturn &, uint16_t event) {
     bool onRecord = event != EV_CALC_BEGIN && event != EV_CALC_END;
-    Calls.push_back({Form, event, onRecord ? std::string(CurrentRecord->key.bytes, 6) : std::string(),
+    Calls.push_back({CalcForms[Form], event, onRecord ? std::string(CurrentRecord->key.bytes, 6) : std::string(),
                      CurrentRecord == &SecondRecord, CurrentRecord->strings[0]});
     return 1;
 }
 
-constexpr ScreenHandlerId CalcForms[] = {
-    SH_8829,       SH_SCHED_C,      SH_SCHED_F,     SH_W2,         SH_4137,         SH_W2_SUMMARY,
-    SH_SCHED_SE,   SH_2441,         SH_SCHED_B_DIV, SH_SCHED_B_3,  SH_2119,         SH_SCHED_D_SHORT,
-    SH_SCHED_D_LONG, SH_SCHED_D_SUM, SH_PENSION,    SH_1040_FRONT, SH_SOCIAL_SEC,   SH_IRA,
-    SH_8606,       SH_1040_BACK,    SH_SCHED_A,     SH_SCHED_D_WS, SH_8615,         SH_6251,
-    SH_SCHED_R,    SH_EIC,          SH_INVOICE,
-};
 
 template <size_t... I>
 std::vector<std::unique_ptr<BindForm>> bindRecorders(std::index_sequence<I...>) {
     std::vector<std::unique_ptr<BindForm>> b;
-    (b.push_back(std::make_unique<BindForm>(CalcForms[I], recorder<CalcForms[I]>)), ...);
+    (b.push_back(std::make_unique<BindForm>(CalcForms[I], recorder<I>)), ...);
     return b;
 }
 
 std::string describe(const Call &c) {
     char text[64];
-    snprintf(text, sizeof text, "form %d event %d key \"%s\"%s", c.form, c.event, c.key.c_str(),
+    snprintf(text, sizeof text, "record \"%s\" event %d key \"%s\"%s", c.form.c_str(), c.event, c.key.c_str(),
              c.second ? " (second)" : "");
     return text;
 }
@@ -210,36 +210,36 @@ TEST_F(CalcReturn, RunsEveryFormInItsOrderThroughTheHandlersOfTheScreenTable) {
         completeCalculation();
     }
     struct Want {
-        int form;
+        const char *form;
         uint16_t event;
         const char *key;
         bool second;
     };
     const Want want[] = {
-        {SH_8829, EV_CALC_BEGIN, "", false},         {SH_8829, EV_CALC_INSTANCE, "8829AA", false},
-        {SH_8829, EV_CALC_END, "", false},           {SH_SCHED_C, EV_CALC_BEGIN, "", false},
-        {SH_SCHED_C, EV_CALC_INSTANCE, "C010 A", false}, {SH_SCHED_C, EV_CALC_INSTANCE, "C010 B", false},
-        {SH_SCHED_C, EV_CALC_END, "", false},        {SH_SCHED_F, EV_CALC_BEGIN, "", false},
-        {SH_SCHED_F, EV_CALC_END, "", false},        {SH_W2, EV_CALC_BEGIN, "", false},
-        {SH_W2, EV_CALC_INSTANCE, "W010 A", false},  {SH_W2, EV_CALC_INSTANCE, "W010 C", false},
-        {SH_4137, EV_RECALC, "4137AT", false},       {SH_4137, EV_RECALC, "4137AS", false},
-        {SH_W2, EV_CALC_END, "", false},             {SH_W2_SUMMARY, EV_RECALC, "W012  ", false},
-        {SH_SCHED_SE, EV_RECALC, "S010 T", false},   {SH_SCHED_SE, EV_RECALC, "S010 S", false},
-        {SH_2441, EV_RECALC, "2441A ", false},       {SH_SCHED_B_DIV, EV_RECALC, "B020  ", false},
-        {SH_SCHED_B_3, EV_RECALC, "B030  ", false},  {SH_2119, EV_RECALC, "2119A ", false},
-        {SH_SCHED_D_SHORT, EV_RECALC, "D010  ", false}, {SH_SCHED_D_LONG, EV_RECALC, "D020  ", false},
-        {SH_SCHED_D_SUM, EV_RECALC, "D030  ", false}, {SH_8606, EV_RECALC, "8606AT", false},
-        {SH_8606, EV_RECALC, "8606AS", false},       {SH_PENSION, EV_RECALC, "W040  ", false},
-        {SH_1040_FRONT, EV_RECALC, "1040A ", true},  {SH_SOCIAL_SEC, EV_RECALC, "W050  ", false},
-        {SH_1040_FRONT, EV_RECALC, "1040A ", true},  {SH_IRA, EV_RECALC, "W060  ", false},
-        {SH_8606, EV_RECALC, "8606AT", false},       {SH_8606, EV_RECALC, "8606AS", false},
-        {SH_1040_FRONT, EV_RECALC, "1040A ", true},  {SH_1040_BACK, EV_RECALC, "1040B ", true},
-        {SH_SCHED_A, EV_RECALC, "A010  ", false},    {SH_1040_BACK, EV_RECALC, "1040B ", true},
-        {SH_SCHED_D_WS, EV_RECALC, "D060  ", false}, {SH_8615, EV_RECALC, "8615A ", false},
-        {SH_1040_BACK, EV_RECALC, "1040B ", true},   {SH_6251, EV_RECALC, "6251A ", false},
-        {SH_2441, EV_RECALC, "2441A ", false},       {SH_SCHED_R, EV_RECALC, "R010  ", false},
-        {SH_EIC, EV_RECALC, "W030  ", false},        {SH_1040_BACK, EV_RECALC, "1040B ", true},
-        {SH_1040_BACK, EV_RECALC, "1040B ", true},   {SH_INVOICE, EV_RECALC, "W080  ", false},
+        {"8829A", EV_CALC_BEGIN, "", false},         {"8829A", EV_CALC_INSTANCE, "8829AA", false},
+        {"8829A", EV_CALC_END, "", false},           {"C010 ", EV_CALC_BEGIN, "", false},
+        {"C010 ", EV_CALC_INSTANCE, "C010 A", false}, {"C010 ", EV_CALC_INSTANCE, "C010 B", false},
+        {"C010 ", EV_CALC_END, "", false},        {"F010 ", EV_CALC_BEGIN, "", false},
+        {"F010 ", EV_CALC_END, "", false},        {"W010 ", EV_CALC_BEGIN, "", false},
+        {"W010 ", EV_CALC_INSTANCE, "W010 A", false},  {"W010 ", EV_CALC_INSTANCE, "W010 C", false},
+        {"4137A", EV_RECALC, "4137AT", false},       {"4137A", EV_RECALC, "4137AS", false},
+        {"W010 ", EV_CALC_END, "", false},             {"W012 ", EV_RECALC, "W012  ", false},
+        {"S010 ", EV_RECALC, "S010 T", false},   {"S010 ", EV_RECALC, "S010 S", false},
+        {"2441A", EV_RECALC, "2441A ", false},       {"B020 ", EV_RECALC, "B020  ", false},
+        {"B030 ", EV_RECALC, "B030  ", false},  {"2119A", EV_RECALC, "2119A ", false},
+        {"D010 ", EV_RECALC, "D010  ", false}, {"D020 ", EV_RECALC, "D020  ", false},
+        {"D030 ", EV_RECALC, "D030  ", false}, {"8606A", EV_RECALC, "8606AT", false},
+        {"8606A", EV_RECALC, "8606AS", false},       {"W040 ", EV_RECALC, "W040  ", false},
+        {"1040A", EV_RECALC, "1040A ", true},  {"W050 ", EV_RECALC, "W050  ", false},
+        {"1040A", EV_RECALC, "1040A ", true},  {"W060 ", EV_RECALC, "W060  ", false},
+        {"8606A", EV_RECALC, "8606AT", false},       {"8606A", EV_RECALC, "8606AS", false},
+        {"1040A", EV_RECALC, "1040A ", true},  {"1040B", EV_RECALC, "1040B ", true},
+        {"A010 ", EV_RECALC, "A010  ", false},    {"1040B", EV_RECALC, "1040B ", true},
+        {"D060 ", EV_RECALC, "D060  ", false}, {"8615A", EV_RECALC, "8615A ", false},
+        {"1040B", EV_RECALC, "1040B ", true},   {"6251A", EV_RECALC, "6251A ", false},
+        {"2441A", EV_RECALC, "2441A ", false},       {"R010 ", EV_RECALC, "R010  ", false},
+        {"W030 ", EV_RECALC, "W030  ", false},        {"1040B", EV_RECALC, "1040B ", true},
+        {"1040B", EV_RECALC, "1040B ", true},   {"W080 ", EV_RECALC, "W080  ", false},
     };
     ASSERT_EQ(Calls.size(), std::size(want));
     for (size_t i = 0; i < Calls.size(); i++) {
@@ -249,7 +249,7 @@ TEST_F(CalcReturn, RunsEveryFormInItsOrderThroughTheHandlersOfTheScreenTable) {
         EXPECT_EQ(Calls[i].key, want[i].key);
         EXPECT_EQ(Calls[i].second, want[i].second);
         // The per-person forms find their selector in text position 1.
-        if (Calls[i].form == SH_4137 || Calls[i].form == SH_SCHED_SE || Calls[i].form == SH_8606) {
+        if (Calls[i].form == "4137A" || Calls[i].form == "S010 " || Calls[i].form == "8606A") {
             EXPECT_EQ(Calls[i].position1, Calls[i].key[5]);
         }
     }
@@ -264,7 +264,7 @@ uint16_t count2119(TaxReturn &, uint16_t event) {
 }  // namespace
 
 TEST_F(CalcReturn, Form2119IsRecalculatedOnlyAfterTheFilingStatusChanged) {
-    BindForm bound(SH_2119, count2119);
+    BindForm bound("2119A", count2119);
     struct Step {
         const char *label;
         int status;
@@ -332,7 +332,7 @@ uint16_t raiseEight(TaxReturn &, uint16_t event) {
 TEST_F(CalcReturn, TheSameCodeRaisedTwiceIsListedOnceAndASecondRunGivesTheSameCodes) {
     // Form 2441 runs twice in every calculation and raises 8 each time; two
     // W-2 forms each withhold too much social security tax.
-    BindForm bound(SH_2441, raiseEight);
+    BindForm bound("2441A", raiseEight);
     storeRecord("W010 A", {{1, 360000}});
     storeRecord("W010 B", {{1, 400000}});
     for (int run = 1; run <= 2; run++) {
@@ -505,7 +505,8 @@ TEST_F(CalcSession, TheCalculationScreenShowsItsDiagnosticsAndPrintingWaitsForTh
     headlessCheck([&] {
         EXPECT_STREQ(ScreenTable[CurrentScreen].name, "CALC ");
         EXPECT_EQ(row(1).substr(0, 31), "COMPLETE TAX RETURN CALCULATION");
-        EXPECT_EQ(row(3), "");  // nothing to report
+        EXPECT_EQ(row(3), "The calculation is complete.  There are no messages.");  // nothing to report
+        EXPECT_EQ(row(4), "");
         EXPECT_EQ(ReturnStatus[1], ' ');
         EXPECT_EQ(ReturnStatus[4], '1');
         EXPECT_NE(row(23).find("F4=PRINT"), std::string::npos);

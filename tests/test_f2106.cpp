@@ -18,6 +18,7 @@
 #include "recio/records.h"
 #include "tests/screen_checks.h"
 #include "tests/whole_return.h"
+#include "shell/registry.h"
 
 namespace {
 
@@ -285,10 +286,10 @@ TEST_F(Form2106Session, APersonWithoutTheFormPrintsNothing) {
         const char *title;
         bool printed;
     };
-    const Case cases[] = {{&Form2106List, 'T', "Form 2106  Employee", false},
-                          {&Form2106List, 'S', "Form 2106  Employee", true},
-                          {&Form4137List, 'T', "Form 4137  Social", false},
-                          {&Form4137List, 'S', "Form 4137  Social", true}};
+    const Case cases[] = {{&printListOf(Form2106), 'T', "Form 2106  Employee", false},
+                          {&printListOf(Form2106), 'S', "Form 2106  Employee", true},
+                          {&printListOf(Form4137), 'T', "Form 4137  Social", false},
+                          {&printListOf(Form4137), 'S', "Form 4137  Social", true}};
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.title) + " " + c.person);

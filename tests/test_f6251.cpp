@@ -14,6 +14,7 @@
 #include "forms/f6251.h"
 #include "screens/fields.h"
 #include "tests/form_fixture.h"
+#include "shell/registry.h"
 
 namespace {
 
@@ -379,7 +380,7 @@ TEST_F(Form6251Test, TheHandlerNeverOverwritesAnEnteredField) {
         ASSERT_TRUE(findScreen(name));
         const ScreenEntry &e = ScreenTable[CurrentScreen];
         EXPECT_EQ(e.handler, form6251Handler);
-        EXPECT_EQ(e.printList, &Form6251List);
+        EXPECT_EQ(e.printList, &printListOf(Form6251));
         for (char itemizing : {'Y', 'N'}) {
             freshRecord();
             ReturnStatus[status::itemizing] = itemizing;

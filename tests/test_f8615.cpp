@@ -18,6 +18,7 @@
 #include "forms/f8615.h"
 #include "screens/fields.h"
 #include "tests/form_fixture.h"
+#include "shell/registry.h"
 
 namespace {
 
@@ -312,7 +313,7 @@ TEST_F(Form8615Test, TheHandlerNeverOverwritesAnEnteredField) {
         ASSERT_TRUE(findScreen(name));
         const ScreenEntry &e = ScreenTable[CurrentScreen];
         EXPECT_EQ(e.handler, form8615Handler);
-        EXPECT_EQ(e.printList, &Form8615List);
+        EXPECT_EQ(e.printList, &printListOf(Form8615));
         freshRecord();
         MainRecord.modified = 1;
         child(5000, 4400);

@@ -871,7 +871,7 @@ TEST_F(Fields, CheckingAnEntryAgreesWithTypingIt) {
         FieldDesc t[] = {one(c.type, c.width, numeric ? 3 : 40, 0, c.upper)};
         DecodedFieldT d = decodeFieldDesc(t[0]);
         bool taken = checkFieldEntry(d, c.entry);
-        std::string message = ErrorText, text(FieldText, static_cast<size_t>(c.width));
+        std::string message = ErrorText, checked(FieldText, static_cast<size_t>(c.width));
         int32_t value = EnteredValue;
         ErrorText[0] = 0;
 
@@ -893,7 +893,7 @@ TEST_F(Fields, CheckingAnEntryAgreesWithTypingIt) {
         } else if (numeric) {
             EXPECT_EQ(slots[3], value);
         } else {
-            EXPECT_EQ(stored(40, c.width), text);
+            EXPECT_EQ(stored(40, c.width), checked);
         }
     }
 }

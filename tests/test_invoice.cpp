@@ -19,6 +19,7 @@
 #include "tests/golden.h"
 #include "tests/session.h"
 #include "worksheets/invoice.h"
+#include "shell/registry.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ TEST_F(InvoiceSession, TheInvoiceTypedOnItsScreenAddsUpAndPrints) {
     EXPECT_EQ(MainRecord.numbers[recW080::total], 135);
     EXPECT_EQ(MainRecord.numbers[recW080::charge[3]], 10);
 
-    std::string out = print(InvoiceList);
+    std::string out = print(printListOf(ClientInvoice));
     std::vector<std::string> l = lines(out);
     ASSERT_GE(l.size(), 26u);
     EXPECT_EQ(l[0].substr(0, 14), "CLIENT INVOICE");
@@ -188,7 +189,7 @@ TEST_F(InvoiceSession, SupplementalSchedulesTypedOnTheirScreenAddUpAndAreListedB
         EXPECT_EQ(MainRecord.numbers[recW090::total], total) << letter;
     }
 
-    std::string out = print(SupplementalList);
+    std::string out = print(printListOf(SupplementalSchedules));
     std::vector<std::string> l = lines(out);
     // Schedule A: the heading (10 lines), its two lines, the total (5); then B.
     ASSERT_GE(l.size(), 17u);
@@ -219,7 +220,7 @@ TEST_F(InvoiceSession, ASchedulePrintsUpToItsLastLineInUse) {
         if (c.lastLine == 4) memcpy(MainRecord.strings + recW090::line_text[4].index(), "LAST", 4);
         MainRecord.modified = 1;
         PutRec(&MainRecord, 1);
-        std::vector<std::string> l = lines(print(SupplementalList));
+        std::vector<std::string> l = lines(print(printListOf(SupplementalSchedules)));
         // 10 heading lines, the lines printed, 5 lines of the total.
         ASSERT_EQ(l.size(), 10 + c.printed + 5);
         if (c.lastLine == 4) {

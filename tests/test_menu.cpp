@@ -203,22 +203,17 @@ TEST_F(Menu, KeysThatOpenAPullDown) {
 
 TEST_F(Menu, PullDownsArePlacedAndFramedInsideTheScreen) {
     // Item column x is the title's column unless the frame would pass column
-    // 79; the frame runs from x-2 to x+w+1 and from row 1 to row n+2.
+    // 79; the frame runs from x-2 to x+w+1 and from row 1 to row n+2, for n
+    // items whose longest text shows w characters. (Which items each title
+    // holds is pinned by the golden file of test_tables.cpp.)
     struct Case {
         const char *name;
         char hot;
-        int column, length, x, w, n;
-        const char *lastItem;
+        int column, length, x;
     } cases[] = {
-        {"About", 'A', 2, 5, 2, 23, 5, "View Manual on Screen"},
-        {"File", 'F', 9, 4, 9, 13, 4, "Exit"},
-        {"1040", '1', 15, 4, 15, 24, 8, "Payments, Refund/Amt Due"},
-        {"Sched", 'S', 21, 5, 21, 36, 8, "Sch SE - Self-Employment Tax"},
-        {"foRms", 'R', 28, 5, 28, 39, 10, "8829 - J) Business Use of Home"},
-        {"Worksh", 'W', 35, 6, 35, 22, 8, "Client Invoice"},
-        {"Print", 'P', 43, 5, 43, 22, 7, "Print Manual"},
-        {"Other", 'O', 50, 5, 50, 24, 5, "Order Blank"},
-        {"Go_moved_left", 'G', 57, 2, 50, 28, 5, "Back                      F9"},
+        {"About", 'A', 2, 5, 2},   {"File", 'F', 9, 4, 9},    {"1040", '1', 15, 4, 15},
+        {"Sched", 'S', 21, 5, 21}, {"foRms", 'R', 28, 5, 28}, {"Worksh", 'W', 35, 6, 35},
+        {"Print", 'P', 43, 5, 43}, {"Other", 'O', 50, 5, 50}, {"Go_moved_left", 'G', 57, 2, 50},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,9 +223,22 @@ TEST_F(Menu, PullDownsArePlacedAndFramedInsideTheScreen) {
         drawMenuBar();
         flush();
         std::vector<std::string> before = rows(0, 22);
+        const MenuItem *items = nullptr;
+        for (const MenuTitle &t : MenuTitles)
+            if (t.hot == c.hot) items = t.items;
+        ASSERT_NE(items, nullptr);
+        int n = 0, w = 0;
+        std::string lastItem;
+        for (; items[n].text; n++) {
+            lastItem.clear();
+            for (const char *ch = items[n].text; *ch; ch++)
+                if (*ch != '|') lastItem += *ch;
+            w = std::max(w, static_cast<int>(lastItem.size()));
+        }
+        ASSERT_GT(n, 0);
         headlessKey(altKey(c.hot));
         headlessCheck([&] {
-            const int left = c.x - 2, right = c.x + c.w + 1, bottom = c.n + 2;
+            const int left = c.x - 2, right = c.x + w + 1, bottom = n + 2;
             EXPECT_LE(right, 79);
             EXPECT_EQ(cellAt(left, 1), 0xDA);
             EXPECT_EQ(cellAt(right, 1), 0xBF);
@@ -239,8 +247,8 @@ TEST_F(Menu, PullDownsArePlacedAndFramedInsideTheScreen) {
             EXPECT_EQ(cellAt(left, 2), 0xB3);
             EXPECT_EQ(cellAt(right, bottom - 1), 0xB3);
             // Last item on row n+1, padded in the menu colour to the frame.
-            EXPECT_EQ(at(c.x, c.n + 1, static_cast<int>(strlen(c.lastItem))), c.lastItem);
-            EXPECT_EQ(headlessAttr(right - 1, c.n + 1), ColourTable[CT_MENU]);
+            EXPECT_EQ(at(c.x, n + 1, static_cast<int>(lastItem.size())), lastItem);
+            EXPECT_EQ(headlessAttr(right - 1, n + 1), ColourTable[CT_MENU]);
             // The pointer on the first item; the rows below the frame untouched.
             EXPECT_EQ(cellAt(c.x - 1, 2), 0x10);
             EXPECT_EQ(headlessRow(bottom + 1), before[static_cast<size_t>(bottom + 1)]);
@@ -394,6 +402,41 @@ TEST_F(Menu, EveryGoToItemMovesToItsRow) {
     EXPECT_GT(tried, 0);
 }
 
+// The form pull-downs take what the forms bring, as long as it fits the
+// screen: fourteen items in the foRms pull-down (one for every row from 70)
+// frame down to row 15, take the letters A-N and reach the last one.
+TEST_F(Menu, AFormPullDownTakesMoreThanTenItems) {
+    static const char *const texts[] = {"|Alpha", "|Bravo", "|Charlie", "|Delta", "|Echo", "|Foxtrot", "|Golf",
+                                        "|Hotel", "|India", "|Juliet", "|Kilo", "|Lima", "|Mike", "|November"};
+    constexpr int n = sizeof texts / sizeof texts[0];
+    static_assert(n > 10 && n <= MenuMaxItems, "more items than the delivered Forms pull-down, fewer than the limit");
+    MenuItem items[n + 1] = {};
+    std::string names[n];
+    for (int i = 0; i < n; i++) {
+        names[i] = ScreenTable[70 + i].name;
+        names[i].erase(names[i].find_last_not_of(' ') + 1);
+        items[i] = formMenuItem(FormMenu::Forms, texts[i], names[i].c_str(), {});
+    }
+    const MenuItem *delivered = MenuTitles[4].items;
+    bindFormMenu(FormMenu::Forms, items);
+    headlessReset();
+    resetMenu();
+    fillScreen();
+    drawMenuBar();
+    flush();
+    headlessKey(altKey('R'));
+    headlessCheck([&] {
+        EXPECT_EQ(cellAt(26, n + 2), 0xC0) << "frame's bottom left corner on row n + 2";
+        EXPECT_EQ(at(28, n + 1, 8), "November");
+        EXPECT_EQ(headlessAttr(28, n + 1), ColourTable[CT_HOT]);
+    });
+    headlessKey('N');
+    CurrentScreen = LastScreen;
+    EXPECT_EQ(runMenu(), 1);
+    EXPECT_EQ(CurrentScreen, 70 + n - 1);
+    bindFormMenu(FormMenu::Forms, delivered);
+}
+
 TEST_F(Menu, WaysOfChoosingAForm) {
     struct Case {
         const char *name;
@@ -404,17 +447,25 @@ TEST_F(Menu, WaysOfChoosingAForm) {
         {"lower_case_b", {altKey('R'), 'b'}, 75},
         {"Alt_J", {altKey('R'), altKey('J')}, 101},
         {"down_down_down_ENTER", {altKey('R'), K_DOWN, K_DOWN, K_DOWN, K_ENTER}, 83},
-        {"up_ENTER_is_the_last", {altKey('R'), K_UP, K_ENTER}, 101},
+        {"up_ENTER_is_the_last", {altKey('R'), K_UP, K_ENTER}, -1},
         {"from_the_bar_right_to_Forms", {K_RIGHT, K_RIGHT, K_RIGHT, K_RIGHT, K_DOWN, 'G'}, 94},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         headlessReset();
         resetMenu();
-        CurrentScreen = 108;
+        // -1: the row of the pull-down's last item, whichever form that is.
+        int row = c.row;
+        if (row < 0) {
+            const MenuItem *last = MenuTitles[4].items;
+            while (last[1].text) last++;
+            ASSERT_TRUE(findScreen(last->screen));
+            row = CurrentScreen;
+        }
+        CurrentScreen = LastScreen;
         for (uint16_t k : c.keys) headlessKey(k);
         EXPECT_EQ(runMenu(), 1);
-        EXPECT_EQ(CurrentScreen, c.row);
+        EXPECT_EQ(CurrentScreen, row);
     }
 }
 

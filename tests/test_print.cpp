@@ -34,6 +34,7 @@
 #include "tests/golden.h"
 #include "tests/whole_return.h"
 #include "worksheets/w2.h"
+#include "shell/registry.h"
 
 namespace {
 
@@ -322,7 +323,7 @@ TEST_F(PrintTest, InstancesPrintTogetherPersonsTaxpayerFirstAndPropertiesInGroup
         EXPECT_EQ(jobsText(), c.jobs);
     }
     // The Schedule E totals over every stored property, made with its list.
-    buildJobList(&ScheduleEList, ' ');
+    buildJobList(&printListOf(ScheduleE), ' ');
     const int32_t totals[5] = {601, 60, 3, 4, 12};
     for (int k = 0; k < 5; k++) EXPECT_EQ(ScheduleETotals[k], totals[k]) << k;
 }
@@ -337,9 +338,12 @@ TEST_F(PrintTest, TheJobListGrowsPastTwoHundredJobsForAFullReturn) {
             store(key, {{1, 1}});
         }
     buildJobList(&FullReturnList, ' ');
-    // The single-instance pages (24 of them) and the per-person forms with no
-    // copy stored (none) come on top.
-    ASSERT_EQ(PrintJobs.size(), 208u + 24u);
+    // The pages printed once (24 of them today) and the per-person forms with
+    // no copy stored (none) come on top.
+    size_t once = 0;
+    for (int i = 0; i < printListLength(FullReturnList); i++)
+        once += PrintEntries[FullReturnList.entries[i]].selector == nullptr;
+    ASSERT_EQ(PrintJobs.size(), 208u + once);
     EXPECT_EQ(PrintJobs[0].entry, 2);
     EXPECT_EQ(PrintJobs[4].entry, 6);
     EXPECT_EQ(PrintJobs[4].instance, 'A');
@@ -364,9 +368,9 @@ TEST_F(PrintTest, Form1040IsRefusedWhileTheCalculationIsOutstanding) {
     };
     const Case cases[] = {
         {"Form 1040, calculation outstanding", &Form1040List, 'C', true},
-        {"W-2 worksheet, calculation outstanding", &W2WorksheetList, 'C', true},
+        {"W-2 worksheet, calculation outstanding", &printListOf(W2Forms), 'C', true},
         {"Form 1040, calculation done", &Form1040List, ' ', false},
-        {"other income worksheet needs none", &OtherIncomeList, 'C', false},
+        {"other income worksheet needs none", &printListOf(OtherIncome), 'C', false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -434,7 +438,7 @@ TEST_F(PrintTest, ThreeAndFourW2FormsOnTheWageWorksheet) {
     for (int n : {3, 4}) {
         SCOPED_TRACE(std::to_string(n) + " W-2 forms");
         for (int i = 0; i < n; i++) storeW2(static_cast<char>('A' + i), 100000 * (i + 1), employers[i]);
-        std::string out = printToFile(W2WorksheetList);
+        std::string out = printToFile(printListOf(W2Forms));
         // Pages end with "\r\f": two W-2 forms to a page, each page closed by
         // section 3, the totals after the last W-2.
         std::vector<std::string> pages;
@@ -489,7 +493,7 @@ TEST_F(PrintTest, TheExceptionReportReadsAtMostTwentyCodesAndSkipsUnknownOnes) {
         PrintRecord.modified = 1;
         PutRec(&PrintRecord, 1);
         std::string box;
-        std::vector<std::string> lines = printedLines(printToFile(ExceptionList, c.listed.empty() ? &box : nullptr));
+        std::vector<std::string> lines = printedLines(printToFile(printListOf(ExceptionReport), c.listed.empty() ? &box : nullptr));
         if (c.listed.empty()) {
             EXPECT_TRUE(lines.empty());
             EXPECT_NE(box.find("NO DATA (IN CURRENT SCREEN) TO PRINT"), std::string::npos) << box;

@@ -15,6 +15,7 @@
 #include "tests/files.h"
 #include "tests/print_session.h"
 #include "tests/session.h"
+#include "shell/registry.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ class FormPrint : public PrintSession {
 };
 
 TEST_F(FormPrint, Form6251PrintsOnlyWhenStored) {
-    EXPECT_TRUE(print(Form6251List, true).empty()) << "no Form 6251, nothing printed";
+    EXPECT_TRUE(print(printListOf(Form6251), true).empty()) << "no Form 6251, nothing printed";
     store("6251A ", {{rec6251A::line6, 700}, {rec6251A::line18, -1247}, {rec6251A::line28, 2213}});
-    std::vector<std::string> lines = print(Form6251List);
+    std::vector<std::string> lines = print(printListOf(Form6251));
     ASSERT_EQ(lines.size(), 57u);
     EXPECT_EQ(lines[0].substr(0, 54), "Form 6251         Alternative Minimum Tax--Individuals");
     EXPECT_NE(lines[0].find("1993    * 32"), std::string::npos);
@@ -39,7 +40,7 @@ TEST_F(FormPrint, Form6251PrintsOnlyWhenStored) {
 }
 
 TEST_F(FormPrint, Form8615MarksTheParentsFilingStatusAndTheWorksheet) {
-    EXPECT_TRUE(print(Form8615List, true).empty()) << "no Form 8615, nothing printed";
+    EXPECT_TRUE(print(printListOf(Form8615), true).empty()) << "no Form 8615, nothing printed";
     struct Case {
         const char *name;
         int32_t status;
@@ -62,7 +63,7 @@ TEST_F(FormPrint, Form8615MarksTheParentsFilingStatusAndTheWorksheet) {
         SCOPED_TRACE(c.name);
         store("8615A ", {{rec8615A::parent_status, c.status}, {rec8615A::line18, 596}},
               {{rec8615A::line17_worksheet.position, c.worksheet}, {rec8615A::parent_name.position, "PAT ROE"}});
-        std::vector<std::string> lines = print(Form8615List);
+        std::vector<std::string> lines = print(printListOf(Form8615));
         ASSERT_EQ(lines.size(), 58u) << "59 layout lines, the blank last one among the closing codes";
         EXPECT_NE(lines[0].find("Form 8615"), std::string::npos);
         EXPECT_TRUE(holds(lines, "ROBIN ROE"));

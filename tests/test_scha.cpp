@@ -15,6 +15,7 @@
 #include "forms/scha.h"
 #include "screens/fields.h"
 #include "tests/form_fixture.h"
+#include "shell/registry.h"
 
 namespace {
 
@@ -408,7 +409,7 @@ TEST(ScheduleAScreens, TheSixScreensAreServedByTheHandlerAndPrintTheSchedule) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(findScreen(name));
         EXPECT_EQ(ScreenTable[CurrentScreen].handler, scheduleAHandler);
-        EXPECT_EQ(ScreenTable[CurrentScreen].printList, &ScheduleAList);
+        EXPECT_EQ(ScreenTable[CurrentScreen].printList, &printListOf(::ScheduleA));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "forms/schb.h"
 #include "screens/fields.h"
 #include "tests/form_fixture.h"
+#include "shell/registry.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ TEST(ScheduleBScreens, EachScreenIsServedByItsHandlerAndPrintsTheSchedule) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(findScreen(name));
         EXPECT_EQ(ScreenTable[CurrentScreen].handler, handler);
-        EXPECT_EQ(ScreenTable[CurrentScreen].printList, &ScheduleBList);
+        EXPECT_EQ(ScreenTable[CurrentScreen].printList, &printListOf(::ScheduleB));
     }
 }
 

@@ -17,6 +17,7 @@
 #include "forms/schd.h"
 #include "screens/fields.h"
 #include "tests/form_fixture.h"
+#include "shell/registry.h"
 
 namespace {
 
@@ -355,7 +356,7 @@ TEST(ScheduleDScreens, EachScreenIsServedByItsHandlerAndPrintsTheSchedule) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(findScreen(name));
         EXPECT_EQ(ScreenTable[CurrentScreen].handler, handler);
-        EXPECT_EQ(ScreenTable[CurrentScreen].printList, &ScheduleDList);
+        EXPECT_EQ(ScreenTable[CurrentScreen].printList, &printListOf(::ScheduleD));
     }
 }
 

@@ -22,6 +22,7 @@
 #include "tests/files.h"
 #include "tests/screen_checks.h"
 #include "tests/whole_return.h"
+#include "shell/registry.h"
 
 namespace {
 
@@ -445,7 +446,7 @@ TEST_F(ScheduleEPrint, PropertiesABAndDPrintTwoSheetsAndPage2IsNumbered3) {
     storeProperty('B', 2000, 400, 200);  // 1,400
     storeProperty('D', 4000, 0, 500);    // 3,500
     storePartnership(700);
-    std::string out = printList(ScheduleEList);
+    std::string out = printList(printListOf(ScheduleE));
     size_t sheet1 = out.find("SCHEDULE E (Form 1040)  Supplemental Income and Loss");
     size_t sheet2 = out.find("(Continued, Page 2)");
     size_t page2 = out.find("(Continued, Page 3)");
@@ -481,7 +482,7 @@ TEST_F(ScheduleEPrint, SheetsOfPropertiesWithoutPresenceBitsAreNumbered) {
     storeProperty('A', 1000);
     storeProperty('E', 2000);
     ReturnTotals[totals::sched_e_presence_bits] = 0;
-    std::string out = printList(ScheduleEList);
+    std::string out = printList(printListOf(ScheduleE));
     EXPECT_EQ(count(out, "SCHEDULE E (Form 1040)"), 1);
     EXPECT_EQ(count(out, "(Continued, Page 2)"), 1);
     EXPECT_EQ(out.find("Page 0"), std::string::npos);
@@ -492,7 +493,7 @@ TEST_F(ScheduleEPrint, SheetsOfPropertiesWithoutPresenceBitsAreNumbered) {
 // page 2 prints nothing.
 TEST_F(ScheduleEPrint, OneSheetAloneHasNoPage2) {
     storeProperty('B', 1500);
-    std::string out = printList(ScheduleEList);
+    std::string out = printList(printListOf(ScheduleE));
     EXPECT_EQ(count(out, "SCHEDULE E (Form 1040)"), 1);
     EXPECT_EQ(out.find("Continued on page"), std::string::npos);
     EXPECT_EQ(out.find("Part II"), std::string::npos);
@@ -503,7 +504,7 @@ TEST_F(ScheduleEPrint, OneSheetAloneHasNoPage2) {
 // the form's title and notice.
 TEST_F(ScheduleEPrint, Page2AloneIsTheFirstPage) {
     storePartnership(900);
-    std::string out = printList(ScheduleEList);
+    std::string out = printList(printListOf(ScheduleE));
     EXPECT_NE(out.find("SCHEDULE E (Form 1040)"), std::string::npos);
     EXPECT_EQ(out.find("(Continued, Page"), std::string::npos);
     EXPECT_NE(out.find("Part II"), std::string::npos);
@@ -525,7 +526,7 @@ TEST_F(ScheduleEPrint, PrintingLeavesTheScreensRecordAsItWas) {
     std::string text(MainRecord.strings, MainRecord.stringSize);
     GetRec(&SecondRecord, "E010 A");
     std::vector<int32_t> second(SecondRecord.numbers, SecondRecord.numbers + SecondRecord.numberCount);
-    std::string out = printList(ScheduleEList);
+    std::string out = printList(printListOf(ScheduleE));
     EXPECT_NE(out.find("(Continued, Page 2)"), std::string::npos);
     EXPECT_EQ(CurrentRecord, &MainRecord);
     EXPECT_EQ(std::vector<int32_t>(MainRecord.numbers, MainRecord.numbers + MainRecord.numberCount), numbers);

@@ -25,6 +25,7 @@
 #include "shell/registry.h"
 #include "tests/harness.h"
 #include "tests/files.h"
+#include "worksheets/w2.h"
 
 #ifndef ORVATA_SCREENC
 #error "ORVATA_SCREENC (path of the screen compiler) is set by tools/screenc.cmake"
@@ -44,15 +45,9 @@ std::string pad80(std::string s) {
 
 // ------------------------------------------------------------------ the table
 
-// The handler the registry binds to a handler id, or null when no form
-// registers it (its rows keep handlerNone, and their screens with fields are
-// still placeholders).
-HandlerFn registered(ScreenHandlerId id) {
-    for (const FormDescriptor *f : Forms)
-        for (const FormHandler &h : f->handlers)
-            if (h.screens == id) return h.handler;
-    return nullptr;
-}
+// Whether a form declares screen row i (its screens with fields are then
+// written, no longer placeholders).
+bool declared(int i) { return rowDeclaration(i).form != nullptr; }
 
 // The rows themselves (names, types, classes, records, field counts, print
 // lists and handlers) are pinned by the golden file of test_tables.cpp;
@@ -69,11 +64,12 @@ TEST(ScreenTable, EveryRowHasAnImageWithItsRecordAndItsFormsFieldsAndPages) {
         EXPECT_EQ(std::string(reinterpret_cast<const char *>(e.image) + 1, 5), def.record);
         EXPECT_EQ(e.image[6], ' ');
         EXPECT_EQ(e.image[7], 0);
-        bool placeholder = def.fieldCount > 0 && registered(def.handler) == nullptr;
+        bool placeholder = def.fieldCount > 0 && !declared(i);
         EXPECT_EQ(ScreenImages[i].placeholder, placeholder);
         EXPECT_EQ(static_cast<int>(e.image[0]), placeholder ? 0 : def.fieldCount);
         EXPECT_EQ(e.fields == nullptr, e.image[0] == 0);
-        EXPECT_EQ(e.printCount, def.printCount);
+        ASSERT_TRUE(declared(i));
+        EXPECT_EQ(e.printCount, printListLength(printListOf(*rowDeclaration(i).form)));
         // A row takes its form's print list once the form prints; the list
         // holds as many pages as the row counts.
         if (e.printList) {
@@ -81,24 +77,29 @@ TEST(ScreenTable, EveryRowHasAnImageWithItsRecordAndItsFormsFieldsAndPages) {
         }
         EXPECT_EQ(e.lastSelector, 0);
         ASSERT_NE(e.handler, nullptr);
-        if (def.handler == SH_INFO) {
+        if (e.type == 'H') {
             EXPECT_EQ(e.handler, &infoScreenHandler);
-        } else if (def.handler == SH_EXIT) {
+        } else if (i == LastScreen) {
             EXPECT_EQ(e.handler, &exitScreenHandler);
         }
     }
 }
 
-TEST(ScreenTable, EveryHandlerIdServesSomeRowAndEachRowItsRegisteredHandler) {
-    std::set<int> used;
+TEST(ScreenTable, EachRowRunsTheHandlerItsFormDeclaresAndRowsOfOneRecordShareIt) {
     for (int i = 0; i < ScreenCount; i++) {
         SCOPED_TRACE(ScreenRowDefs[i].name);
-        used.insert(ScreenRowDefs[i].handler);
-        // A row runs the handler its form registers, handlerNone otherwise.
-        HandlerFn bound = registered(ScreenRowDefs[i].handler);
-        EXPECT_EQ(ScreenTable[i].handler, bound ? bound : &handlerNone);
+        RowDeclaration d = rowDeclaration(i);
+        ASSERT_NE(d.form, nullptr);
+        EXPECT_EQ(ScreenTable[i].handler, d.row->handler);
+        EXPECT_EQ(ScreenTable[i].type, d.row->type);
+        EXPECT_EQ(ScreenTable[i].cls, d.row->cls);
+        // The complete calculation reaches a record's handler through it.
+        if (std::string(ScreenRowDefs[i].record) != "     ") {
+            EXPECT_EQ(recordHandler(ScreenRowDefs[i].record), ScreenTable[i].handler);
+        }
     }
-    EXPECT_EQ(used.size(), static_cast<size_t>(SH_COUNT));
+    EXPECT_EQ(recordHandler("W010"), &w2Handler) << "the record name without its padding";
+    EXPECT_EQ(recordHandler("NONE"), &handlerNone);
     for (uint16_t ev : {EV_OPEN, EV_RECALC, EV_MAY_LEAVE, EV_SHOULD_SAVE, EV_CALC_END, EV_SETUP_EDIT})
         EXPECT_EQ(handlerNone(ShellReturn, ev), 1);
 }
@@ -114,7 +115,7 @@ TEST(ScreenTable, FindScreenPadsCutsAndMatchesExactly) {
         {"2106 finds row 70, not 2106B", "2106", true, 70},
         {"2106B", "2106B", true, 71},
         {"COLORS is cut to COLOR", "COLORS", true, 4},
-        {"EXIT, the last row", "EXIT", true, 108},
+        {"EXIT, the last row", "EXIT", true, LastScreen},
         {"SIGN, the first row", "SIGN", true, 0},
         {"unknown name", "NOSCR", false, 0},
         {"lower case does not match", "tpi", false, 0},
@@ -529,7 +530,7 @@ TEST(ScreenSources, NoScreenIsAPlaceholder) {
         SCOPED_TRACE(ScreenRowDefs[i].name);
         EXPECT_FALSE(ScreenImages[i].placeholder);
         if (ScreenRowDefs[i].fieldCount > 0) {
-            EXPECT_NE(registered(ScreenRowDefs[i].handler), nullptr);
+            EXPECT_TRUE(declared(i));
         }
     }
 }
@@ -542,7 +543,7 @@ TEST_F(Renderer, EveryCompiledImageDrawsItsSource) {
         std::string path = std::string(ORVATA_SOURCE_DIR) + "/data/screens/" + name + ".scr";
         ASSERT_TRUE(std::filesystem::exists(path));
         SourceFile src = readSource(path);
-        EXPECT_EQ(src.placeholder, ScreenRowDefs[i].fieldCount > 0 && registered(ScreenRowDefs[i].handler) == nullptr);
+        EXPECT_EQ(src.placeholder, ScreenRowDefs[i].fieldCount > 0 && !declared(i));
 
         drawScreenEntry(e);
         flush();

@@ -2,10 +2,12 @@
 // them: the screen rows, the print entries, the full-return list and the
 // menus, written out as text and compared with the golden file tables.txt.
 // A row added, moved or bound differently shows as a line of its difference.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/form.h"
 #include "core/screentable.h"
@@ -51,15 +53,23 @@ std::string layoutName(const LayoutData *layout) {
     return LayoutDefs[layout - Layouts].name;
 }
 
-// The form that registers a handler id, with a mark when the row holds
-// another function than the registered one.
+// The row's handler: its number (the distinct functions of the table
+// numbered from 0 in the order of the rows that first hold them) and the
+// form that declares the row, with a mark when the row holds another function
+// than the form declares.
 std::string handlerOf(int row) {
-    ScreenHandlerId id = ScreenRowDefs[row].handler;
+    std::vector<HandlerFn> seen;
+    int number = -1;
+    for (int i = 0; i <= row; i++) {
+        HandlerFn h = ScreenTable[i].handler;
+        auto at = std::find(seen.begin(), seen.end(), h);
+        if (at == seen.end()) at = seen.insert(seen.end(), h);
+        if (i == row) number = static_cast<int>(at - seen.begin());
+    }
     HandlerFn bound = ScreenTable[row].handler;
-    for (const FormDescriptor *f : Forms)
-        for (const FormHandler &h : f->handlers)
-            if (h.screens == id) return format("%2d %s%s", id, f->title, bound == h.handler ? "" : " (not bound)");
-    return format("%2d %s", id, bound == &handlerNone ? "(none)" : "(unregistered function)");
+    RowDeclaration d = rowDeclaration(row);
+    if (!d.form) return format("%2d %s", number, bound == &handlerNone ? "(none)" : "(unregistered function)");
+    return format("%2d %s%s", number, d.form->title, bound == d.row->handler ? "" : " (not bound)");
 }
 
 std::string pagePrinter(int entry) {
@@ -67,7 +77,7 @@ std::string pagePrinter(int entry) {
     if (!routine) return "(nothing)";
     for (const FormDescriptor *f : Forms)
         for (const FormPage &p : f->pages)
-            if (p.entry == entry && p.routine == routine) return f->title;
+            if (entryOfLayout(p.layout) == entry && p.routine == routine) return f->title;
     return "(unregistered routine)";
 }
 

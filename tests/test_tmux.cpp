@@ -24,8 +24,8 @@ TEST_F(Tmux, HelpOptionPrintsFourLinesAndExitsZero) {
     EXPECT_EQ(readBytes(dir + "/help.txt"),
               "Command Line Options (may be upper or lower case):\n"
               "    /B   Start program in black & white mode (monochrome)\n"
-              "    /M   Always check for mouse, even for DOS before 3.0\n"
-              "    /N   Don't check for mouse, even for DOS 3.0 or later\n");
+              "    /M   Always use the mouse, even on a Linux kernel before 3.0\n"
+              "    /N   Leave the mouse to the terminal (for selecting and copying text)\n");
 }
 
 TEST_F(Tmux, StartsAndLeavesTheTerminalAsItWas) {

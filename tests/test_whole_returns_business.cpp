@@ -21,6 +21,7 @@
 #include "tests/files.h"
 #include "tests/golden.h"
 #include "tests/whole_return.h"
+#include "shell/registry.h"
 
 namespace {
 
@@ -334,10 +335,10 @@ TEST_F(BusinessReturn, PrintedPagesOfTheSoleProprietorByteForByte) {
         const char *shows;  // a line the page must hold
     };
     const Page pages[] = {
-        {ScheduleCList, "SCHC_PROOF.TXT", "31 Net profit or (loss)"},
-        {Form8829List, "F8829_PROOF.TXT", "34 Allowable expenses for business use of your home"},
-        {Form4562List, "F4562_PROOF.TXT", "12 Section 179 expense deduction"},
-        {ScheduleSEList, "SCHSE_PROOF.TXT", "15 Self-employment tax"},
+        {printListOf(ScheduleC), "SCHC_PROOF.TXT", "31 Net profit or (loss)"},
+        {printListOf(Form8829), "F8829_PROOF.TXT", "34 Allowable expenses for business use of your home"},
+        {printListOf(Form4562), "F4562_PROOF.TXT", "12 Section 179 expense deduction"},
+        {printListOf(ScheduleSE), "SCHSE_PROOF.TXT", "15 Self-employment tax"},
     };
     for (const Page &p : pages) {
         SCOPED_TRACE(p.golden);
@@ -352,7 +353,7 @@ TEST_F(BusinessReturn, PrintedScheduleFOfTheFarmerByteForByte) {
     copyPrinterType(Options, 10);  // IBM ProPrinter
     typeFarmer();
     run();
-    std::string bytes = printedToFile(ScheduleFList, "SCHF_PROOF.TXT");
+    std::string bytes = printedToFile(printListOf(ScheduleF), "SCHF_PROOF.TXT");
     // Both pages: the accrual method prints Part III on page 2.
     EXPECT_NE(bytes.find("Part III  Farm Income - Accrual Method"), std::string::npos);
     EXPECT_NE(bytes.find("49,000."), std::string::npos);

@@ -344,9 +344,14 @@ TEST_F(CreditReturn, ActiveParticipantInThePhaseOutWithNondeductibleContribution
     toScreen(altKey('W'), 'I');
     headlessCheck([] { EXPECT_STREQ(ScreenTable[CurrentScreen].name, "WI   "); });
     entries({"Y", "N", "N", "2000"});
+    // The taxpayer's Form 8606, made with the nondeductible 1,240 when the
+    // worksheet was left: chosen without asking.
     toScreen(altKey('R'), 'H');
-    entries({"T"});  // the taxpayer's Form 8606
-    headlessCheck([] { EXPECT_STREQ(ScreenTable[CurrentScreen].name, "8606 "); });
+    headlessCheck([] {
+        EXPECT_STREQ(ScreenTable[CurrentScreen].name, "8606 ");
+        EXPECT_EQ(ScreenKey[5], 'T');
+        EXPECT_EQ(amountAt(5, 69), "1,240");  // line 1, from the worksheet
+    });
     entries({"2000"});
     calculate();
     noDiagnostics();

@@ -55,11 +55,16 @@ class FigureReturn : public Session {
         entries({"Y", "N", "N", contributions});
     }
     // The taxpayer's Form 8606: line 2, line 4, value, outstanding
-    // rollovers, received, rolled over.
-    static void form8606(std::initializer_list<const char *> lines) {
+    // rollovers, received, rolled over. Nondeductible contributions on the
+    // IRA worksheet have made the form already when the worksheet was
+    // left: it is then chosen without asking (carried).
+    static void form8606(std::initializer_list<const char *> lines, bool carried = false) {
         toScreen(altKey('R'), 'H');
-        entries({"T"});
-        headlessCheck([] { EXPECT_STREQ(ScreenTable[CurrentScreen].name, "8606 "); });
+        if (!carried) entries({"T"});
+        headlessCheck([] {
+            EXPECT_STREQ(ScreenTable[CurrentScreen].name, "8606 ");
+            EXPECT_EQ(ScreenKey[5], 'T');
+        });
         entries(lines);
     }
     static void calculate() { toScreen(altKey('O'), 'C'); }
@@ -200,7 +205,7 @@ TEST_F(FigureReturn, TheReducedLimitIsRaisedByItsCentsToTheNextTenDollars) {
     newReturn("CENTS");
     singleWithW2("BEN CENTS", "151-51-5151", "29599.00", "3500.00", "1835.14", "429.19");
     coveredContributor("2000");
-    form8606({"1000"});
+    form8606({"1000"}, true);
     calculate();
     headlessCheck([] { EXPECT_EQ(diagnostics(), std::vector<int>{}); });
     toScreen(altKey('W'), 'I');

@@ -12,7 +12,7 @@ add_custom_command(
   OUTPUT ${layouts_generated} ${CMAKE_BINARY_DIR}/generated/layout_counts.h
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
   COMMAND layoutc --schemas ${CMAKE_SOURCE_DIR}/data/schemas --out ${layouts_generated} ${CMAKE_SOURCE_DIR}/data/layouts
-  DEPENDS layoutc ${layout_sources} ${schema_sources} ${CMAKE_SOURCE_DIR}/print/layout.h
+  DEPENDS layoutc ${layout_sources} ${schema_sources} ${CMAKE_SOURCE_DIR}/core/order.h
   COMMENT "Compiling the print layout sources"
   VERBATIM)
 add_custom_target(layouts_data DEPENDS ${layouts_generated})

@@ -12,7 +12,7 @@ add_custom_command(
   OUTPUT ${screens_generated} ${CMAKE_BINARY_DIR}/generated/screen_counts.h
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
   COMMAND screenc --schemas ${CMAKE_SOURCE_DIR}/data/schemas --out ${screens_generated} ${CMAKE_SOURCE_DIR}/data/screens
-  DEPENDS screenc ${screen_sources} ${schema_sources} ${CMAKE_SOURCE_DIR}/core/screentable.h
+  DEPENDS screenc ${screen_sources} ${schema_sources} ${CMAKE_SOURCE_DIR}/core/order.h
   COMMENT "Compiling the screen sources"
   VERBATIM)
 add_custom_target(screens_data DEPENDS ${screens_generated})

@@ -12,7 +12,7 @@ add_custom_command(
   OUTPUT ${subjects_generated}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
   COMMAND subjectc --screens ${CMAKE_SOURCE_DIR}/data/screens --out ${subjects_generated} ${subjects_source}
-  DEPENDS subjectc ${subjects_source} ${subject_screen_sources} ${CMAKE_SOURCE_DIR}/core/screentable.h
+  DEPENDS subjectc ${subjects_source} ${subject_screen_sources} ${CMAKE_SOURCE_DIR}/core/order.h
   COMMENT "Compiling the subject index"
   VERBATIM)
 add_custom_target(subjects_data DEPENDS ${subjects_generated})

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 
 // The slots and text fields of record "W030" are named in
 // data/schemas/W030.sch (recW030 of schema.h).
@@ -29,10 +28,14 @@ void printScheduleEicPage1(TaxReturn &r);
 void printScheduleEicPage2(TaxReturn &r);
 
 inline constexpr FormRecord EicRecords[] = {{"W030 ", Selector::Single}};
-inline constexpr FormHandler EicHandlers[] = {{SH_EIC, eicHandler}};
-inline constexpr FormPage EicPages[] = {
-    {32, "EIC1", printScheduleEicPage1},
-    {33, "EIC2", printScheduleEicPage2},
+inline constexpr FormRow EicScreens[] = {
+    {"EIC", 'S', 'A', eicHandler}, {"EIC2", 'S', 'A', eicHandler}, {"EIC3", 'S', 'A', eicHandler},
+    {"EIC4", 'S', 'A', eicHandler},
 };
-inline constexpr FormDescriptor EarnedIncomeCredit = {"Earned income credit", EicRecords, EicHandlers, EicPages,
-                                                      ScheduleEICList};
+inline constexpr FormMenuItem EicMenu[] = {{FormMenu::Worksheets, "|Earned Income Credit", "EIC"}};
+inline constexpr FormPage EicPages[] = {
+    {"EIC1", PE_CALC, "", printScheduleEicPage1},
+    {"EIC2", PE_CALC, "", printScheduleEicPage2},
+};
+inline constexpr FormDescriptor EarnedIncomeCredit = {"Earned income credit", EicRecords, EicScreens, EicPages,
+                                                      EicMenu};

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 
 uint16_t invoiceHandler(TaxReturn &r, uint16_t event);      // record "W080", screen INV
 uint16_t supplementalHandler(TaxReturn &r, uint16_t event);  // record "W090", screen SS
@@ -17,13 +16,16 @@ void printSupplementalSchedule(TaxReturn &r);
 void printClientInvoice(TaxReturn &r);
 
 inline constexpr FormRecord InvoiceRecords[] = {{"W080 ", Selector::Single}};
-inline constexpr FormHandler InvoiceHandlers[] = {{SH_INVOICE, invoiceHandler}};
-inline constexpr FormPage InvoicePages[] = {{38, "INVOICE", printClientInvoice}};
-inline constexpr FormDescriptor ClientInvoice = {"Client invoice", InvoiceRecords, InvoiceHandlers, InvoicePages,
-                                                 InvoiceList};
+inline constexpr FormRow InvoiceRows[] = {{"INV", 'S', 'A', invoiceHandler}};
+inline constexpr const char *InvoiceMenuHelp[] = {"The Client Invoice is designed for the paid preparer."};
+inline constexpr FormMenuItem InvoiceMenu[] = {{FormMenu::Worksheets, "|Client Invoice", "INV", InvoiceMenuHelp}};
+inline constexpr FormPage InvoicePages[] = {{"INVOICE", 0, "", printClientInvoice}};
+inline constexpr FormDescriptor ClientInvoice = {"Client invoice", InvoiceRecords, InvoiceRows, InvoicePages,
+                                                 InvoiceMenu};
 
 inline constexpr FormRecord SupplementalRecords[] = {{"W090 ", Selector::Multi}};
-inline constexpr FormHandler SupplementalHandlers[] = {{SH_SUPP_SCHED, supplementalHandler}};
-inline constexpr FormPage SupplementalPages[] = {{37, "SUPP", printSupplementalSchedule}};
+inline constexpr FormRow SupplementalRows[] = {{"SS", 'S', 'S', supplementalHandler}};
+inline constexpr FormMenuItem SupplementalMenu[] = {{FormMenu::Worksheets, "S|upplemental Schedules", "SS"}};
+inline constexpr FormPage SupplementalPages[] = {{"SUPP", 0, "W090 ", printSupplementalSchedule}};
 inline constexpr FormDescriptor SupplementalSchedules = {"Supplemental schedules", SupplementalRecords,
-                                                         SupplementalHandlers, SupplementalPages, SupplementalList};
+                                                         SupplementalRows, SupplementalPages, SupplementalMenu};

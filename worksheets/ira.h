@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 
 // The slots and text fields of record "W060" are named in
 // data/schemas/W060.sch (recW060 of schema.h); each person's column is a
@@ -18,6 +17,10 @@ uint16_t iraHandler(TaxReturn &r, uint16_t event);  // record "W060", screens WI
 void printIraWorksheet(TaxReturn &r);  // print entry 36 (worksheets/ira_print.cpp)
 
 inline constexpr FormRecord IraRecords[] = {{"W060 ", Selector::Single}};
-inline constexpr FormHandler IraHandlers[] = {{SH_IRA, iraHandler}};
-inline constexpr FormPage IraPages[] = {{36, "IRA", printIraWorksheet}};
-inline constexpr FormDescriptor IraWorksheets = {"IRA worksheets", IraRecords, IraHandlers, IraPages, IraList};
+inline constexpr FormRow IraRows[] = {
+    {"WI", 'S', 'A', iraHandler}, {"WI1", 'S', 'A', iraHandler}, {"WI2", 'S', 'A', iraHandler},
+    {"WI2N", 'S', 'A', iraHandler},
+};
+inline constexpr FormMenuItem IraMenu[] = {{FormMenu::Worksheets, "|IRA's", "WI"}};
+inline constexpr FormPage IraPages[] = {{"IRA", PE_CALC, "", printIraWorksheet}};
+inline constexpr FormDescriptor IraWorksheets = {"IRA worksheets", IraRecords, IraRows, IraPages, IraMenu};

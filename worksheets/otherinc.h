@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 
 // The slots and text fields of record "W020" are named in
 // data/schemas/W020.sch (recW020 of schema.h).
@@ -21,7 +20,8 @@ uint16_t otherIncomeHandler(TaxReturn &r, uint16_t event);  // record "W020", sc
 void printOtherIncomeWorksheet(TaxReturn &r);  // print entry 31 (worksheets/otherinc_print.cpp)
 
 inline constexpr FormRecord OtherIncomeRecords[] = {{"W020 ", Selector::Single}};
-inline constexpr FormHandler OtherIncomeHandlers[] = {{SH_OTHER_INCOME, otherIncomeHandler}};
-inline constexpr FormPage OtherIncomePages[] = {{31, "OTHINC", printOtherIncomeWorksheet}};
-inline constexpr FormDescriptor OtherIncome = {"Other income worksheet", OtherIncomeRecords, OtherIncomeHandlers,
-                                               OtherIncomePages, OtherIncomeList};
+inline constexpr FormRow OtherIncomeRows[] = {{"OI", 'S', 'A', otherIncomeHandler}};
+inline constexpr FormMenuItem OtherIncomeMenu[] = {{FormMenu::Worksheets, "|Other Income", "OI"}};
+inline constexpr FormPage OtherIncomePages[] = {{"OTHINC", 0, "", printOtherIncomeWorksheet}};
+inline constexpr FormDescriptor OtherIncome = {"Other income worksheet", OtherIncomeRecords, OtherIncomeRows,
+                                               OtherIncomePages, OtherIncomeMenu};

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 
 // The slots and text fields of record "W040" are named in
 // data/schemas/W040.sch (recW040 of schema.h): the three annuity columns are
@@ -20,7 +19,8 @@ uint16_t pensionHandler(TaxReturn &r, uint16_t event);  // record "W040", screen
 void printPensionWorksheet(TaxReturn &r);  // print entry 34 (worksheets/pension_print.cpp)
 
 inline constexpr FormRecord PensionRecords[] = {{"W040 ", Selector::Single}};
-inline constexpr FormHandler PensionHandlers[] = {{SH_PENSION, pensionHandler}};
-inline constexpr FormPage PensionPages[] = {{34, "PENSION", printPensionWorksheet}};
+inline constexpr FormRow PensionRows[] = {{"WP", 'S', 'A', pensionHandler}, {"WP2", 'S', 'A', pensionHandler}};
+inline constexpr FormMenuItem PensionMenu[] = {{FormMenu::Worksheets, "|Pensions & Annuities", "WP"}};
+inline constexpr FormPage PensionPages[] = {{"PENSION", 0, "", printPensionWorksheet}};
 inline constexpr FormDescriptor PensionWorksheet = {"Pensions and annuities worksheet", PensionRecords,
-                                                    PensionHandlers, PensionPages, PensionList};
+                                                    PensionRows, PensionPages, PensionMenu};

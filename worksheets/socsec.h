@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 
 // The slots and text fields of record "W050" are named in
 // data/schemas/W050.sch (recW050 of schema.h).
@@ -15,8 +14,9 @@ uint16_t socialSecurityHandler(TaxReturn &r, uint16_t event);  // record "W050",
 void printSocialSecurityWorksheet(TaxReturn &r);  // print entry 35 (worksheets/socsec_print.cpp)
 
 inline constexpr FormRecord SocialSecurityRecords[] = {{"W050 ", Selector::Single}};
-inline constexpr FormHandler SocialSecurityHandlers[] = {{SH_SOCIAL_SEC, socialSecurityHandler}};
-inline constexpr FormPage SocialSecurityPages[] = {{35, "SOCSEC", printSocialSecurityWorksheet}};
-inline constexpr FormDescriptor SocialSecurityWorksheet = {"Social security benefits worksheet", SocialSecurityRecords,
-                                                           SocialSecurityHandlers, SocialSecurityPages,
-                                                           SocialSecurityList};
+inline constexpr FormRow SocialSecurityRows[] = {{"WS", 'S', 'A', socialSecurityHandler}};
+inline constexpr FormMenuItem SocialSecurityMenu[] = {{FormMenu::Worksheets, "|Social Security", "WS"}};
+inline constexpr FormPage SocialSecurityPages[] = {{"SOCSEC", PE_CALC, "", printSocialSecurityWorksheet}};
+inline constexpr FormDescriptor SocialSecurityWorksheet = {"Social security benefits worksheet",
+                                                           SocialSecurityRecords, SocialSecurityRows,
+                                                           SocialSecurityPages, SocialSecurityMenu};

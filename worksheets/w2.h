@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "core/form.h"
-#include "print/printlists.h"
 #include "schema.h"
 
 // The ten amounts a W-2 passes on: amount j of the W-2 (its slot) goes, in
@@ -47,9 +46,9 @@ uint16_t w2TotalsHandler(TaxReturn &r, uint16_t event);  // record "W012", scree
 void printW2Worksheet(TaxReturn &r);
 
 inline constexpr FormRecord W2Records[] = {{"W010 ", Selector::Multi}, {"W012 ", Selector::Single}};
-inline constexpr FormHandler W2Handlers[] = {
-    {SH_W2, w2Handler},
-    {SH_W2_SUMMARY, w2TotalsHandler},
+inline constexpr FormRow W2Rows[] = {
+    {"W2", 'S', 'W', w2Handler}, {"W2T", 'S', 'A', w2TotalsHandler}, {"W2X", 'S', 'A', w2TotalsHandler},
 };
-inline constexpr FormPage W2Pages[] = {{30, "W2WS", printW2Worksheet}};
-inline constexpr FormDescriptor W2Forms = {"W-2 forms", W2Records, W2Handlers, W2Pages, W2WorksheetList};
+inline constexpr FormMenuItem W2Menu[] = {{FormMenu::Worksheets, "|W-2 Forms", "W2"}};
+inline constexpr FormPage W2Pages[] = {{"W2WS", PE_CALC, "", printW2Worksheet}};
+inline constexpr FormDescriptor W2Forms = {"W-2 forms", W2Records, W2Rows, W2Pages, W2Menu};

@@ -1,6 +1,7 @@
 // One user action through a whole headless session of the program: on the
 // W-2 screen of instance A, type a new amount into the wages field and leave
-// the screen with PGDN (the W-2 and the return header are saved). Durable
+// the screen with PGDN (the W-2, the figures its wages reach on other forms
+// and the return header are saved). Durable
 // writes on; counters per action: "syncs" (fsync of a file or directory)
 // and "bytes_written".
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/complete.h"
 #include "calc/lines.h"
 #include "display/box.h"
 #include "display/display.h"
@@ -37,7 +39,7 @@ void throwOnExit(int code) { throw ProgramExit{code}; }
 struct Program {
     std::string dir, home;
     int w2Screen = -1;
-    Program() {
+    explicit Program(bool full = false) {
         headlessReset();
         ExitHook = throwOnExit;
         memcpy(ColourTable, DefaultColours, sizeof ColourTable);
@@ -72,8 +74,52 @@ struct Program {
         memcpy(MainRecord.strings + 70, "ACME WIDGETS", 12);
         MainRecord.numbers[12] = 2345678;
         PutRec(&MainRecord, 1);
+        if (full) storeTheOtherForms();
         if (!findScreen("W2")) abort();
         w2Screen = CurrentScreen;
+    }
+    // A return as a preparer's gets: Form 1040 pages 1 and 2, 25 W-2 forms
+    // more (B to Z), Schedule A (a medical item and real estate taxes),
+    // Schedule B (interest and dividends) and a short-term sale on Schedule
+    // D, all calculated once.
+    static void storeTheOtherForms() {
+        GetRec(&MainRecord, "1040A ");
+        MainRecord.strings[0] = 'Y';  // 6a yourself
+        PutRec(&MainRecord, 1);
+        GetRec(&MainRecord, "1040B ");
+        MainRecord.strings[14] = 'N';  // no withholding from Form 1099
+        PutRec(&MainRecord, 1);
+        for (char letter = 'B'; letter <= 'Z'; letter++) {
+            char key[7];
+            snprintf(key, sizeof key, "W010 %c", letter);
+            GetRec(&MainRecord, key);
+            MainRecord.strings[0] = letter;
+            MainRecord.strings[1] = 'T';
+            memcpy(MainRecord.strings + 70, "EMPLOYER OF THE BENCHMARK", 25);
+            MainRecord.numbers[12] = 2345678 + letter;  // wages
+            MainRecord.numbers[11] = 345678;            // federal tax withheld
+            MainRecord.numbers[5] = 2345678;            // social security wages
+            MainRecord.numbers[16] = 2345678;           // Medicare wages
+            PutRec(&MainRecord, 1);
+        }
+        GetRec(&MainRecord, "A010  ");
+        MainRecord.numbers[1] = 9000;
+        MainRecord.numbers[9] = 4200;
+        PutRec(&MainRecord, 1);
+        GetRec(&MainRecord, "B010  ");
+        memcpy(MainRecord.strings + 10, "FIRST BANK", 10);
+        MainRecord.numbers[2] = 900;
+        PutRec(&MainRecord, 1);
+        GetRec(&MainRecord, "B020  ");
+        memcpy(MainRecord.strings + 10, "FUND COMPANY", 12);
+        MainRecord.numbers[1] = 700;
+        PutRec(&MainRecord, 1);
+        GetRec(&MainRecord, "D010  ");
+        memcpy(MainRecord.strings + 29, "100 SH XYZ", 10);
+        MainRecord.numbers[40] = 12000;
+        MainRecord.numbers[60] = 9000;
+        PutRec(&MainRecord, 1);
+        completeCalculation();
     }
     ~Program() {
         closeReturn();
@@ -91,8 +137,11 @@ struct Program {
     }
 };
 
+// The W-2 on its own return (full 0), or one of 26 on a return with
+// Schedules A, B and D (full 1): the W-2, every form its wages reach and
+// the header are written.
 void BM_EditOneAmountAndLeaveTheScreen(benchmark::State &state) {
-    Program p;
+    Program p(state.range(0) != 0);
     long syncs = 0, bytes = 0;
     int32_t amount = 100000;
     for (auto _ : state) {
@@ -118,6 +167,6 @@ void BM_EditOneAmountAndLeaveTheScreen(benchmark::State &state) {
     GetRec(&SecondRecord, "W010 A");
     if (SecondRecord.numbers[12] != amount) state.SkipWithError("the wages typed were not saved");
 }
-BENCHMARK(BM_EditOneAmountAndLeaveTheScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditOneAmountAndLeaveTheScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
