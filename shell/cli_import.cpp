@@ -125,6 +125,7 @@ int cliImport(int argc, char **argv) {
         return cliError(CliFailed, "%s: cannot be given its name: %s", full, strerror(err));
     }
     printf("%s: %zu record%s from %s\n", full, records.size(), records.size() == 1 ? "" : "s", file);
-    if (changed) printf("%s: changed since its export: its complete calculation is outstanding\n", full);
+    if (changed)
+        printf("%s: not as exported (edited, or written by hand): its complete calculation is outstanding\n", full);
     return CliDone;
 }
