@@ -453,6 +453,23 @@ uint16_t editField(const uint16_t *terminators) {
     return LastKey;
 }
 
+bool checkFieldEntry(const DecodedFieldT &d, const char *entry) {
+    const int ew = editWidthOf(d);
+    if (ew < 1 || ew >= static_cast<int>(sizeof EditText)) {
+        snprintf(ErrorText, sizeof ErrorText, "FIELD CANNOT BE ENTERED");
+        return false;
+    }
+    snprintf(EditText, sizeof EditText, "%-*.*s", ew, ew, entry);
+    if (d.upper)
+        for (int i = 0; i < ew; i++)
+            if (EditText[i] >= 'a' && EditText[i] <= 'z') EditText[i] = static_cast<char>(EditText[i] - 32);
+    ErrorText[0] = 0;
+    memcpy(FieldText, EditText, static_cast<size_t>(ew));
+    FieldText[ew] = 0;
+    checkEntry(d);
+    return !ErrorText[0];
+}
+
 bool nextInputField() {
     int total = fieldTotal(), skip = skipCount();
     if (skip >= total) return false;

@@ -89,6 +89,15 @@ bool formatField(bool showZero);  // FieldText from the record; true on picture 
 void drawField(int mode);         // 1: zero as "0"; 0: zero as blanks; 2: as 0, all blank draws nothing
 void storeText();                 // FieldText into the text area at the field's place
 
+// An entry for a field of descriptor d checked as the editor checks what is
+// typed there (step 8: the number and its picture, the answers, the date),
+// the entry blank-filled to the edit width and upper-cased as the field
+// types it. True when it is taken: EnteredValue holds a number to store,
+// FieldText the text to store (normalised as the editor stores it); false
+// with the editor's message in ErrorText. Uses EditText, FieldText,
+// EnteredValue and ErrorText as the editor does; draws nothing.
+bool checkFieldEntry(const DecodedFieldT &d, const char *entry);
+
 // The keys that end an edit on a data screen (0-terminated, for editLine).
 extern const uint16_t ScreenTerminators[24];
 uint16_t editField(const uint16_t *terminators);  // edits CursorField, returns the ending key

@@ -26,6 +26,8 @@ int cliCalc(int argc, char **argv);
 int cliPrint(int argc, char **argv);
 int cliCheck(int argc, char **argv);
 int cliList(int argc, char **argv);
+int cliExport(int argc, char **argv);
+int cliImport(int argc, char **argv);
 
 namespace {
 
@@ -35,6 +37,10 @@ constexpr CliCommand Commands[] = {
      "what the Print menu prints, to FILE or standard output", cliPrint},
     {"check", "RETURN.T93...", "the checks at open and a walk of every block; each fault with its number", cliCheck},
     {"list", "[DIR]", "one line per return: name, filing status, calculated, line 53, refund or owed", cliList},
+    {"export", "RETURN.T93 [--format json|text]", "every record by its schema names, as JSON or as text to edit",
+     cliExport},
+    {"import", "FILE [-o RETURN.T93] [--force]", "a new return from an export (- reads standard input), checked as typed",
+     cliImport},
 };
 
 constexpr const char *Version = "1.0";

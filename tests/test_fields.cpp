@@ -944,3 +944,67 @@ TEST_F(Fields, AnAcceptedAmountShowsInItsPictureAtOnce) {
         EXPECT_EQ(cells(10, 5, c.width + 1), expect);
     }
 }
+
+namespace {
+
+// checkFieldEntry (the check a program makes of an entry it did not get
+// from the keyboard) gives what typing the same entry gives: the stored
+// number or text, or the same message.
+TEST_F(Fields, CheckingAnEntryAgreesWithTypingIt) {
+    struct Case {
+        const char *name;
+        int type, width;
+        bool upper;
+        const char *entry;
+    } cases[] = {
+        {"whole_amount_with_commas", 1, 9, false, "1,234"},
+        {"cents_rounded", 12, 9, false, "12.345"},
+        {"negative_cents", 12, 9, false, "-7.5"},
+        {"too_long", 1, 5, false, "12345"},
+        {"letters_in_a_number", 1, 9, false, "12a"},
+        {"yes_from_1", 8, 1, false, "1"},
+        {"no_from_n", 8, 1, false, "n"},
+        {"not_yes_or_no", 8, 1, false, "Q"},
+        {"check_from_x", 7, 1, false, "x"},
+        {"spouse_lower_case", 9, 1, false, "s"},
+        {"not_a_person", 9, 1, false, "x"},
+        {"date_as_digits", 2, 8, false, "123193"},
+        {"no_such_day", 2, 8, false, "2/29/93"},
+        {"a_word_for_a_date", 3, 8, false, "VARIOUS"},
+        {"text_as_typed", 0, 10, false, "abc Def"},
+        {"text_upper_cased", 0, 10, true, "abc Def"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool numeric = isNumericType(c.type);
+        FieldDesc t[] = {one(c.type, c.width, numeric ? 3 : 40, 0, c.upper)};
+        DecodedFieldT d = decodeFieldDesc(t[0]);
+        bool taken = checkFieldEntry(d, c.entry);
+        std::string message = ErrorText, checked(FieldText, static_cast<size_t>(c.width));
+        int32_t value = EnteredValue;
+        ErrorText[0] = 0;
+
+        useFieldTable(t, 1);
+        slots[3] = 0;
+        store(40, std::string(static_cast<size_t>(c.width), ' '));
+        headlessType(c.entry);
+        headlessKey(K_ENTER);
+        if (!taken) {
+            headlessCheck([&] { EXPECT_NE(row(11).find(message), std::string::npos) << row(11); });
+            headlessKey(K_ESC);  // the box
+            headlessKey(K_ESC);  // the edit
+        }
+        edit(1);
+        if (!taken) {
+            EXPECT_FALSE(message.empty());
+            EXPECT_EQ(slots[3], 0);
+            EXPECT_EQ(stored(40, c.width), std::string(static_cast<size_t>(c.width), ' '));
+        } else if (numeric) {
+            EXPECT_EQ(slots[3], value);
+        } else {
+            EXPECT_EQ(stored(40, c.width), checked);
+        }
+    }
+}
+
+}  // namespace

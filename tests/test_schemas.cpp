@@ -75,7 +75,7 @@ TEST_F(SchemaCompiler, TheWorkedExampleCompilesToItsNames) {
              "inline constexpr TextRun trip_dates{20, 10, 10, 3};",
              "namespace trip {\ninline constexpr int first = 0;\ninline constexpr int second = 1;\ninline constexpr int third = 2;\n}",
              "// Form 3903, moving expenses (selector blank); whole dollars.\nnamespace rec3903A {",
-             "{\"3903A\", \"trip_dates\", true, 20, 10, 10, 3, \"first second third\"},",
+             "{\"3903A\", \"trip_dates\", true, 20, 10, 10, 3, \"first second third\", false, \"the dates of three trips\"},",
          })
         EXPECT_NE(header.find(want), std::string::npos) << want << "\nin:\n" << header;
 }

@@ -5,6 +5,8 @@
 
 #include "calc/complete.h"
 #include "calc/lines.h"
+#include "recio/records.h"
+#include "tests/exchange_check.h"
 #include "tests/memory_twin.h"
 
 void ReturnSession::SetUp() {
@@ -15,9 +17,21 @@ void ReturnSession::SetUp() {
 
 void ReturnSession::TearDown() {
     removeMemoryTwin();
-    if (checkTheSecondCalculation) expectTheSecondCalculationChangesNothing();
+    if (checkTheSecondCalculation) {
+        expectTheSecondCalculationChangesNothing();
+        expectExportAndImportGiveItBack();
+    }
     clearLastSelectors();
     Session::TearDown();
+}
+
+void ReturnSession::expectExportAndImportGiveItBack() {
+    if (!ReturnOpen) return;
+    std::string name(CurrentReturnName, strnlen(CurrentReturnName, sizeof CurrentReturnName));
+    name.erase(name.find_last_not_of(' ') + 1);
+    closeReturn();  // the program run beside this one opens the file
+    exchange_check::roundTrip(dir, name + ".T93", "json");
+    exchange_check::roundTrip(dir, name + ".T93", "text");
 }
 
 void ReturnSession::newReturn(const char *name) {

@@ -19,6 +19,9 @@ class ReturnSession : public Session {
     // The whole-return fixtures: at the end another complete calculation of
     // the unchanged return must leave its file as it was.
     bool checkTheSecondCalculation = false;
+    // And orvata export of the return, in both forms, then orvata import of
+    // each gives back its records unchanged (run by TearDown with the above).
+    void expectExportAndImportGiveItBack();
 
     // File > Access Return, a new name in the return list, yes to creating
     // it: a new return opens on the taxpayer information screen.

@@ -145,12 +145,15 @@ std::string header(const std::map<std::string, Schema> &schemas) {
     out += "\n// Every name with its place, for the tests that read the sources on their\n";
     out += "// own: the schema, the name, text or not, the first slot, position, status\n";
     out += "// character or code, the width, the step and count of a run, and the names\n";
-    out += "// of its elements (blank-separated; empty for numbered elements).\n";
+    out += "// of its elements (blank-separated; empty for numbered elements); whether\n";
+    out += "// it is an overlay (a second name of places named elsewhere) and its note.\n";
     out += "struct SchemaName {\n";
     out += "    const char *schema, *name;\n";
     out += "    bool text;\n";
     out += "    int first, width, step, count;\n";
     out += "    const char *elements;\n";
+    out += "    bool overlay;\n";
+    out += "    const char *note;\n";
     out += "};\n";
     out += "inline constexpr SchemaName SchemaNames[] = {\n";
     for (const auto &[key, s] : schemas)
@@ -160,7 +163,8 @@ std::string header(const std::map<std::string, Schema> &schemas) {
                 for (const std::string &el : elementNames(s, e)) elements += (elements.empty() ? "" : " ") + el;
             out += "    {\"" + key + "\", \"" + e.name + "\", " + (e.text ? "true" : "false") + ", " +
                    std::to_string(e.first) + ", " + std::to_string(e.width) + ", " + std::to_string(e.step) + ", " +
-                   std::to_string(e.count) + ", \"" + elements + "\"},\n";
+                   std::to_string(e.count) + ", \"" + elements + "\", " + (e.overlay ? "true" : "false") + ", " +
+                   cString(e.note) + "},\n";
         }
     out += "};\n";
     return out;
