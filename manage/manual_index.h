@@ -12,8 +12,12 @@ struct ManualPlace {
 };
 
 inline constexpr ManualPlace ManualPlaces[] = {
+    {"COLOR", "Screen colours: COLOR", nullptr},
+    {"PRSU", "The printer: PRSU", nullptr},
+    {"PRSU2", "Custom printer codes: PRSU2", nullptr},
     {"ORDER", "The setup screens and the order blank", nullptr},
     {"ORD2", "The setup screens and the order blank", nullptr},
+    {"PREP", "Paid preparers: PREP", nullptr},
     {"W2", "W-2 forms: W2, W2T and W2X", "Each Form W-2"},
     {"W2T", "W-2 forms: W2, W2T and W2X", nullptr},
     {"W2X", "W-2 forms: W2, W2T and W2X", nullptr},

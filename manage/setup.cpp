@@ -19,6 +19,7 @@
 #include "display/keys.h"
 #include "display/menu.h"
 #include "display/number.h"
+#include "manage/manual.h"
 #include "display/text.h"
 #include "manage/listwin.h"
 #include "manage/returns.h"
@@ -76,12 +77,12 @@ void showSetupHints(const char *const *words, int count) {
     showHintText(line);
 }
 
-const char *const FieldHints[] = {"PGUP", "PGDN", "\x18", "\x19", "TAB", "\x18TAB", "F8=INDEX", "F10=MENU"};
-const char *const PrinterHints[] = {"F2=PRINTERS", "PGUP", "PGDN",     "\x18",
+const char *const FieldHints[] = {"F1=HELP", "PGUP", "PGDN", "\x18", "\x19", "TAB", "\x18TAB", "F8=INDEX", "F10=MENU"};
+const char *const PrinterHints[] = {"F1=HELP", "F2=PRINTERS", "PGUP", "PGDN",     "\x18",
                                     "\x19",        "TAB",  "\x18TAB", "F8=INDEX", "F10=MENU"};
-const char *const PreparerHints[] = {"F2=NEXT", "F3=ERASE", "PGUP",     "PGDN",    "\x18",
+const char *const PreparerHints[] = {"F1=HELP", "F2=NEXT", "F3=ERASE", "PGUP",     "PGDN",    "\x18",
                                      "\x19",    "TAB",      "\x18TAB", "F8=INDEX", "F10=MENU"};
-const char *const NumberHints[] = {"PGUP", "PGDN", "F8=INDEX", "F10=MENU"};
+const char *const NumberHints[] = {"F1=HELP", "PGUP", "PGDN", "F8=INDEX", "F10=MENU"};
 
 enum class Exit {
     None,    // not a key that leaves the screen
@@ -273,6 +274,11 @@ Exit runSetupEvents(SetupSession &s) {
         if (!key) continue;
         if (*key == K_F2 && s.printerList) {
             takePrinterType(s);
+            continue;
+        }
+        if (*key == K_F1) {
+            // The manual at this screen's section; ESC comes back to the field.
+            if (!viewManualFor(currentRow().name)) beep();
             continue;
         }
         switch (leaveByKey(*key, save)) {
@@ -529,6 +535,9 @@ PrepStep editPreparer() {
         if (LastInputLength > 0) changed = true;
         if (moveByKey(key)) continue;
         switch (key) {
+        case K_F1:
+            if (!viewManualFor(currentRow().name)) beep();
+            continue;
         case K_F2:
             save();
             return PrepStep::Another;
@@ -586,6 +595,10 @@ static void runPreparerLoop() {
         CursorField = PrepNumberField;
         showSetupHints(NumberHints, sizeof NumberHints / sizeof NumberHints[0]);
         uint16_t key = editField(ScreenTerminators);
+        if (LastInputLength == 0 && key == K_F1) {
+            if (!viewManualFor(e.name)) beep();
+            continue;
+        }
         if (LastInputLength == 0) {
             switch (leaveByKey(key, [] {})) {
             case Exit::Left:

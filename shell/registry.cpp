@@ -198,13 +198,14 @@ constexpr Mismatch oneHandlerPerRecord() {
 static_assert(agreeWith<oneHandlerPerRecord()>());
 
 // F1 opens the manual at a screen's place: every screen a return is typed
-// into (types S and O) and the complete calculation have one, no other
-// screen has.
+// into (types S and O), the complete calculation and the setup screens (the
+// rows of blank type that have fields) have one, no other screen has.
 constexpr Mismatch manualPlaces() {
     for (int i = 0; i < ScreenCount; i++) {
         if (!isDeclared(i)) continue;
         char t = declared(i).type;
-        bool needs = t == 'S' || t == 'O' || t == 'C';
+        bool setup = t == ' ' && ScreenRowDefs[i].fieldCount > 0;
+        bool needs = t == 'S' || t == 'O' || t == 'C' || setup;
         bool has = manualPlaceIndex(ScreenRowDefs[i].name) >= 0;
         if (needs && !has)
             return disagreement("data screen without its place in manage/manual_index.h", formOfRow(i),

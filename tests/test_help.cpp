@@ -197,3 +197,41 @@ TEST_F(KeyLine, F1ComesFirstAndTheLineStaysWithin80Columns) {
 }
 
 }  // namespace
+
+namespace {
+
+// The setup screens run loops of their own: F1 there opens the manual at
+// the screen's section too, and ESC gives the screen back as it was.
+TEST_F(Help, F1OnTheSetupScreensOpensTheirSections) {
+    struct Case {
+        const char *screen;
+        const char *heading;
+    } cases[] = {
+        {"COLOR", "Screen colours: COLOR"},
+        {"PRSU", "The printer: PRSU"},
+        {"PRSU2", "Custom printer codes: PRSU2"},
+        {"PREP", "Paid preparers: PREP"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.screen);
+        manualForget();
+        goTo(c.screen);
+        std::string hint, shown;
+        std::vector<std::string> before, after;
+        headlessCheck([&] {
+            before = screenRows();
+            hint = headlessRowTrim(23);
+        });
+        headlessKey(K_F1);
+        headlessCheck([&] { shown = windowLine(0); });
+        headlessKey(K_ESC);
+        headlessCheck([&] { after = screenRows(); });
+        headlessKey(K_F9);  // off the setup screen again
+        run();
+        EXPECT_NE(hint.find("F1=HELP"), std::string::npos) << hint;
+        EXPECT_EQ(shown, c.heading);
+        EXPECT_EQ(after, before);
+    }
+}
+
+}  // namespace
