@@ -377,13 +377,17 @@ TEST_F(BlockFileTest, JournalThatCannotBeRolledBack) {
     EXPECT_EQ(block(Ret, 2), std::vector<uint8_t>(256, 0));
 }
 
-TEST_F(BlockFileTest, TornJournalIsRemovedAndTheFileLeftAlone) {
+// A journal is renamed to its own name only once it is complete: one that
+// is short under that name was cut afterwards, and the return beside it
+// may be half-written. It is reported and kept, never taken for a torn one.
+TEST_F(BlockFileTest, JournalCutShortUnderItsOwnNameIsReportedAndKept) {
     createBlocks(3);
     recClose();
-    std::vector<uint8_t> before = readAll(Ret);
-    writeAll(journalPath(Ret), {'O', 'R', 'V', 'J', 'R', 'N', 'L', '1', 0, 3});
-    ASSERT_EQ(opened(Ret, 0), 1);
-    EXPECT_FALSE(fileExists(journalPath(Ret).c_str()));
+    std::vector<uint8_t> before = readAll(Ret), journal = {'O', 'R', 'V', 'J', 'R', 'N', 'L', '1', 0, 3};
+    writeAll(journalPath(Ret), journal);
+    EXPECT_EQ(failureOf(openIt()), "1226: Bad journal \"TEST.T93-journal\" of \"TEST.T93\"");
+    EXPECT_FALSE(recIsOpen());
+    EXPECT_EQ(readAll(journalPath(Ret)), journal);
     EXPECT_EQ(readAll(Ret), before);
 }
 
@@ -550,6 +554,13 @@ TEST_P(DamagedJournal, OfFullLengthIsReportedAndBothFilesKept) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, DamagedJournal,
     ::testing::Values(JournalDamage{"ImageByteFlipped", [](std::vector<uint8_t> &j) { j[18 + 258 + 100] ^= 1; }},
+                      // the count disagrees with the length: it was taken for a torn journal and deleted
+                      JournalDamage{"ImageCountLowBitFlipped", [](std::vector<uint8_t> &j) { j[12] ^= 1; }},
+                      JournalDamage{"ImageCountHighBitFlipped", [](std::vector<uint8_t> &j) { j[13] ^= 0x40; }},
+                      JournalDamage{"LastByteCutOff", [](std::vector<uint8_t> &j) { j.pop_back(); }},
+                      JournalDamage{"ByteAppended", [](std::vector<uint8_t> &j) { j.push_back(0); }},
+                      JournalDamage{"CutToItsHead", [](std::vector<uint8_t> &j) { j.resize(16); }},
+                      JournalDamage{"Empty", [](std::vector<uint8_t> &j) { j.clear(); }},
                       JournalDamage{"CrcByteFlipped", [](std::vector<uint8_t> &j) { j.back() ^= 0x80; }},
                       JournalDamage{"MagicDamaged", [](std::vector<uint8_t> &j) { j[3] = 'X'; }},
                       JournalDamage{"BlockNumberPastTheOriginalLength",
