@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <chrono>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -34,6 +35,7 @@ PreparerRecord Preparer;
 int32_t PreparerNumber;
 
 int PreparerLockWaitMs = 3000;
+void (*PreparerLockWaitHook)();
 
 static int PreparerHandle = -1;
 
@@ -93,15 +95,19 @@ static void syncWorkingDirectory() {
 }
 
 // Advisory lock on the whole file (shared or exclusive), waiting for it at
-// most PreparerLockWaitMs. Answers false only when another open of the file
-// held it all that time; a file system without locks is used unlocked.
+// most PreparerLockWaitMs by the steady clock (on a loaded machine the
+// polls come late, but the wait ends when its time is up, not after a
+// count of polls). Answers false only when another open of the file held
+// it all that time; a file system without locks is used unlocked.
 static bool lockFile(int fd, int how) {
-    for (int waited = 0;; waited += 5) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(PreparerLockWaitMs);
+    for (;;) {
         int r;
         do r = flock(fd, how | LOCK_NB);
         while (r < 0 && errno == EINTR);
         if (r == 0 || errno != EWOULDBLOCK) return true;
-        if (waited >= PreparerLockWaitMs) return false;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (PreparerLockWaitHook) PreparerLockWaitHook();
         usleep(5000);
     }
 }

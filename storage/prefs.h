@@ -133,6 +133,9 @@ extern int32_t PreparerNumber;
 // then ends after PreparerInUseText), a read or write fails with 1064.
 StorageError preparerOpen(bool *inUse);
 extern int PreparerLockWaitMs;
+// Test hook: called each time a read or write finds the lock taken and
+// waits for it (null in the program).
+extern void (*PreparerLockWaitHook)();
 void preparerClose();
 bool preparerIsOpen();
 extern const char PreparerInUseText[];

@@ -119,6 +119,7 @@ class Prefs : public Headless {
         }
         closePreparerFile();
         PreparerLockWaitMs = 3000;
+        PreparerLockWaitHook = nullptr;
         if (!home.empty()) {
             EXPECT_EQ(chdir(home.c_str()), 0);
         }
@@ -358,39 +359,83 @@ TEST_F(Prefs, PreparerFileHeldByAnotherProgramIsRefusedAndLeftAlone) {
 
 namespace {
 // Another process that takes the lock of TPREP.DAT (LOCK_SH or LOCK_EX) the
-// way the program takes it, holds it for ms and lets it go; answers once it
-// holds it. Its process number, for waitpid.
-pid_t holdLock(int how, int ms) {
-    int ready[2];
-    if (pipe(ready) != 0) return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fd = open("TPREP.DAT", O_RDWR);
-        bool held = fd >= 0 && flock(fd, how) == 0;
-        char c = held ? 'y' : 'n';
-        if (write(ready[1], &c, 1) != 1) _exit(4);
-        usleep(static_cast<useconds_t>(ms) * 1000);
-        _exit(held ? 0 : 3);
+// way the program takes it and holds it until it is told to let it go (a
+// byte on its pipe, or the pipe closed); answers once it holds it.
+struct LockHolder {
+    pid_t pid = -1;
+    int tell = -1;  // write end: a byte, or closing it, releases the lock
+    explicit LockHolder(int how) {
+        int ready[2], release[2];
+        if (pipe(ready) != 0) return;
+        if (pipe(release) != 0) {
+            close(ready[0]);
+            close(ready[1]);
+            return;
+        }
+        pid_t child = fork();
+        if (child == 0) {
+            close(ready[0]);
+            close(release[1]);
+            int fd = open("TPREP.DAT", O_RDWR);
+            bool held = fd >= 0 && flock(fd, how) == 0;
+            char c = held ? 'y' : 'n';
+            if (write(ready[1], &c, 1) != 1) _exit(4);
+            ssize_t got;
+            do got = read(release[0], &c, 1);
+            while (got < 0 && errno == EINTR);
+            _exit(held ? 0 : 3);
+        }
+        close(ready[1]);
+        close(release[0]);
+        tell = release[1];
+        char c = 0;
+        if (child > 0 && read(ready[0], &c, 1) == 1 && c == 'y') pid = child;
+        close(ready[0]);
+        if (pid < 0 && child > 0) {
+            tellToRelease();
+            waitpid(child, nullptr, 0);
+        }
     }
-    close(ready[1]);
-    char c = 0;
-    if (read(ready[0], &c, 1) != 1 || c != 'y') pid = -1;
-    close(ready[0]);
-    return pid;
-}
-bool endedWell(pid_t pid) {
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-long msSince(std::chrono::steady_clock::time_point t) {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count());
+    LockHolder(const LockHolder &) = delete;
+    LockHolder &operator=(const LockHolder &) = delete;
+    void tellToRelease() {
+        if (tell >= 0) {
+            char c = 'r';
+            ssize_t w = write(tell, &c, 1);
+            (void)w;
+            close(tell);
+            tell = -1;
+        }
+    }
+    // Releases the lock; true when the holder had held it and ended well.
+    bool releasedWell() {
+        tellToRelease();
+        int status = 0;
+        bool well = pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        pid = -1;
+        return well;
+    }
+    ~LockHolder() {
+        if (pid > 0) releasedWell();
+        tellToRelease();
+    }
+};
+
+// While the program waits for the lock, the hook counts its polls and, on
+// the first, tells the holder to let go: the read or write must then get
+// the lock however slowly the machine runs.
+LockHolder *ReleaseOnWait;
+int WaitPolls;
+void releaseWhenWaiting() {
+    if (WaitPolls++ == 0 && ReleaseOnWait) ReleaseOnWait->tellToRelease();
 }
 }  // namespace
 
 // A second copy refused to start: the preparer file was locked for the
 // whole session. Now the lock is held only while a record is read or
-// written, and another program waiting for it is served in turn.
+// written, and another program waiting for it is served in turn. The
+// holder here lets the lock go when it is told, never after a time of its
+// own, so a loaded machine cannot make the program's wait outlast it.
 TEST_F(Prefs, PreparerFileIsLockedOnlyWhileARecordIsReadOrWritten) {
     std::string file = freeRecords(20);
     file.replace(2 * 192, 192, prepRecord(3, "Y THIRD"));
@@ -398,28 +443,53 @@ TEST_F(Prefs, PreparerFileIsLockedOnlyWhileARecordIsReadOrWritten) {
     openPreparerFile();
     EXPECT_EQ(GetPrp(3), 1);
     // Between reads and writes the file is free for another copy.
-    EXPECT_TRUE(endedWell(holdLock(LOCK_EX | LOCK_NB, 0))) << "the open file is not kept locked";
-    // A read waits while another copy writes (exclusive lock) ...
-    pid_t writer = holdLock(LOCK_EX, 150);
-    auto t = std::chrono::steady_clock::now();
-    EXPECT_EQ(GetPrp(3), 1);
-    EXPECT_GE(msSince(t), 100);
-    EXPECT_TRUE(endedWell(writer));
-    // ... and a write waits while another copy reads (shared lock).
-    pid_t reader = holdLock(LOCK_SH, 150);
-    t = std::chrono::steady_clock::now();
-    Preparer.slots[0] = 3;
-    PutPrp();
-    EXPECT_GE(msSince(t), 100);
-    EXPECT_TRUE(endedWell(reader));
-    EXPECT_EQ(readBytes("TPREP.DAT").substr(2 * 192, 192), prepRecord(3, "Y THIRD"));
-    // A copy that holds the file longer than the wait stops the read and the write.
-    pid_t holder = holdLock(LOCK_EX, 1000);
-    int16_t result;
-    EXPECT_EQ(failureOf(preparerRead(3, &result)), "1064: Preparer file locked by another program in GetPrp()");
-    PreparerNumber = 3;
-    EXPECT_EQ(failureOf(preparerWrite()), "1064: Preparer file locked by another program in PutPrp()");
-    EXPECT_TRUE(endedWell(holder));
+    {
+        LockHolder free(LOCK_EX | LOCK_NB);
+        EXPECT_TRUE(free.releasedWell()) << "the open file is not kept locked";
+    }
+    struct Case {
+        const char *name;
+        int holderLock;
+        bool write;
+    } cases[] = {
+        {"read_waits_while_another_copy_writes", LOCK_EX, false},
+        {"write_waits_while_another_copy_reads", LOCK_SH, true},
+        {"write_waits_while_another_copy_writes", LOCK_EX, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LockHolder other(c.holderLock);
+        ASSERT_GT(other.pid, 0);
+        ReleaseOnWait = &other;
+        WaitPolls = 0;
+        PreparerLockWaitHook = releaseWhenWaiting;
+        if (c.write) {
+            GetPrp(3);
+            PutPrp();
+        } else {
+            EXPECT_EQ(GetPrp(3), 1);
+        }
+        PreparerLockWaitHook = nullptr;
+        ReleaseOnWait = nullptr;
+        EXPECT_GE(WaitPolls, 1) << "the program waited for the other copy";
+        EXPECT_TRUE(other.releasedWell());
+    }
+    EXPECT_EQ(readBytes("TPREP.DAT"), file);
+    // A copy that holds the file longer than the wait (it lets go only
+    // after both failures) stops the read and the write, each after its
+    // wait by the clock.
+    LockHolder holder(LOCK_EX);
+    ASSERT_GT(holder.pid, 0);
+    for (bool write : {false, true}) {
+        auto t = std::chrono::steady_clock::now();
+        int16_t result;
+        PreparerNumber = 3;
+        EXPECT_EQ(failureOf(write ? preparerWrite() : preparerRead(3, &result)),
+                  std::string("1064: Preparer file locked by another program in ") + (write ? "PutPrp()" : "GetPrp()"));
+        EXPECT_GE(std::chrono::steady_clock::now() - t, std::chrono::milliseconds(PreparerLockWaitMs))
+            << "the wait is timed by the clock, not by a count of polls";
+    }
+    EXPECT_TRUE(holder.releasedWell());
     EXPECT_EQ(readBytes("TPREP.DAT"), file);
 }
 

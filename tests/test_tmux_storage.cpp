@@ -137,9 +137,12 @@ TEST_F(TmuxStorage, TwoCopiesInOneDirectory) {
         tmux("new-session -d -s u -x 80 -y 25 \"sh -c '" + script + "'\"");
     };
     auto screen2 = [&] { return tmux("capture-pane -p -t u"); };
-    auto waitFor2 = [&](const std::string &text) {
-        for (int i = 0; i < 200; i++) {
-            if (screen2().find(text) != std::string::npos) return true;
+    // Waits by the clock for the second copy's screen to show (or, with
+    // shown false, to no longer show) text.
+    auto waitFor2 = [&](const std::string &text, bool shown = true) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < end) {
+            if ((screen2().find(text) != std::string::npos) == shown) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
@@ -180,8 +183,10 @@ TEST_F(TmuxStorage, TwoCopiesInOneDirectory) {
     type2("ONE");
     ASSERT_TRUE(waitFor2("File \"ONE.T93\" is in use by another program")) << screen2();
     keys2("Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // an ESC alone, not the start of Alt-T
-    keys2("C-u");                                                   // clear the typed name
+    // The box gone, the ESC was taken alone: a key sent sooner could make
+    // it the start of an Alt key on a slow machine.
+    ASSERT_TRUE(waitFor2("is in use by another program", false)) << screen2();
+    keys2("C-u");  // clear the typed name
     type2("TWO");
     ASSERT_TRUE(waitFor2("not found, create it")) << screen2();
     keys2("y");
@@ -200,7 +205,8 @@ TEST_F(TmuxStorage, TwoCopiesInOneDirectory) {
     EXPECT_EQ(exitCode(), 0);
     keys2("M-f");
     keys2("x");
-    for (int i = 0; i < 200 && readBytes(dir + "/code2").empty(); i++)
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         readBytes(dir + "/code2").empty() && std::chrono::steady_clock::now() < end;)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(readBytes(dir + "/code2"), "0\n") << screen2();
 
