@@ -19,6 +19,12 @@ StorageError storageError(const char *format, int value) {
     return numbered(e);
 }
 
+StorageError storageError2(const char *format, int a, int b) {
+    StorageError e = {0, {}};
+    snprintf(e.text, sizeof e.text, format, a, b);
+    return numbered(e);
+}
+
 StorageError storageErrorText(const char *format, const char *text) {
     StorageError e = {0, {}};
     snprintf(e.text, sizeof e.text, format, text);

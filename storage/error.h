@@ -14,8 +14,9 @@ struct [[nodiscard]] StorageError {
 inline constexpr StorageError StorageOk = {0, {}};
 
 // A failure from its message format; the number is the format's leading
-// digits. The format holds at most one %d, one %s, or %s, %d and %d, or two %s.
+// digits. The format holds at most one %d, two %d, one %s, or %s, %d and %d, or two %s.
 StorageError storageError(const char *format, int value);
+StorageError storageError2(const char *format, int a, int b);  // two %d
 StorageError storageErrorText(const char *format, const char *text);
 StorageError storageErrorText2(const char *format, const char *text, int a, int b);
 StorageError storageErrorTexts(const char *format, const char *a, const char *b);  // two %s

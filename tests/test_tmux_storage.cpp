@@ -60,12 +60,12 @@ class TmuxStorage : public TmuxTest {
 TEST_F(TmuxStorage, FileSizeLimitWhileSavingKeepsTheReturnWhole) {
     enterReturn("LIMIT");
     std::string file = path("LIMIT.T93");
-    // Records the program does not use make the file a whole number of
-    // 512-byte units, the limit's unit in this shell: the return fits, and
-    // the next new block does not.
+    // Supplemental schedules (records the save below does not touch) make
+    // the file a whole number of 512-byte units, the limit's unit in this
+    // shell: the return fits, and the next new block does not.
     ASSERT_TRUE(openedAgain(file));
     for (char c = 'A'; (recNextBlock() - 1) % 2 != 0; c++) {
-        char key[7] = "ZPAD  ";
+        char key[7] = "W090  ";
         key[5] = c;
         int found;
         ASSERT_FALSE(recordGet(&MainRecord, key, &found));
