@@ -2,6 +2,7 @@
 // while printing ends in the program's messages instead of a silent kill by
 // SIGXFSZ, and the return stays whole; two copies of the program work in one
 // directory (returns of 256-byte blocks from 1).
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -226,4 +227,37 @@ TEST_F(TmuxStorage, TwoCopiesInOneDirectory) {
         recClose();
         EXPECT_FALSE(exists(file + "-journal"));
     }
+}
+
+// With the shell's "ulimit -c unlimited", a SIGABRT while the order blank
+// held a card number left a core file of 1.2 MB beside the returns, with
+// the number in it. The program now forbids core dumps for its whole run.
+TEST_F(TmuxStorage, NoCoreDumpHoldsTheCardNumber) {
+    auto coreFiles = [&] {
+        std::string list = shellOut("cd " + dir + " && ls -1 | grep -i '^core' || true");
+        return list;
+    };
+    // This system must write core files at all, or the test shows nothing:
+    // a shell with the same limit that aborts leaves one.
+    RunResult control = runCommand("cd " + dir + " && sh -c 'ulimit -c unlimited; kill -ABRT $$'; echo $?");
+    if (coreFiles().empty()) GTEST_SKIP() << "this system writes no core files (" << control.output << ")";
+    ASSERT_EQ(system(("cd " + dir + " && rm -f core core.*").c_str()), 0);
+    ASSERT_TRUE(coreFiles().empty());
+
+    start(80, 25, "", "", "ulimit -c unlimited");
+    ASSERT_TRUE(waitFor("1993 v2.0")) << screen();
+    keys("M-o");
+    keys("o");  // Other > Order Blank
+    ASSERT_TRUE(waitFor("Order Blank")) << screen();
+    for (const char *e : {"PAT BUYER", "1 ELM ST", "APT 2", "DALLAS", "TX", "75201", "4", "4111 1111 1111 1111"})
+        type(e);
+    ASSERT_TRUE(waitFor("4111 1111 1111 1111")) << screen();
+    int pid = programPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGABRT), 0);
+    ASSERT_TRUE(waitExit()) << screen();
+    EXPECT_EQ(exitCode(), 134) << "ended by the signal";
+    EXPECT_EQ(coreFiles(), "") << "a core file was written";
+    std::string all = shellOut("cd " + dir + " && cat * 2>/dev/null");
+    EXPECT_EQ(all.find("4111 1111"), std::string::npos) << "the number is in a file of the directory";
 }
