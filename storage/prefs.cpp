@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string.h>
 
 
 static_assert(std::endian::native == std::endian::little,
@@ -215,17 +216,47 @@ bool preparerIsOpen() { return PreparerHandle >= 0; }
 // read (shared) or written (exclusive), so copies of the program working in
 // one directory share it. One that another program holds for longer than
 // the wait (a program that keeps it locked while it runs) is left alone.
+// The whole file as the program writes it: a plain file of 20 records,
+// each number 0 (free) or a preparer number 1 to 20 followed by three
+// zeros. Anything else (empty, cut, grown, garbage, a FIFO or a device) is
+// refused with a message naming the file, and the file is left alone.
+static StorageError checkPreparerFile(int fd) {
+    struct stat st = {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return storageErrorText("1003: Preparer file \"%s\" is not a plain file", PreparerFileName);
+    constexpr long Size = static_cast<long>(PreparerCount) * PreparerRecordSize;
+    if (st.st_size != Size)
+        return storageErrorText2("1001: Preparer file \"%s\" is %d bytes, not %d", PreparerFileName,
+                                 st.st_size > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(st.st_size), static_cast<int>(Size));
+    PreparerRecord records[PreparerCount];
+    if (seekTo(fd, 0) != 0 || readFull(fd, records, static_cast<int>(sizeof records)) != static_cast<int>(sizeof records))
+        return storageErrorText2("1001: Preparer file \"%s\" is %d bytes, not %d", PreparerFileName, -1, static_cast<int>(Size));
+    int damaged = 0;
+    for (int n = PreparerCount; n >= 1; n--) {
+        const PreparerRecord &r = records[n - 1];
+        if (r.slots[0] < 0 || r.slots[0] > PreparerCount || r.slots[1] || r.slots[2] || r.slots[3]) damaged = n;
+    }
+    explicit_bzero(records, sizeof records);  // preparers' numbers: not left on the stack
+    if (damaged) return storageErrorText2("1002: Preparer file \"%s\" is damaged at record %d", PreparerFileName, damaged, 0);
+    return StorageOk;
+}
+
 StorageError preparerOpen(bool *inUse) {
     *inUse = false;
     preparerClose();
-    int fd = openFile(PreparerFileName, O_RDWR);
+    int fd = openFile(PreparerFileName, O_RDWR | O_NONBLOCK);
     if (fd < 0) return storageErrorText("1000: Can't open Preparer File: \"%s\"", PreparerFileName);
     if (!lockFile(fd, LOCK_SH)) {
         closeFile(fd);
         *inUse = true;
         return StorageOk;
     }
+    StorageError checked = checkPreparerFile(fd);
     unlockFile(fd);
+    if (checked) {
+        closeFile(fd);
+        return checked;
+    }
     PreparerHandle = fd;
     return StorageOk;
 }

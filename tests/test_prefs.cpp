@@ -244,7 +244,9 @@ TEST_F(Prefs, UnterminatedTextAreaInTheFileIsTerminatedInMemory) {
     EXPECT_EQ(strlen(Preparer.text), 175u);
 }
 
-TEST_F(Prefs, ShortPreparerFileFailsWith1061) {
+// A file that is whole at the start and shrinks while the program runs
+// (another program cut it) fails at the record that is no longer there.
+TEST_F(Prefs, PreparerFileCutWhileOpenFailsWith1061) {
     struct Case {
         const char *name;
         int bytes, n;
@@ -252,12 +254,13 @@ TEST_F(Prefs, ShortPreparerFileFailsWith1061) {
     } cases[] = {
         {"file_ends_at_the_record", 5 * 192, 6, "1061: Error 0 in GetPrp()"},
         {"file_ends_inside_the_record", 5 * 192 + 96, 6, "1061: Error 96 in GetPrp()"},
-        {"empty_file", 0, 1, "1061: Error 0 in GetPrp()"},
+        {"emptied", 0, 1, "1061: Error 0 in GetPrp()"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        writeBytes("TPREP.DAT", freeRecords(20).substr(0, static_cast<size_t>(c.bytes)));
+        writeBytes("TPREP.DAT", freeRecords(20));
         openForTest();
+        ASSERT_EQ(truncate("TPREP.DAT", c.bytes), 0);
         if (c.n > 1) {
             EXPECT_EQ(GetPrp(c.n - 1), 0);  // the records before still read
         }
@@ -266,20 +269,74 @@ TEST_F(Prefs, ShortPreparerFileFailsWith1061) {
 }
 
 // Through recio the failure ends the program, which closes the file.
-TEST_F(Prefs, ShortPreparerFileReadThroughGetPrpEndsTheProgram) {
-    writeBytes("TPREP.DAT", freeRecords(5));
+TEST_F(Prefs, PreparerFileCutWhileOpenEndsTheProgramThroughGetPrp) {
+    writeBytes("TPREP.DAT", freeRecords(20));
     openPreparerFile();
+    ASSERT_EQ(truncate("TPREP.DAT", 5 * 192), 0);
     EXPECT_EQ(GetPrp(5), 0);
     expectFatal([] { GetPrp(6); }, "File I/O error 1061: Error 0 in GetPrp()");
     EXPECT_FALSE(preparerFileOpen()) << "the orderly end closes the preparer file";
 }
 
-TEST_F(Prefs, PreparerFileThatCannotSeekFailsWith1060And1062) {
+// An empty, cut, grown or garbage TPREP.DAT was taken at start without a
+// word. Each is refused with a message naming the file, and left as it is.
+TEST_F(Prefs, PreparerFileOfTheWrongLengthOrContentIsRefusedAndLeftAlone) {
+    std::string good = freeRecords(20), garbage(20 * 192, '\0');
+    uint32_t seed = 4711;
+    for (char &c : garbage) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 16);
+    }
+    auto withRecord = [&](int n, const std::string &record) {
+        std::string f = good;
+        f.replace(static_cast<size_t>(n - 1) * 192, 192, record);
+        return f;
+    };
+    std::string otherNumbers = prepRecord(7, "N");
+    otherNumbers[8] = 1;  // the second of the three further numbers
+    struct Case {
+        const char *name;
+        std::string bytes;
+        const char *message;
+    } cases[] = {
+        {"empty", "", "1001: Preparer file \"TPREP.DAT\" is 0 bytes, not 3840"},
+        {"half", good.substr(0, 1920), "1001: Preparer file \"TPREP.DAT\" is 1920 bytes, not 3840"},
+        {"one_byte_short", good.substr(0, 3839), "1001: Preparer file \"TPREP.DAT\" is 3839 bytes, not 3840"},
+        {"one_byte_over", good + "x", "1001: Preparer file \"TPREP.DAT\" is 3841 bytes, not 3840"},
+        {"twice_its_length", good + good, "1001: Preparer file \"TPREP.DAT\" is 7680 bytes, not 3840"},
+        {"garbage", garbage, "1002: Preparer file \"TPREP.DAT\" is damaged at record 1"},
+        {"number_past_20", withRecord(12, prepRecord(21, "N")), "1002: Preparer file \"TPREP.DAT\" is damaged at record 12"},
+        {"negative_number", withRecord(20, prepRecord(-1)), "1002: Preparer file \"TPREP.DAT\" is damaged at record 20"},
+        {"further_number_not_zero", withRecord(7, otherNumbers),
+         "1002: Preparer file \"TPREP.DAT\" is damaged at record 7"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes("TPREP.DAT", c.bytes);
+        bool inUse = true;
+        EXPECT_EQ(failureOf(preparerOpen(&inUse)), c.message);
+        EXPECT_FALSE(inUse);
+        EXPECT_FALSE(preparerIsOpen());
+        EXPECT_EQ(readBytes("TPREP.DAT"), c.bytes) << "the file is left as it is";
+    }
+    // At start-up: the notice, the message and exit code 1.
+    writeBytes("TPREP.DAT", good.substr(0, 1920));
+    expectFatal([] { openPreparerFile(); }, "File I/O error 1001: Preparer file \"TPREP.DAT\" is 1920 bytes, not 3840");
+    EXPECT_EQ(readBytes("TPREP.DAT"), good.substr(0, 1920));
+}
+
+TEST_F(Prefs, PreparerFileThatIsNoPlainFileIsRefusedWithoutWaiting) {
     ASSERT_EQ(mkfifo("TPREP.DAT", 0600), 0);
-    openForTest();
-    EXPECT_EQ(readFailure(1), "1060: lseek() error -1 in GetPrp()");
-    PreparerNumber = 3;
-    EXPECT_EQ(failureOf(preparerWrite()), "1062: lseek() error -1 in PutPrp()");
+    std::optional<std::string> failure = inChild(5000, [] {
+        bool inUse;
+        return failureOf(preparerOpen(&inUse));
+    });
+    ASSERT_TRUE(failure.has_value()) << "opening TPREP.DAT hangs";
+    EXPECT_EQ(*failure, "1003: Preparer file \"TPREP.DAT\" is not a plain file");
+    ASSERT_EQ(unlink("TPREP.DAT"), 0);
+    ASSERT_EQ(symlink("/dev/zero", "TPREP.DAT"), 0);
+    bool inUse;
+    EXPECT_EQ(failureOf(preparerOpen(&inUse)), "1003: Preparer file \"TPREP.DAT\" is not a plain file");
 }
 
 TEST_F(Prefs, PutPrpWithoutAPositionInTheFileWritesNothing) {
