@@ -168,18 +168,25 @@ static StorageError writeJournal(const std::vector<PendingBlock> &old) {
     std::string jp = journalPath(J.path.c_str()), writing = journalWritingPath(J.path.c_str());
     if (!fileUnlink(writing.c_str())) return storageError("1222: Can't remove the journal", 0);
     bool ok;
+    int err = 0;
     {
         struct Closer {
             int fd;
             ~Closer() { fileClose(fd); }  // also when a test's simulated crash unwinds through here
         } journal{fileCreate(writing.c_str())};
-        if (journal.fd < 0) return storageError("1220: Can't write the journal", 0);
+        if (journal.fd < 0) return withCause(storageError("1220: Can't write the journal", 0), errno);
         long put = fileWrite(journal.fd, image.data(), image.size(), 0);
-        ok = put == static_cast<long>(image.size()) && fileSync(journal.fd);
+        ok = put == static_cast<long>(image.size());
+        if (ok) ok = fileSync(journal.fd);
+        if (!ok) err = errno;
     }
-    if (!ok || !fileRename(writing.c_str(), jp.c_str())) {
+    if (ok && !fileRename(writing.c_str(), jp.c_str())) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
         fileUnlink(writing.c_str());
-        return storageError("1220: Can't write the journal", 0);
+        return withCause(storageError("1220: Can't write the journal", 0), err);
     }
     if (!fileSyncDir(jp.c_str())) return storageError("1225: Can't sync the directory", 0);
     return StorageOk;
@@ -217,7 +224,7 @@ static StorageError commit() {
     bool journaled = !old.empty() || J.blocks < J.diskBlocks;
     if (journaled) STORAGE_TRY(writeJournal(old));
     if (J.blocks != J.diskBlocks && !fileSetLength(J.fd, static_cast<int64_t>(J.blocks) * BlockSize))
-        return storageError("1224: Can't set the file length to record %d", J.blocks);
+        return withCause(storageError("1224: Can't set the file length to record %d", J.blocks), errno);
     // Ascending order keeps the writes sequential; block 1 (the header) first.
     for (size_t i = 1; i < changed.size(); i++)
         for (size_t k = i; k > 0 && changed[k - 1]->block > changed[k]->block; k--)
@@ -226,10 +233,10 @@ static StorageError commit() {
         long put = fileWrite(J.fd, p->data, BlockSize, static_cast<int64_t>(p->block - 1) * BlockSize);
         if (put != BlockSize) {
             if (put < 0 && errno == EINVAL) return storageError("1210: Can't lseek record %d in recPut()", p->block);
-            return storageError("1211: Can't write record %d in recPut()", p->block);
+            return withCause(storageError("1211: Can't write record %d in recPut()", p->block), errno);
         }
     }
-    if (!fileSync(J.fd)) return storageError("1223: Can't sync the file", 0);
+    if (!fileSync(J.fd)) return withCause(storageError("1223: Can't sync the file", 0), errno);
     bool grew = J.blocks > J.diskBlocks;
     J.diskBlocks = J.blocks;
     J.pending.clear();

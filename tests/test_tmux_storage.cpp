@@ -93,8 +93,13 @@ TEST_F(TmuxStorage, FileSizeLimitWhileSavingKeepsTheReturnWhole) {
     for (const char *e : {"T", "", "", "ACME CORP", "", "25000.00"}) type(e);
     keys("NPage");
     ASSERT_TRUE(waitFor("File I/O error 12")) << screen();
+    // The limit is named, and the return said to be unchanged; no word of
+    // damage, power loss or a fresh installation.
     std::string s = screen();
-    EXPECT_NE(s.find("In order to prevent incorrect results"), std::string::npos) << s;
+    EXPECT_NE(s.find("The file size limit stops the return from growing"), std::string::npos) << s;
+    EXPECT_NE(s.find("the return is unchanged"), std::string::npos) << s;
+    EXPECT_EQ(s.find("In order to prevent incorrect results"), std::string::npos) << s;
+    EXPECT_EQ(s.find("fresh installation"), std::string::npos) << s;
     keys("Escape");
     ASSERT_TRUE(waitExit()) << screen();
     EXPECT_EQ(exitCode(), 1) << "the orderly end after the message, not a signal";
