@@ -152,6 +152,7 @@ bool editLine(char *buf, int width, const uint16_t *terminators, const char *opt
     }
     const int c0 = CursorCol, r = CursorRow;
     const bool upper = options && strchr(options, 'u');
+    const bool extended = options && strchr(options, 'x');
     char original[256];
     int keep = width < 255 ? width : 255;
     memcpy(original, buf, static_cast<size_t>(keep));
@@ -225,7 +226,7 @@ bool editLine(char *buf, int width, const uint16_t *terminators, const char *opt
             while (p < width - 1 && buf[p] == ' ') p++;
             break;
         default:
-            if (key >= 32 && key <= 126 && p < width) {
+            if (((key >= 32 && key <= 126) || (extended && key >= 128 && key <= 255)) && p < width) {
                 char ch = static_cast<char>(key);
                 if (firstKey) {
                     memset(buf, ' ', static_cast<size_t>(width));
