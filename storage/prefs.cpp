@@ -34,6 +34,10 @@ const uint8_t OptionsKey[19] = {0x5A, 0xC3, 0x17, 0x8E, 0x2B, 0xF4, 0x69, 0xD0, 
 OptionsRecord Options;
 PreparerRecord Preparer;
 int32_t PreparerNumber;
+PreparerRecord PreparerOnDisk;
+// The record of PreparerReadNumber as the last read or write left it on disk.
+static PreparerRecord PreparerAsRead;
+static int32_t PreparerReadNumber;
 
 int PreparerLockWaitMs = 3000;
 void (*PreparerLockWaitHook)();
@@ -281,6 +285,8 @@ StorageError preparerRead(int32_t number, int16_t *result) {
         unlockFile(PreparerHandle);
         if (count != PreparerRecordSize) return storageError("1061: Error %d in GetPrp()", count);
         // Whatever the file holds, the text area in memory stays terminated.
+        PreparerAsRead = record;  // as stored, to tell later whether another copy changed it
+        PreparerReadNumber = n;
         record.text[sizeof record.text - 1] = 0;
         Preparer = record;
     } else {
@@ -292,7 +298,13 @@ StorageError preparerRead(int32_t number, int16_t *result) {
     return StorageOk;
 }
 
-StorageError preparerWrite() {
+// Writes Preparer at position n under the exclusive lock. With check, the
+// record on disk is first compared with the one read: when another copy
+// of the program changed it meanwhile (and not to what is written now),
+// nothing is written, *changedElsewhere is set and PreparerOnDisk holds
+// that copy's record, which becomes the one read.
+static StorageError writePreparer(bool check, bool *changedElsewhere) {
+    if (changedElsewhere) *changedElsewhere = false;
     int32_t n = PreparerNumber;
     // Only the 20 positions of the file are written; any other number would
     // write before the file or grow it past its last record.
@@ -301,14 +313,37 @@ StorageError preparerWrite() {
     if (at < 0) return storageError("1062: lseek() error %d in PutPrp()", static_cast<int>(at));
     if (!lockFile(PreparerHandle, LOCK_EX))
         return storageError("1064: Preparer file locked by another program in PutPrp()", 0);
+    if (check && PreparerReadNumber == n) {
+        PreparerRecord onDisk;
+        int count = readFull(PreparerHandle, &onDisk, PreparerRecordSize);
+        if (count == PreparerRecordSize && memcmp(&onDisk, &PreparerAsRead, sizeof onDisk) != 0 &&
+            memcmp(&onDisk, &Preparer, sizeof onDisk) != 0) {
+            unlockFile(PreparerHandle);
+            PreparerOnDisk = onDisk;
+            PreparerOnDisk.text[sizeof PreparerOnDisk.text - 1] = 0;
+            PreparerAsRead = onDisk;
+            *changedElsewhere = true;
+            return StorageOk;
+        }
+        if (seekTo(PreparerHandle, at) < 0) {
+            unlockFile(PreparerHandle);
+            return storageError("1062: lseek() error %d in PutPrp()", -1);
+        }
+    }
     int written = writeFull(PreparerHandle, &Preparer, PreparerRecordSize);
     // The record reaches the disk before the screen goes on.
     bool synced = written == PreparerRecordSize && fdatasync(PreparerHandle) == 0;
     unlockFile(PreparerHandle);
     if (written != PreparerRecordSize) return storageError("1063: write() error %d in PutPrp()", written);
     if (!synced) return storageError("1063: write() error %d in PutPrp()", -1);
+    PreparerAsRead = Preparer;
+    PreparerReadNumber = n;
     return StorageOk;
 }
+
+StorageError preparerWrite() { return writePreparer(false, nullptr); }
+
+StorageError preparerWriteIfUnchanged(bool *changedElsewhere) { return writePreparer(true, changedElsewhere); }
 
 StorageError preparerCreate() {
     preparerClose();

@@ -550,6 +550,58 @@ TEST_F(Prefs, PreparerFileIsLockedOnlyWhileARecordIsReadOrWritten) {
     EXPECT_EQ(readBytes("TPREP.DAT"), file);
 }
 
+// Two copies in one folder both showed preparer 1; the second copy's saved
+// change was overwritten by the first copy's later save, without a word.
+// The record on disk is now checked against the one read before it is
+// written.
+TEST_F(Prefs, PreparerChangedByAnotherCopyIsNotOverwrittenUnasked) {
+    auto named = [](int32_t n, const char *name) {
+        std::string text(114, ' ');
+        text += name;
+        return prepRecord(n, text);
+    };
+    struct Case {
+        const char *name;
+        const char *otherCopyWrites;  // the name the other copy saves meanwhile, null for none
+        bool changedElsewhere;
+    } cases[] = {
+        {"nobody_else_wrote", nullptr, false},
+        {"other_copy_changed_it", "OTHER COPY", true},
+        {"other_copy_saved_the_same", "MINE", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = freeRecords(20);
+        file.replace(0, 192, named(1, "FIRST"));
+        writeBytes("TPREP.DAT", file);
+        openForTest();
+        EXPECT_EQ(GetPrp(1), 1);
+        if (c.otherCopyWrites) {
+            // The other copy: its own open of the file, its own write.
+            int other = open("TPREP.DAT", O_RDWR);
+            ASSERT_GE(other, 0);
+            std::string theirs = named(1, c.otherCopyWrites);
+            ASSERT_EQ(pwrite(other, theirs.data(), theirs.size(), 0), 192);
+            close(other);
+        }
+        memcpy(Preparer.text + 114, "MINE ", 5);
+        std::string mine(reinterpret_cast<const char *>(&Preparer), 192);
+        bool changedElsewhere = !c.changedElsewhere;
+        ASSERT_EQ(failureOf(preparerWriteIfUnchanged(&changedElsewhere)), "");
+        EXPECT_EQ(changedElsewhere, c.changedElsewhere);
+        if (c.changedElsewhere) {
+            EXPECT_EQ(readBytes("TPREP.DAT").substr(0, 192), named(1, c.otherCopyWrites)) << "nothing written";
+            EXPECT_EQ(std::string(reinterpret_cast<const char *>(&PreparerOnDisk), 192), named(1, c.otherCopyWrites));
+            // Asked and answered yes: the next write goes through.
+            ASSERT_EQ(failureOf(preparerWriteIfUnchanged(&changedElsewhere)), "");
+            EXPECT_FALSE(changedElsewhere);
+        }
+        EXPECT_EQ(readBytes("TPREP.DAT").substr(0, 192), mine);
+        EXPECT_EQ(readBytes("TPREP.DAT").substr(192), file.substr(192)) << "no other record touched";
+        closePreparerFile();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Options file
 
