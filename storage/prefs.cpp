@@ -216,10 +216,6 @@ void preparerClose() {
 
 bool preparerIsOpen() { return PreparerHandle >= 0; }
 
-// The file stays open for the run but is locked only while a record is
-// read (shared) or written (exclusive), so copies of the program working in
-// one directory share it. One that another program holds for longer than
-// the wait (a program that keeps it locked while it runs) is left alone.
 // The whole file as the program writes it: a plain file of 20 records,
 // each number 0 (free) or a preparer number 1 to 20 followed by three
 // zeros. Anything else (empty, cut, grown, garbage, a FIFO or a device) is
@@ -245,6 +241,10 @@ static StorageError checkPreparerFile(int fd) {
     return StorageOk;
 }
 
+// The file stays open for the run but is locked only while a record is
+// read (shared) or written (exclusive), so copies of the program working in
+// one directory share it. One that another program holds for longer than
+// the wait (a program that keeps it locked while it runs) is left alone.
 StorageError preparerOpen(bool *inUse) {
     *inUse = false;
     preparerClose();

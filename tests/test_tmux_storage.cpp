@@ -142,7 +142,9 @@ TEST_F(TmuxStorage, TwoCopiesInOneDirectory) {
         std::string script = "cd " + dir + " && TERM=xterm-256color " + ORVATA_BINARY + "; echo \\$? > code2; sleep 120";
         tmux("new-session -d -s u -x 80 -y 25 \"sh -c '" + script + "'\"");
     };
-    auto screen2 = [&] { return tmux("capture-pane -p -t u"); };
+    // "=u:" names the session u exactly: a bare name may also match a
+    // window of the other session.
+    auto screen2 = [&] { return tmux("capture-pane -p -t '=u:'"); };
     // Waits by the clock for the second copy's screen to show (or, with
     // shown false, to no longer show) text.
     auto waitFor2 = [&](const std::string &text, bool shown = true) {
@@ -153,9 +155,9 @@ TEST_F(TmuxStorage, TwoCopiesInOneDirectory) {
         }
         return false;
     };
-    auto keys2 = [&](const std::string &k) { tmux("send-keys -t u " + k); };
+    auto keys2 = [&](const std::string &k) { tmux("send-keys -t '=u:' " + k); };
     auto type2 = [&](const std::string &text) {
-        if (!text.empty()) tmux("send-keys -t u -l '" + text + "'");
+        if (!text.empty()) tmux("send-keys -t '=u:' -l '" + text + "'");
         keys2("Enter");
     };
     const std::vector<const char *> taxpayer = {"", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL", "N", "",
@@ -180,14 +182,16 @@ TEST_F(TmuxStorage, TwoCopiesInOneDirectory) {
     ASSERT_TRUE(waitFor("Filing Status")) << screen();
     fillTaxpayer([&](const std::string &t) { type(t); }, "FIRST COPY");
     keys("NPage");  // leaving the taxpayer screen saves the header
-    ASSERT_TRUE(waitFor("F10=MENU")) << screen();
+    ASSERT_TRUE(waitForFile("ONE.T93", "FIRST COPY")) << screen();
+    ASSERT_TRUE(waitFor("Yourself. If your parent")) << screen();  // on the next screen
 
     // The second copy is refused ONE, then makes TWO.
     keys2("M-f");
     keys2("a");
     ASSERT_TRUE(waitFor2("ONE")) << screen2();
     type2("ONE");
-    ASSERT_TRUE(waitFor2("File \"ONE.T93\" is in use by another program")) << screen2();
+    ASSERT_TRUE(waitFor2("File \"ONE.T93\" is in use by another program")) << screen2() << "\nthe first copy:\n"
+                                                                           << screen();
     keys2("Escape");
     // The box gone, the ESC was taken alone: a key sent sooner could make
     // it the start of an Alt key on a slow machine.
