@@ -151,7 +151,8 @@ struct LineEdit {
     char *buf;
     int width;
     int c0, r;  // where the text starts on the screen
-    bool upper;  // option "u": letters typed are upper-cased
+    bool upper;     // option "u": letters typed are upper-cased
+    bool extended;  // option "x": characters 128-255 are kept too (for the caller to refuse)
     char original[256];
     int keep;  // how much of the text `original` holds
     int p;  // cursor position in the text
@@ -166,6 +167,7 @@ void startLineEdit(LineEdit &e, char *buf, int width, const char *options) {
     e.c0 = CursorCol;
     e.r = CursorRow;
     e.upper = options && strchr(options, 'u');
+    e.extended = options && strchr(options, 'x');
     e.keep = width < 255 ? width : 255;
     memcpy(e.original, buf, static_cast<size_t>(e.keep));
     setCursorShape(StartupCursorShape);
@@ -248,7 +250,8 @@ bool moveInLine(LineEdit &e, uint16_t key) {
 // content; insert mode pushes the rest right (the last character is lost).
 // False when there is no room for it.
 bool typeCharacter(LineEdit &e, uint16_t key) {
-    if (key < 32 || key > 126 || e.p >= e.width) return false;
+    bool printable = (key >= 32 && key <= 126) || (e.extended && key >= 128 && key <= 255);
+    if (!printable || e.p >= e.width) return false;
     char ch = static_cast<char>(key);
     if (e.firstKey) {
         memset(e.buf, ' ', static_cast<size_t>(e.width));

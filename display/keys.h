@@ -28,5 +28,8 @@ void flushKeyboard();
 // The word of the key-hint line at a column, as its key (0 if none).
 uint16_t hintWordKey(const char *hintLine, int col);
 
+// Options: "u" upper-cases a-z as typed; "x" takes the characters 128-255
+// of code page 437 too (a name checked afterwards refuses them by name),
+// which are otherwise refused with a beep.
 bool editLine(char *buffer, int width, const uint16_t *terminators, const char *options);
 void editAt(int col, int row, char *buffer, int width, const uint16_t *terminators, const char *options);

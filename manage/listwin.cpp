@@ -313,7 +313,9 @@ int listStep(ListWindow &w) {
         uint8_t saved = CurrentAttr;
         CurrentAttr = w.normalAttr;
         setCursor(inputColumn(w), promptRow(w));
-        bool changed = editLine(buf, width, InputTerminators, "u");
+        // The return list takes letters outside ASCII too, so that the name
+        // check refuses them by name instead of the editor dropping them.
+        bool changed = editLine(buf, width, InputTerminators, &w == &ReturnListWindow ? "ux" : "u");
         CurrentAttr = saved;
         // What was typed before a movement key stays: the line editor reports
         // nothing typed for this call only.

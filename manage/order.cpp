@@ -9,10 +9,13 @@
 // so 402 tax and 5,952 in all.
 #include "manage/order.h"
 
+#include <string.h>
+
 #include <cstdio>
 #include <cstring>
 
 #include "calc/lines.h"
+#include "core/exit.h"
 #include "core/protocol.h"
 #include "core/state.h"
 #include "display/box.h"
@@ -92,11 +95,19 @@ void forgetOrderCard() {
     memset(OrderCardExpiry, ' ', sizeof OrderCardExpiry);
 }
 
+void wipeOrderCard() {
+    explicit_bzero(OrderCardNumber, sizeof OrderCardNumber);
+    explicit_bzero(OrderCardExpiry, sizeof OrderCardExpiry);
+    wipeRecordBuffers();  // the order blank's record and its copies
+}
+
 uint16_t orderHandler(TaxReturn &, uint16_t event) {
     switch (event) {
     case EV_OPEN:
         // The order blank's own file takes the place of the return.
         ReturnOpen = 0;
+        // The card number typed here leaves no trace in memory at the end.
+        addExitCloser(wipeOrderCard);
         useReturn(OrderFileName);
         ErasePrompt = "ERASE ORDER BLANK";
         return 1;

@@ -28,6 +28,8 @@ constexpr int OrderCheckPayment = 4;   // field 7: 1 to 4
 extern char OrderCardNumber[recO010::card_number.width];
 extern char OrderCardExpiry[recO010::card_expiry.width];
 void forgetOrderCard();
+// Zeroes the card number, its expiry and the record buffers: at the end of the run.
+void wipeOrderCard();
 
 uint16_t orderHandler(TaxReturn &, uint16_t event);  // screens ORDER and ORD2
 void printOrderForm(TaxReturn &r);                  // print entry 1

@@ -44,6 +44,9 @@ namespace {
 
 constexpr const char *ReturnExtension = ".T93";
 constexpr const char *NameRuleMessage = "DO NOT INCLUDE PATH, EXTENSION OR SPACES";
+// A letter outside ASCII (typed as its code page 437 character) made no
+// file name of its own: the line editor dropped it, and "Ünï" opened N.T93.
+constexpr const char *NameLetterMessage = "USE ONLY THE LETTERS A TO Z IN A NAME, NO ACCENTED LETTERS";
 constexpr const char *NoReturnMessage = "NO TAX RETURN FILE SELECTED";
 constexpr int CopyPiece = 256;  // the copy moves whole blocks of the return file
 
@@ -157,8 +160,14 @@ int copyFile(const char *source, const char *dest, const char *destName) {
 
 // ---- names ----
 
+static bool outsideAscii(const char *text) {
+    for (const char *p = text; *p; p++)
+        if (static_cast<unsigned char>(*p) < 32 || static_cast<unsigned char>(*p) > 126) return true;
+    return false;
+}
+
 bool validReturnName(const char *text) {
-    if (!text) return false;
+    if (!text || outsideAscii(text)) return false;
     for (const char *p = text; *p; p++)
         if (*p == ':' || *p == '\\' || *p == '.' || *p == ' ' || *p == '/') return false;
     return true;
@@ -166,7 +175,7 @@ bool validReturnName(const char *text) {
 
 uint16_t checkReturnName(const char *text) {
     if (validReturnName(text)) return 1;
-    errorBox(NameRuleMessage, 0);
+    errorBox(text && outsideAscii(text) ? NameLetterMessage : NameRuleMessage, 0);
     return 0;
 }
 
@@ -267,7 +276,7 @@ uint16_t copyReturn(const MenuItem &) {
     }
     char name[sizeof EditText];
     for (;;) {
-        askBox(18, nullptr, "Name for new tax return file: ", 8, nullptr);
+        askBoxEdit(18, nullptr, "Name for new tax return file: ", 8, "ux");
         if (LastKey == K_ESC) return 0;
         trimCopy(name, sizeof name, EditText);
         if (!name[0]) return 0;

@@ -23,6 +23,7 @@
 #include "display/text.h"
 #include "manage/listwin.h"
 #include "manage/returns.h"
+#include "manage/tpi.h"
 #include "print/printers.h"
 #include "recio/prefs.h"
 #include "recio/records.h"
@@ -517,13 +518,31 @@ void drawPreparerScreen() {
 
 enum class PrepStep { Another, Leave };
 
+// Writes the preparer in memory unless another copy of the program changed
+// it since it was read: then asks, naming that copy's preparer by its name
+// field, whether to overwrite it; on no, that copy's record is taken.
+void savePreparer() {
+    if (PutPrpIfUnchanged()) return;
+    char name[TpiPreparerNameWidth + 1];
+    snprintf(name, sizeof name, "%.*s", TpiPreparerNameWidth, PreparerOnDisk.text + TpiPreparerNamePosition - 1);
+    trimRight(name);
+    char question[112];
+    snprintf(question, sizeof question, "CHANGED BY ANOTHER COPY: \"%s\", OVERWRITE IT", name[0] ? name : "NO NAME");
+    if (askYesNo(18, question)) {
+        PutPrp();
+        return;
+    }
+    Preparer = PreparerOnDisk;
+    drawPreparerFields(true);
+}
+
 // Edits the fields after the number of the preparer in memory; answers
 // whether to ask for another number or to leave.
 PrepStep editPreparer() {
     bool changed = false;
     auto save = [&] {
         if (!changed) return;
-        PutPrp();
+        savePreparer();
         changed = false;
     };
     SkipLeading = PrepNumberField;
@@ -549,7 +568,7 @@ PrepStep editPreparer() {
             }
             // The position becomes free: number 0, blank text.
             clearPreparer();
-            PutPrp();
+            savePreparer();
             return PrepStep::Another;
         default:
             break;

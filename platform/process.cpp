@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -143,4 +145,10 @@ void processKill(ChildProcess &child) {
     kill(child.pid, SIGKILL);
     waitpid(child.pid, nullptr, 0);
     child.pid = 0;
+}
+
+void processForbidCoreDumps() {
+    struct rlimit none = {0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }

@@ -31,3 +31,8 @@ bool processEnded(const ChildProcess &child, int &status);
 
 // Ends the child at once and reaps it.
 void processKill(ChildProcess &child);
+
+// For the whole run: no core dump, whatever limit the shell set (the core
+// size limit 0, soft and hard, and the process not dumpable), since the
+// program holds taxpayers' numbers and a card number in memory.
+void processForbidCoreDumps();

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -592,6 +593,9 @@ bool waitInput(int timeoutMs) {
 
 TermEvent cursesRead(int timeoutMs) {
     bool waited = false;
+    // A timed read ends by the steady clock: input that is dropped or a
+    // signal that wakes the wait does not start the time again.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
     for (;;) {
         if (PendingSignal) {
             int s = PendingSignal;
@@ -635,8 +639,12 @@ TermEvent cursesRead(int timeoutMs) {
         } else if (timeoutMs == 0) {
             if (waited) return TermEvent{TE_NONE, 0, 0, 0};
             wait = 0;
+        } else if (timeoutMs < 0) {
+            wait = -1;
         } else {
-            wait = timeoutMs;
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0 && waited) return TermEvent{TE_NONE, 0, 0, 0};
+            wait = left.count() > 0 ? static_cast<int>(left.count()) : 0;
         }
         waited = true;
         if (!waitInput(wait)) {

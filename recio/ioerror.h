@@ -1,6 +1,8 @@
 // The one fatal path of the program's file I/O: a storage failure is shown
 // as the integrity notice and "File I/O error " with its numbered message,
-// then the program ends in order with exit code 1.
+// then the program ends in order with exit code 1. A write that failed for
+// a full disk or the file size limit shows a notice saying so in place of
+// the integrity notice.
 #pragma once
 #include "storage/error.h"
 

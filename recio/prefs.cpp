@@ -31,3 +31,9 @@ int16_t GetPrp(int32_t number) {
 }
 
 void PutPrp() { mustSucceed(preparerWrite()); }
+
+int16_t PutPrpIfUnchanged() {
+    bool changedElsewhere;
+    mustSucceed(preparerWriteIfUnchanged(&changedElsewhere));
+    return changedElsewhere ? 0 : 1;
+}

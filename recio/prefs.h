@@ -22,3 +22,6 @@ bool preparerFileOpen();
 // 1 when record n holds preparer n, or n is outside 1..20 (no preparer).
 int16_t GetPrp(int32_t number);
 void PutPrp();
+// PutPrp unless another copy of the program changed the record since it
+// was read: 1 written, 0 not (PreparerOnDisk then holds that copy's record).
+int16_t PutPrpIfUnchanged();

@@ -11,6 +11,7 @@
 #include "core/exit.h"
 #include "core/state.h"
 #include "storage/blockfile.h"
+#include "storage/opencheck.h"
 
 int GetRec(RecordBuffer *buffer, const char *name) {
     int found;
@@ -40,10 +41,16 @@ static int opened() {
 }
 
 // Opens path (creating it when create is 1): 1 open, 0 refused. A damaged
-// file ends the program.
+// file ends the program, also one whose damage the CRCs cannot see (the
+// whole structure is checked before anything is read from it).
 static int openPath(const char *path, int create) {
     int isOpen;
     mustSucceed(recOpen(path, create, &isOpen));
+    if (isOpen) {
+        StorageError e = recCheckOpened();
+        if (e) recClose();
+        mustSucceed(e);
+    }
     return isOpen;
 }
 

@@ -19,6 +19,7 @@
 #include "recio/taxreturn.h"
 #include "shell/registry.h"
 #include "storage/blockfile.h"
+#include "storage/opencheck.h"
 #include "storage/records.h"
 #include "storage/walk.h"
 
@@ -79,7 +80,13 @@ void reportMessage(const char *message) {
 }
 
 void reportStorageFailure(const StorageError &failure) {
-    fprintf(stderr, "orvata: %s: damaged or unreadable: %s\n", CurrentPath, failure.text);
+    if (failure.cause == CAUSE_DISK_FULL)
+        fprintf(stderr, "orvata: %s: the disk is full; the return is unchanged: %s\n", CurrentPath, failure.text);
+    else if (failure.cause == CAUSE_FILE_LIMIT)
+        fprintf(stderr, "orvata: %s: the file size limit stops it; the return is unchanged: %s\n", CurrentPath,
+                failure.text);
+    else
+        fprintf(stderr, "orvata: %s: damaged or unreadable: %s\n", CurrentPath, failure.text);
 }
 
 }  // namespace
@@ -156,8 +163,14 @@ bool cliOpenReturn(const char *path) {
         return false;
     }
     // A damaged return is refused before any command works on it, so that
-    // the next return of the command line is still done. A block that only
-    // nothing holds (1241) harms no record.
+    // the next return of the command line is still done: first the check
+    // the screens make at open, then the walk (a block that only nothing
+    // holds, 1241, harms no record).
+    if (StorageError c = recCheckOpened()) {
+        reportStorageFailure(c);
+        recClose();
+        return false;
+    }
     for (const WalkFault &f : recWalk()) {
         if (f.error.number == 1241) continue;
         reportStorageFailure(f.error);

@@ -6,6 +6,7 @@
 
 #include "shell/cli.h"
 #include "storage/blockfile.h"
+#include "storage/opencheck.h"
 #include "storage/records.h"
 #include "storage/walk.h"
 
@@ -29,7 +30,11 @@ int checkOne(const char *path) {
         }
         return -1;
     }
-    std::vector<WalkFault> faults = recWalk();
+    // The program's own check at open (every block reached once, counts,
+    // keys of records this program has), then the walk's.
+    std::vector<WalkFault> faults;
+    if (StorageError e = recCheckOpened()) faults.push_back(WalkFault{"", e});
+    for (WalkFault &f : recWalk()) faults.push_back(f);
     recClose();
     for (const WalkFault &f : faults)
         printf("%s: %s%s%s\n", full, f.where.c_str(), f.where.empty() ? "" : ": ", f.error.text);

@@ -10,10 +10,13 @@
 #include "display/keys.h"
 #include "shell/cli.h"
 #include "shell/home.h"
+#include "platform/process.h"
 #include "shell/shell.h"
 #include "shell/startup.h"
 
 int main(int argc, char **argv) {
+    // Before anything is read: a core dump would hold what the user typed.
+    processForbidCoreDumps();
     // The operating system's version: the kernel's major and minor numbers.
     struct utsname un;
     if (uname(&un) == 0) sscanf(un.release, "%d.%d", &DosMajor, &DosMinor);

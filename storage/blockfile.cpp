@@ -354,8 +354,10 @@ static StorageError createNew(const char *path, int *state) {
         fileUnlink(tmp.c_str());
         fd = fileCreate(tmp.c_str());
         if (fd < 0) break;
-        fileLock(fd);
-        if (!fileNamedBy(fd, tmp.c_str())) {
+        // A starting program may hold the lock for a moment while it looks
+        // at the temporary: without the lock the return would be open
+        // unlocked, and a second program could open it too.
+        if (fileLock(fd) == 0 || !fileNamedBy(fd, tmp.c_str())) {
             fileClose(fd);
             fd = -1;
         }

@@ -28,10 +28,10 @@
 //   18 + 258*i  256       original contents of that block
 //   16 + 258*n  4         CRC-32 (reflected 0xEDB88320, initial and final
 //                         XOR 0xFFFFFFFF) of bytes 0 .. 15 + 258*n
-// The file is exactly 20 + 258*n bytes. One of another length was torn while
-// being written (by a program that wrote it under its own name) and is
-// removed; one of that length that fails its CRC or holds impossible values
-// was damaged after it was complete, and is reported.
+// The file is exactly 20 + 258*n bytes. It is written under a temporary
+// name and renamed, so one under its own name was complete: one that fails
+// any check (its length, its count, its CRC, impossible values) was damaged
+// afterwards, and is reported; only the temporary one is ever removed.
 // Example: an operation rewriting block 1 and block 3 of a 4-block file and
 // appending block 5 writes n = 2: "ORVJRNL1", 00 04 00 00, 02 00, 00 00,
 // 01 00 + the old block 1, 03 00 + the old block 3, CRC: 536 bytes.
@@ -168,18 +168,25 @@ static StorageError writeJournal(const std::vector<PendingBlock> &old) {
     std::string jp = journalPath(J.path.c_str()), writing = journalWritingPath(J.path.c_str());
     if (!fileUnlink(writing.c_str())) return storageError("1222: Can't remove the journal", 0);
     bool ok;
+    int err = 0;
     {
         struct Closer {
             int fd;
             ~Closer() { fileClose(fd); }  // also when a test's simulated crash unwinds through here
         } journal{fileCreate(writing.c_str())};
-        if (journal.fd < 0) return storageError("1220: Can't write the journal", 0);
+        if (journal.fd < 0) return withCause(storageError("1220: Can't write the journal", 0), errno);
         long put = fileWrite(journal.fd, image.data(), image.size(), 0);
-        ok = put == static_cast<long>(image.size()) && fileSync(journal.fd);
+        ok = put == static_cast<long>(image.size());
+        if (ok) ok = fileSync(journal.fd);
+        if (!ok) err = errno;
     }
-    if (!ok || !fileRename(writing.c_str(), jp.c_str())) {
+    if (ok && !fileRename(writing.c_str(), jp.c_str())) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
         fileUnlink(writing.c_str());
-        return storageError("1220: Can't write the journal", 0);
+        return withCause(storageError("1220: Can't write the journal", 0), err);
     }
     if (!fileSyncDir(jp.c_str())) return storageError("1225: Can't sync the directory", 0);
     return StorageOk;
@@ -217,7 +224,7 @@ static StorageError commit() {
     bool journaled = !old.empty() || J.blocks < J.diskBlocks;
     if (journaled) STORAGE_TRY(writeJournal(old));
     if (J.blocks != J.diskBlocks && !fileSetLength(J.fd, static_cast<int64_t>(J.blocks) * BlockSize))
-        return storageError("1224: Can't set the file length to record %d", J.blocks);
+        return withCause(storageError("1224: Can't set the file length to record %d", J.blocks), errno);
     // Ascending order keeps the writes sequential; block 1 (the header) first.
     for (size_t i = 1; i < changed.size(); i++)
         for (size_t k = i; k > 0 && changed[k - 1]->block > changed[k]->block; k--)
@@ -226,10 +233,10 @@ static StorageError commit() {
         long put = fileWrite(J.fd, p->data, BlockSize, static_cast<int64_t>(p->block - 1) * BlockSize);
         if (put != BlockSize) {
             if (put < 0 && errno == EINVAL) return storageError("1210: Can't lseek record %d in recPut()", p->block);
-            return storageError("1211: Can't write record %d in recPut()", p->block);
+            return withCause(storageError("1211: Can't write record %d in recPut()", p->block), errno);
         }
     }
-    if (!fileSync(J.fd)) return storageError("1223: Can't sync the file", 0);
+    if (!fileSync(J.fd)) return withCause(storageError("1223: Can't sync the file", 0), errno);
     bool grew = J.blocks > J.diskBlocks;
     J.diskBlocks = J.blocks;
     J.pending.clear();
@@ -297,15 +304,16 @@ int journalRecover(int fd, const char *returnPath) {
         }
     }
     fileClose(jfd);
-    size_t n = readable ? get16(image.data() + 12) : 0;
+    // Under its own name the journal reached its commit point: it was
+    // completely written, and the return beside it may be half-written.
+    // Whatever check it fails (its length, the count of images that length
+    // must match, the CRC-32, the values it holds), it was damaged after
+    // that point, and nothing can tell how to mend the return: both files
+    // are left as they are, to be examined or restored from a backup.
+    if (!readable) return 3;
+    size_t n = get16(image.data() + 12);
     size_t body = JournalHead + JournalEntry * n;
-    // Not of the length its own count gives: it was being written when the
-    // crash came (by a program that wrote it under its own name), before
-    // any in-place write, so only the journal goes.
-    if (!readable || image.size() != body + JournalTrailer) {
-        if (!fileUnlink(jp.c_str()) || !fileSyncDir(jp.c_str())) return -1;
-        return 2;
-    }
+    if (image.size() != body + JournalTrailer) return 3;
     uint32_t original = get32(image.data() + 8);
     bool valid = memcmp(image.data(), JournalMagic, 8) == 0 && get32(image.data() + body) == crc32(image.data(), body) &&
                  original % BlockSize == 0 && original / BlockSize <= 65535;
@@ -313,8 +321,6 @@ int journalRecover(int fd, const char *returnPath) {
         unsigned b = get16(image.data() + JournalHead + JournalEntry * i);
         valid = b >= 1 && b <= original / BlockSize;
     }
-    // Completely written but damaged: the return may be half-written and
-    // nothing can tell how to mend it. Both files are left as they are.
     if (!valid) return 3;
     for (size_t i = 0; i < n; i++) {
         const uint8_t *e = image.data() + JournalHead + JournalEntry * i;

@@ -39,9 +39,10 @@ long journalRead(int block, uint8_t *buf, int offset, int length);
 bool journalWrite(int block, const uint8_t *data, int offset, int length);
 void journalSetBlocks(int blocks);  // the file's length in blocks after the operation
 
-// At open, before anything is read: a complete journal is rolled back into
-// the file, an incomplete one (the crash came before any in-place write) is
-// removed. Answers 0 nothing found, 1 rolled back, 2 torn journal removed,
-// 3 a journal of full length that fails its check (both files left as they
-// are), -1 the journal could not be read, applied or removed.
+// At open, before anything is read: a journal under its own name (it
+// reached its commit point) is rolled back into the file; one still under
+// its temporary name (the crash came before any in-place write) is removed.
+// Answers 0 nothing found, 1 rolled back, 3 a journal under its own name
+// that fails any check (both files left as they are), -1 the journal could
+// not be read, applied or removed.
 int journalRecover(int fd, const char *returnPath);

@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <bit>
+#include <chrono>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string.h>
 
 
 static_assert(std::endian::native == std::endian::little,
@@ -32,8 +34,13 @@ const uint8_t OptionsKey[19] = {0x5A, 0xC3, 0x17, 0x8E, 0x2B, 0xF4, 0x69, 0xD0, 
 OptionsRecord Options;
 PreparerRecord Preparer;
 int32_t PreparerNumber;
+PreparerRecord PreparerOnDisk;
+// The record of PreparerReadNumber as the last read or write left it on disk.
+static PreparerRecord PreparerAsRead;
+static int32_t PreparerReadNumber;
 
 int PreparerLockWaitMs = 3000;
+void (*PreparerLockWaitHook)();
 
 static int PreparerHandle = -1;
 
@@ -93,15 +100,19 @@ static void syncWorkingDirectory() {
 }
 
 // Advisory lock on the whole file (shared or exclusive), waiting for it at
-// most PreparerLockWaitMs. Answers false only when another open of the file
-// held it all that time; a file system without locks is used unlocked.
+// most PreparerLockWaitMs by the steady clock (on a loaded machine the
+// polls come late, but the wait ends when its time is up, not after a
+// count of polls). Answers false only when another open of the file held
+// it all that time; a file system without locks is used unlocked.
 static bool lockFile(int fd, int how) {
-    for (int waited = 0;; waited += 5) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(PreparerLockWaitMs);
+    for (;;) {
         int r;
         do r = flock(fd, how | LOCK_NB);
         while (r < 0 && errno == EINTR);
         if (r == 0 || errno != EWOULDBLOCK) return true;
-        if (waited >= PreparerLockWaitMs) return false;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (PreparerLockWaitHook) PreparerLockWaitHook();
         usleep(5000);
     }
 }
@@ -205,6 +216,31 @@ void preparerClose() {
 
 bool preparerIsOpen() { return PreparerHandle >= 0; }
 
+// The whole file as the program writes it: a plain file of 20 records,
+// each number 0 (free) or a preparer number 1 to 20 followed by three
+// zeros. Anything else (empty, cut, grown, garbage, a FIFO or a device) is
+// refused with a message naming the file, and the file is left alone.
+static StorageError checkPreparerFile(int fd) {
+    struct stat st = {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return storageErrorText("1003: Preparer file \"%s\" is not a plain file", PreparerFileName);
+    constexpr long Size = static_cast<long>(PreparerCount) * PreparerRecordSize;
+    if (st.st_size != Size)
+        return storageErrorText2("1001: Preparer file \"%s\" is %d bytes, not %d", PreparerFileName,
+                                 st.st_size > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(st.st_size), static_cast<int>(Size));
+    PreparerRecord records[PreparerCount];
+    if (seekTo(fd, 0) != 0 || readFull(fd, records, static_cast<int>(sizeof records)) != static_cast<int>(sizeof records))
+        return storageErrorText2("1001: Preparer file \"%s\" is %d bytes, not %d", PreparerFileName, -1, static_cast<int>(Size));
+    int damaged = 0;
+    for (int n = PreparerCount; n >= 1; n--) {
+        const PreparerRecord &r = records[n - 1];
+        if (r.slots[0] < 0 || r.slots[0] > PreparerCount || r.slots[1] || r.slots[2] || r.slots[3]) damaged = n;
+    }
+    explicit_bzero(records, sizeof records);  // preparers' numbers: not left on the stack
+    if (damaged) return storageErrorText2("1002: Preparer file \"%s\" is damaged at record %d", PreparerFileName, damaged, 0);
+    return StorageOk;
+}
+
 // The file stays open for the run but is locked only while a record is
 // read (shared) or written (exclusive), so copies of the program working in
 // one directory share it. One that another program holds for longer than
@@ -212,14 +248,19 @@ bool preparerIsOpen() { return PreparerHandle >= 0; }
 StorageError preparerOpen(bool *inUse) {
     *inUse = false;
     preparerClose();
-    int fd = openFile(PreparerFileName, O_RDWR);
+    int fd = openFile(PreparerFileName, O_RDWR | O_NONBLOCK);
     if (fd < 0) return storageErrorText("1000: Can't open Preparer File: \"%s\"", PreparerFileName);
     if (!lockFile(fd, LOCK_SH)) {
         closeFile(fd);
         *inUse = true;
         return StorageOk;
     }
+    StorageError checked = checkPreparerFile(fd);
     unlockFile(fd);
+    if (checked) {
+        closeFile(fd);
+        return checked;
+    }
     PreparerHandle = fd;
     return StorageOk;
 }
@@ -244,6 +285,8 @@ StorageError preparerRead(int32_t number, int16_t *result) {
         unlockFile(PreparerHandle);
         if (count != PreparerRecordSize) return storageError("1061: Error %d in GetPrp()", count);
         // Whatever the file holds, the text area in memory stays terminated.
+        PreparerAsRead = record;  // as stored, to tell later whether another copy changed it
+        PreparerReadNumber = n;
         record.text[sizeof record.text - 1] = 0;
         Preparer = record;
     } else {
@@ -255,7 +298,13 @@ StorageError preparerRead(int32_t number, int16_t *result) {
     return StorageOk;
 }
 
-StorageError preparerWrite() {
+// Writes Preparer at position n under the exclusive lock. With check, the
+// record on disk is first compared with the one read: when another copy
+// of the program changed it meanwhile (and not to what is written now),
+// nothing is written, *changedElsewhere is set and PreparerOnDisk holds
+// that copy's record, which becomes the one read.
+static StorageError writePreparer(bool check, bool *changedElsewhere) {
+    if (changedElsewhere) *changedElsewhere = false;
     int32_t n = PreparerNumber;
     // Only the 20 positions of the file are written; any other number would
     // write before the file or grow it past its last record.
@@ -264,14 +313,37 @@ StorageError preparerWrite() {
     if (at < 0) return storageError("1062: lseek() error %d in PutPrp()", static_cast<int>(at));
     if (!lockFile(PreparerHandle, LOCK_EX))
         return storageError("1064: Preparer file locked by another program in PutPrp()", 0);
+    if (check && PreparerReadNumber == n) {
+        PreparerRecord onDisk;
+        int count = readFull(PreparerHandle, &onDisk, PreparerRecordSize);
+        if (count == PreparerRecordSize && memcmp(&onDisk, &PreparerAsRead, sizeof onDisk) != 0 &&
+            memcmp(&onDisk, &Preparer, sizeof onDisk) != 0) {
+            unlockFile(PreparerHandle);
+            PreparerOnDisk = onDisk;
+            PreparerOnDisk.text[sizeof PreparerOnDisk.text - 1] = 0;
+            PreparerAsRead = onDisk;
+            *changedElsewhere = true;
+            return StorageOk;
+        }
+        if (seekTo(PreparerHandle, at) < 0) {
+            unlockFile(PreparerHandle);
+            return storageError("1062: lseek() error %d in PutPrp()", -1);
+        }
+    }
     int written = writeFull(PreparerHandle, &Preparer, PreparerRecordSize);
     // The record reaches the disk before the screen goes on.
     bool synced = written == PreparerRecordSize && fdatasync(PreparerHandle) == 0;
     unlockFile(PreparerHandle);
     if (written != PreparerRecordSize) return storageError("1063: write() error %d in PutPrp()", written);
     if (!synced) return storageError("1063: write() error %d in PutPrp()", -1);
+    PreparerAsRead = Preparer;
+    PreparerReadNumber = n;
     return StorageOk;
 }
+
+StorageError preparerWrite() { return writePreparer(false, nullptr); }
+
+StorageError preparerWriteIfUnchanged(bool *changedElsewhere) { return writePreparer(true, changedElsewhere); }
 
 StorageError preparerCreate() {
     preparerClose();

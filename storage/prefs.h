@@ -133,6 +133,9 @@ extern int32_t PreparerNumber;
 // then ends after PreparerInUseText), a read or write fails with 1064.
 StorageError preparerOpen(bool *inUse);
 extern int PreparerLockWaitMs;
+// Test hook: called each time a read or write finds the lock taken and
+// waits for it (null in the program).
+extern void (*PreparerLockWaitHook)();
 void preparerClose();
 bool preparerIsOpen();
 extern const char PreparerInUseText[];
@@ -143,6 +146,13 @@ extern const char PreparerInUseText[];
 StorageError preparerRead(int32_t number, int16_t *result);
 // Writes Preparer at the position of PreparerNumber, 1..20 (PutPrp).
 StorageError preparerWrite();
+// As preparerWrite, unless another copy of the program changed the record
+// on disk since this one read it (and not to what is written now): then
+// nothing is written, *changedElsewhere is set, and PreparerOnDisk holds
+// that copy's record (its name field tells whose change it is); a second
+// call writes.
+StorageError preparerWriteIfUnchanged(bool *changedElsewhere);
+extern PreparerRecord PreparerOnDisk;
 void clearPreparer();  // numbers 0, text 175 blanks and a NUL
 
 // Build tool only: creates TPREP.DAT (owner read and write only), which must

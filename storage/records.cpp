@@ -23,6 +23,8 @@
 // or garble the stream); the writer stores them as spaces.
 #include "storage/records.h"
 
+#include <string.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -80,6 +82,16 @@ static int SrIndex;   // index into Nextp of the block in hand
 static char SrSeq;    // reader: the sequence character the next block must carry
 static RecordBuffer *SrRecord;
 static StorageError SrFailure;  // why getByte or putByte answered false
+
+void wipeRecordBuffers() {
+    for (RecordBuffer *r : {&MainRecord, &SecondRecord, &PrintRecord, &HeaderRecord}) {
+        explicit_bzero(r->numbers, sizeof(int32_t) * r->numberCount);
+        explicit_bzero(r->strings, r->stringSize);
+        if (r->savedNumbers) explicit_bzero(r->savedNumbers, sizeof(int32_t) * r->numberCount);
+        if (r->savedStrings) explicit_bzero(r->savedStrings, r->stringSize);
+    }
+    explicit_bzero(Sr, sizeof Sr);
+}
 
 // ---- reader ----
 

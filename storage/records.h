@@ -51,6 +51,9 @@ extern char *CurrentStrings;
 void setCurrentRecord(RecordBuffer *buffer);
 
 void clearRecord(RecordBuffer *buffer);
+// Zeroes the four record buffers, their copies and the reader's work block
+// (what they held stays nowhere in memory): at the end of the run.
+void wipeRecordBuffers();
 
 // The record operations (the program calls them through recio/records.h as
 // GetRec, PutRec, EraRec and listSelectors).

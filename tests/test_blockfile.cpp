@@ -377,13 +377,17 @@ TEST_F(BlockFileTest, JournalThatCannotBeRolledBack) {
     EXPECT_EQ(block(Ret, 2), std::vector<uint8_t>(256, 0));
 }
 
-TEST_F(BlockFileTest, TornJournalIsRemovedAndTheFileLeftAlone) {
+// A journal is renamed to its own name only once it is complete: one that
+// is short under that name was cut afterwards, and the return beside it
+// may be half-written. It is reported and kept, never taken for a torn one.
+TEST_F(BlockFileTest, JournalCutShortUnderItsOwnNameIsReportedAndKept) {
     createBlocks(3);
     recClose();
-    std::vector<uint8_t> before = readAll(Ret);
-    writeAll(journalPath(Ret), {'O', 'R', 'V', 'J', 'R', 'N', 'L', '1', 0, 3});
-    ASSERT_EQ(opened(Ret, 0), 1);
-    EXPECT_FALSE(fileExists(journalPath(Ret).c_str()));
+    std::vector<uint8_t> before = readAll(Ret), journal = {'O', 'R', 'V', 'J', 'R', 'N', 'L', '1', 0, 3};
+    writeAll(journalPath(Ret), journal);
+    EXPECT_EQ(failureOf(openIt()), "1226: Bad journal \"TEST.T93-journal\" of \"TEST.T93\"");
+    EXPECT_FALSE(recIsOpen());
+    EXPECT_EQ(readAll(journalPath(Ret)), journal);
     EXPECT_EQ(readAll(Ret), before);
 }
 
@@ -550,6 +554,13 @@ TEST_P(DamagedJournal, OfFullLengthIsReportedAndBothFilesKept) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, DamagedJournal,
     ::testing::Values(JournalDamage{"ImageByteFlipped", [](std::vector<uint8_t> &j) { j[18 + 258 + 100] ^= 1; }},
+                      // the count disagrees with the length: it was taken for a torn journal and deleted
+                      JournalDamage{"ImageCountLowBitFlipped", [](std::vector<uint8_t> &j) { j[12] ^= 1; }},
+                      JournalDamage{"ImageCountHighBitFlipped", [](std::vector<uint8_t> &j) { j[13] ^= 0x40; }},
+                      JournalDamage{"LastByteCutOff", [](std::vector<uint8_t> &j) { j.pop_back(); }},
+                      JournalDamage{"ByteAppended", [](std::vector<uint8_t> &j) { j.push_back(0); }},
+                      JournalDamage{"CutToItsHead", [](std::vector<uint8_t> &j) { j.resize(16); }},
+                      JournalDamage{"Empty", [](std::vector<uint8_t> &j) { j.clear(); }},
                       JournalDamage{"CrcByteFlipped", [](std::vector<uint8_t> &j) { j.back() ^= 0x80; }},
                       JournalDamage{"MagicDamaged", [](std::vector<uint8_t> &j) { j[3] = 'X'; }},
                       JournalDamage{"BlockNumberPastTheOriginalLength",
@@ -622,3 +633,83 @@ TEST_F(BlockFileTest, StaleNewAndCopyTemporariesAreRemovedUnlessARunningProgramH
     fileClose(creating);
     EXPECT_EQ(recRemoveStaleTemporaries("."), 2) << "once the program holding them has ended";
 }
+
+// ---- a full disk or the file size limit is no damage ----
+
+namespace {
+
+struct SpaceFault {
+    const char *name;
+    FileOp op;
+    int nth;
+    int err;
+    const char *message;
+    const char *notice;  // the first line of the notice above the message
+};
+
+void PrintTo(const SpaceFault &f, std::ostream *os) { *os << f.name; }
+
+class PlantedSpaceFault : public BlockFileTest, public ::testing::WithParamInterface<SpaceFault> {};
+
+}  // namespace
+
+// A full disk showed "1220: Can't write the journal" under the notice that
+// blames power loss and hardware and advises a fresh installation. Now the
+// notice says what happened and that the return is unchanged; it is, when
+// it is opened again.
+TEST_P(PlantedSpaceFault, SaysSoAndTheReturnIsUnchanged) {
+    const SpaceFault &f = GetParam();
+    ASSERT_EQ(openReturn(Ret), 1);
+    GetRec(&MainRecord, "W010 A");
+    MainRecord.numbers[3] = 111;
+    PutRec(&MainRecord, 1);
+    closeReturn();
+    std::vector<uint8_t> before = readAll(Ret);
+    ASSERT_EQ(openReturn(Ret), 1);
+    std::string message, notice, all;
+    headlessCheck([&] {
+        message = boxMessage();
+        notice = headlessRowTrim(16);
+        for (int r = 0; r < 25; r++) all += headlessRow(r);
+    });
+    headlessKey(K_ESC);
+    int code = -1;
+    try {
+        GetRec(&MainRecord, "W010 B");  // a new W-2: the header changes and the file grows
+        MainRecord.numbers[3] = 222;
+        plan(f.op, f.nth, f.err);
+        PutRec(&MainRecord, 1);
+    } catch (const ProgramExit &e) {
+        code = e.code;
+    }
+    FileFaultHook = nullptr;
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(message, std::string("File I/O error ") + f.message);
+    EXPECT_NE(notice.find(f.notice), std::string::npos) << notice;
+    if (f.err != EIO) {
+        EXPECT_NE(all.find("return is unchanged"), std::string::npos) << all;
+        EXPECT_EQ(all.find("power loss"), std::string::npos) << all;
+        EXPECT_EQ(all.find("fresh installation"), std::string::npos) << all;
+    }
+    closeReturn();
+    ASSERT_EQ(opened(Ret, 0), 1);  // a journal left beside it is rolled back
+    recClose();
+    EXPECT_EQ(readAll(Ret), before);
+    EXPECT_FALSE(fileExists(journalPath(Ret).c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PlantedSpaceFault,
+    ::testing::Values(
+        SpaceFault{"JournalWriteDiskFull", FOP_WRITE, 1, ENOSPC, "1220: Can't write the journal",
+                   "The disk is full: the return is unchanged, the last change was not saved."},
+        SpaceFault{"JournalCreateOverQuota", FOP_CREATE, 1, EDQUOT, "1220: Can't write the journal",
+                   "The disk is full: the return is unchanged, the last change was not saved."},
+        SpaceFault{"GrowthPastTheFileSizeLimit", FOP_LENGTH, 1, EFBIG, "1224: Can't set the file length to record 3",
+                   "The file size limit stops the return from growing: the last change was"},
+        SpaceFault{"InPlaceWriteDiskFull", FOP_WRITE, 2, ENOSPC, "1211: Can't write record 1 in recPut()",
+                   "The disk is full: the return is unchanged, the last change was not saved."},
+        // A real I/O error still gets the notice of damage.
+        SpaceFault{"JournalWriteIoError", FOP_WRITE, 1, EIO, "1220: Can't write the journal",
+                   "In order to prevent incorrect results, data is thoroughly verified with"}),
+    [](const auto &row) { return std::string(row.param.name); });

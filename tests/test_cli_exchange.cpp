@@ -130,7 +130,7 @@ TEST_F(CliExchange, ThePinnedReturnIsExportedWholeAndItsUnfitValuesRefused) {
     Ran im = runOrvata(dir, {"import", "pinned.txt", "-o", "NEW"});
     EXPECT_EQ(im.code, 1);
     EXPECT_NE(im.err.find("pinned.txt:"), std::string::npos) << im.err;
-    EXPECT_NE(im.err.find(" W010 - field wages: "), std::string::npos) << im.err;
+    EXPECT_NE(im.err.find(" W010 A field wages: "), std::string::npos) << im.err;
     EXPECT_NE(im.err.find("no return written"), std::string::npos) << im.err;
     EXPECT_FALSE(std::filesystem::exists(dir + "/NEW.T93"));
     EXPECT_FALSE(std::filesystem::exists(dir + "/NEW.T93-copy"));

@@ -138,6 +138,33 @@ TEST_F(Order, TheCardNumberTypedIsNeverInTheOrderFile) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// The card number stayed in the record buffers and the order blank's own
+// copy after the run; at the orderly end they are zeroed.
+TEST_F(Order, TheCardNumberIsWipedFromMemoryWhenTheRunEnds) {
+    goTo("ORDER");
+    fill(Customer);
+    auto holds = [](const char *p, size_t n) {
+        return std::string(p, n).find("4111 1111") != std::string::npos;
+    };
+    auto anywhere = [&] {
+        bool found = holds(OrderCardNumber, sizeof OrderCardNumber);
+        for (RecordBuffer *r : {&MainRecord, &SecondRecord, &PrintRecord, &HeaderRecord}) {
+            found = found || holds(r->strings, r->stringSize);
+            if (r->savedStrings) found = found || holds(r->savedStrings, r->stringSize);
+        }
+        return found;
+    };
+    bool before = false;
+    headlessCheck([&] {
+        before = anywhere();
+        quitProgram(1);  // the exit of the menu
+    });
+    run();
+    EXPECT_TRUE(before) << "the number typed was in memory while the order blank was open";
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_FALSE(anywhere()) << "the number is left in memory after the run";
+}
+
 TEST_F(Order, TheOrderBlankClosesTheReturnAndKeepsItsOwnFileBetweenRuns) {
     openNewReturn("BUYER");
     goTo("ORD2");

@@ -40,7 +40,7 @@ class PinnedReturnFile : public Storage {
             RecordBuffer *buf = name == "0010" ? &HeaderRecord : &MainRecord;
             Stored s;
             int found = 0;
-            STORED(recordGet(buf, name.c_str(), &found));
+            STORED(recordGet(buf, pinned::keyOf(name).c_str(), &found));
             s.found = found == 1;
             s.numbers.assign(buf->numbers, buf->numbers + buf->numberCount);
             s.text.assign(buf->strings, static_cast<size_t>(buf->stringSize - 1));

@@ -119,6 +119,7 @@ class Prefs : public Headless {
         }
         closePreparerFile();
         PreparerLockWaitMs = 3000;
+        PreparerLockWaitHook = nullptr;
         if (!home.empty()) {
             EXPECT_EQ(chdir(home.c_str()), 0);
         }
@@ -243,7 +244,9 @@ TEST_F(Prefs, UnterminatedTextAreaInTheFileIsTerminatedInMemory) {
     EXPECT_EQ(strlen(Preparer.text), 175u);
 }
 
-TEST_F(Prefs, ShortPreparerFileFailsWith1061) {
+// A file that is whole at the start and shrinks while the program runs
+// (another program cut it) fails at the record that is no longer there.
+TEST_F(Prefs, PreparerFileCutWhileOpenFailsWith1061) {
     struct Case {
         const char *name;
         int bytes, n;
@@ -251,12 +254,13 @@ TEST_F(Prefs, ShortPreparerFileFailsWith1061) {
     } cases[] = {
         {"file_ends_at_the_record", 5 * 192, 6, "1061: Error 0 in GetPrp()"},
         {"file_ends_inside_the_record", 5 * 192 + 96, 6, "1061: Error 96 in GetPrp()"},
-        {"empty_file", 0, 1, "1061: Error 0 in GetPrp()"},
+        {"emptied", 0, 1, "1061: Error 0 in GetPrp()"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        writeBytes("TPREP.DAT", freeRecords(20).substr(0, static_cast<size_t>(c.bytes)));
+        writeBytes("TPREP.DAT", freeRecords(20));
         openForTest();
+        ASSERT_EQ(truncate("TPREP.DAT", c.bytes), 0);
         if (c.n > 1) {
             EXPECT_EQ(GetPrp(c.n - 1), 0);  // the records before still read
         }
@@ -265,20 +269,74 @@ TEST_F(Prefs, ShortPreparerFileFailsWith1061) {
 }
 
 // Through recio the failure ends the program, which closes the file.
-TEST_F(Prefs, ShortPreparerFileReadThroughGetPrpEndsTheProgram) {
-    writeBytes("TPREP.DAT", freeRecords(5));
+TEST_F(Prefs, PreparerFileCutWhileOpenEndsTheProgramThroughGetPrp) {
+    writeBytes("TPREP.DAT", freeRecords(20));
     openPreparerFile();
+    ASSERT_EQ(truncate("TPREP.DAT", 5 * 192), 0);
     EXPECT_EQ(GetPrp(5), 0);
     expectFatal([] { GetPrp(6); }, "File I/O error 1061: Error 0 in GetPrp()");
     EXPECT_FALSE(preparerFileOpen()) << "the orderly end closes the preparer file";
 }
 
-TEST_F(Prefs, PreparerFileThatCannotSeekFailsWith1060And1062) {
+// An empty, cut, grown or garbage TPREP.DAT was taken at start without a
+// word. Each is refused with a message naming the file, and left as it is.
+TEST_F(Prefs, PreparerFileOfTheWrongLengthOrContentIsRefusedAndLeftAlone) {
+    std::string good = freeRecords(20), garbage(20 * 192, '\0');
+    uint32_t seed = 4711;
+    for (char &c : garbage) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 16);
+    }
+    auto withRecord = [&](int n, const std::string &record) {
+        std::string f = good;
+        f.replace(static_cast<size_t>(n - 1) * 192, 192, record);
+        return f;
+    };
+    std::string otherNumbers = prepRecord(7, "N");
+    otherNumbers[8] = 1;  // the second of the three further numbers
+    struct Case {
+        const char *name;
+        std::string bytes;
+        const char *message;
+    } cases[] = {
+        {"empty", "", "1001: Preparer file \"TPREP.DAT\" is 0 bytes, not 3840"},
+        {"half", good.substr(0, 1920), "1001: Preparer file \"TPREP.DAT\" is 1920 bytes, not 3840"},
+        {"one_byte_short", good.substr(0, 3839), "1001: Preparer file \"TPREP.DAT\" is 3839 bytes, not 3840"},
+        {"one_byte_over", good + "x", "1001: Preparer file \"TPREP.DAT\" is 3841 bytes, not 3840"},
+        {"twice_its_length", good + good, "1001: Preparer file \"TPREP.DAT\" is 7680 bytes, not 3840"},
+        {"garbage", garbage, "1002: Preparer file \"TPREP.DAT\" is damaged at record 1"},
+        {"number_past_20", withRecord(12, prepRecord(21, "N")), "1002: Preparer file \"TPREP.DAT\" is damaged at record 12"},
+        {"negative_number", withRecord(20, prepRecord(-1)), "1002: Preparer file \"TPREP.DAT\" is damaged at record 20"},
+        {"further_number_not_zero", withRecord(7, otherNumbers),
+         "1002: Preparer file \"TPREP.DAT\" is damaged at record 7"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes("TPREP.DAT", c.bytes);
+        bool inUse = true;
+        EXPECT_EQ(failureOf(preparerOpen(&inUse)), c.message);
+        EXPECT_FALSE(inUse);
+        EXPECT_FALSE(preparerIsOpen());
+        EXPECT_EQ(readBytes("TPREP.DAT"), c.bytes) << "the file is left as it is";
+    }
+    // At start-up: the notice, the message and exit code 1.
+    writeBytes("TPREP.DAT", good.substr(0, 1920));
+    expectFatal([] { openPreparerFile(); }, "File I/O error 1001: Preparer file \"TPREP.DAT\" is 1920 bytes, not 3840");
+    EXPECT_EQ(readBytes("TPREP.DAT"), good.substr(0, 1920));
+}
+
+TEST_F(Prefs, PreparerFileThatIsNoPlainFileIsRefusedWithoutWaiting) {
     ASSERT_EQ(mkfifo("TPREP.DAT", 0600), 0);
-    openForTest();
-    EXPECT_EQ(readFailure(1), "1060: lseek() error -1 in GetPrp()");
-    PreparerNumber = 3;
-    EXPECT_EQ(failureOf(preparerWrite()), "1062: lseek() error -1 in PutPrp()");
+    std::optional<std::string> failure = inChild(5000, [] {
+        bool inUse;
+        return failureOf(preparerOpen(&inUse));
+    });
+    ASSERT_TRUE(failure.has_value()) << "opening TPREP.DAT hangs";
+    EXPECT_EQ(*failure, "1003: Preparer file \"TPREP.DAT\" is not a plain file");
+    ASSERT_EQ(unlink("TPREP.DAT"), 0);
+    ASSERT_EQ(symlink("/dev/zero", "TPREP.DAT"), 0);
+    bool inUse;
+    EXPECT_EQ(failureOf(preparerOpen(&inUse)), "1003: Preparer file \"TPREP.DAT\" is not a plain file");
 }
 
 TEST_F(Prefs, PutPrpWithoutAPositionInTheFileWritesNothing) {
@@ -358,39 +416,83 @@ TEST_F(Prefs, PreparerFileHeldByAnotherProgramIsRefusedAndLeftAlone) {
 
 namespace {
 // Another process that takes the lock of TPREP.DAT (LOCK_SH or LOCK_EX) the
-// way the program takes it, holds it for ms and lets it go; answers once it
-// holds it. Its process number, for waitpid.
-pid_t holdLock(int how, int ms) {
-    int ready[2];
-    if (pipe(ready) != 0) return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        int fd = open("TPREP.DAT", O_RDWR);
-        bool held = fd >= 0 && flock(fd, how) == 0;
-        char c = held ? 'y' : 'n';
-        if (write(ready[1], &c, 1) != 1) _exit(4);
-        usleep(static_cast<useconds_t>(ms) * 1000);
-        _exit(held ? 0 : 3);
+// way the program takes it and holds it until it is told to let it go (a
+// byte on its pipe, or the pipe closed); answers once it holds it.
+struct LockHolder {
+    pid_t pid = -1;
+    int tell = -1;  // write end: a byte, or closing it, releases the lock
+    explicit LockHolder(int how) {
+        int ready[2], release[2];
+        if (pipe(ready) != 0) return;
+        if (pipe(release) != 0) {
+            close(ready[0]);
+            close(ready[1]);
+            return;
+        }
+        pid_t child = fork();
+        if (child == 0) {
+            close(ready[0]);
+            close(release[1]);
+            int fd = open("TPREP.DAT", O_RDWR);
+            bool held = fd >= 0 && flock(fd, how) == 0;
+            char c = held ? 'y' : 'n';
+            if (write(ready[1], &c, 1) != 1) _exit(4);
+            ssize_t got;
+            do got = read(release[0], &c, 1);
+            while (got < 0 && errno == EINTR);
+            _exit(held ? 0 : 3);
+        }
+        close(ready[1]);
+        close(release[0]);
+        tell = release[1];
+        char c = 0;
+        if (child > 0 && read(ready[0], &c, 1) == 1 && c == 'y') pid = child;
+        close(ready[0]);
+        if (pid < 0 && child > 0) {
+            tellToRelease();
+            waitpid(child, nullptr, 0);
+        }
     }
-    close(ready[1]);
-    char c = 0;
-    if (read(ready[0], &c, 1) != 1 || c != 'y') pid = -1;
-    close(ready[0]);
-    return pid;
-}
-bool endedWell(pid_t pid) {
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-long msSince(std::chrono::steady_clock::time_point t) {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count());
+    LockHolder(const LockHolder &) = delete;
+    LockHolder &operator=(const LockHolder &) = delete;
+    void tellToRelease() {
+        if (tell >= 0) {
+            char c = 'r';
+            ssize_t w = write(tell, &c, 1);
+            (void)w;
+            close(tell);
+            tell = -1;
+        }
+    }
+    // Releases the lock; true when the holder had held it and ended well.
+    bool releasedWell() {
+        tellToRelease();
+        int status = 0;
+        bool well = pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        pid = -1;
+        return well;
+    }
+    ~LockHolder() {
+        if (pid > 0) releasedWell();
+        tellToRelease();
+    }
+};
+
+// While the program waits for the lock, the hook counts its polls and, on
+// the first, tells the holder to let go: the read or write must then get
+// the lock however slowly the machine runs.
+LockHolder *ReleaseOnWait;
+int WaitPolls;
+void releaseWhenWaiting() {
+    if (WaitPolls++ == 0 && ReleaseOnWait) ReleaseOnWait->tellToRelease();
 }
 }  // namespace
 
 // A second copy refused to start: the preparer file was locked for the
 // whole session. Now the lock is held only while a record is read or
-// written, and another program waiting for it is served in turn.
+// written, and another program waiting for it is served in turn. The
+// holder here lets the lock go when it is told, never after a time of its
+// own, so a loaded machine cannot make the program's wait outlast it.
 TEST_F(Prefs, PreparerFileIsLockedOnlyWhileARecordIsReadOrWritten) {
     std::string file = freeRecords(20);
     file.replace(2 * 192, 192, prepRecord(3, "Y THIRD"));
@@ -398,29 +500,106 @@ TEST_F(Prefs, PreparerFileIsLockedOnlyWhileARecordIsReadOrWritten) {
     openPreparerFile();
     EXPECT_EQ(GetPrp(3), 1);
     // Between reads and writes the file is free for another copy.
-    EXPECT_TRUE(endedWell(holdLock(LOCK_EX | LOCK_NB, 0))) << "the open file is not kept locked";
-    // A read waits while another copy writes (exclusive lock) ...
-    pid_t writer = holdLock(LOCK_EX, 150);
-    auto t = std::chrono::steady_clock::now();
-    EXPECT_EQ(GetPrp(3), 1);
-    EXPECT_GE(msSince(t), 100);
-    EXPECT_TRUE(endedWell(writer));
-    // ... and a write waits while another copy reads (shared lock).
-    pid_t reader = holdLock(LOCK_SH, 150);
-    t = std::chrono::steady_clock::now();
-    Preparer.slots[0] = 3;
-    PutPrp();
-    EXPECT_GE(msSince(t), 100);
-    EXPECT_TRUE(endedWell(reader));
-    EXPECT_EQ(readBytes("TPREP.DAT").substr(2 * 192, 192), prepRecord(3, "Y THIRD"));
-    // A copy that holds the file longer than the wait stops the read and the write.
-    pid_t holder = holdLock(LOCK_EX, 1000);
-    int16_t result;
-    EXPECT_EQ(failureOf(preparerRead(3, &result)), "1064: Preparer file locked by another program in GetPrp()");
-    PreparerNumber = 3;
-    EXPECT_EQ(failureOf(preparerWrite()), "1064: Preparer file locked by another program in PutPrp()");
-    EXPECT_TRUE(endedWell(holder));
+    {
+        LockHolder free(LOCK_EX | LOCK_NB);
+        EXPECT_TRUE(free.releasedWell()) << "the open file is not kept locked";
+    }
+    struct Case {
+        const char *name;
+        int holderLock;
+        bool write;
+    } cases[] = {
+        {"read_waits_while_another_copy_writes", LOCK_EX, false},
+        {"write_waits_while_another_copy_reads", LOCK_SH, true},
+        {"write_waits_while_another_copy_writes", LOCK_EX, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LockHolder other(c.holderLock);
+        ASSERT_GT(other.pid, 0);
+        ReleaseOnWait = &other;
+        WaitPolls = 0;
+        PreparerLockWaitHook = releaseWhenWaiting;
+        if (c.write) {
+            GetPrp(3);
+            PutPrp();
+        } else {
+            EXPECT_EQ(GetPrp(3), 1);
+        }
+        PreparerLockWaitHook = nullptr;
+        ReleaseOnWait = nullptr;
+        EXPECT_GE(WaitPolls, 1) << "the program waited for the other copy";
+        EXPECT_TRUE(other.releasedWell());
+    }
     EXPECT_EQ(readBytes("TPREP.DAT"), file);
+    // A copy that holds the file longer than the wait (it lets go only
+    // after both failures) stops the read and the write, each after its
+    // wait by the clock.
+    LockHolder holder(LOCK_EX);
+    ASSERT_GT(holder.pid, 0);
+    for (bool write : {false, true}) {
+        auto t = std::chrono::steady_clock::now();
+        int16_t result;
+        PreparerNumber = 3;
+        EXPECT_EQ(failureOf(write ? preparerWrite() : preparerRead(3, &result)),
+                  std::string("1064: Preparer file locked by another program in ") + (write ? "PutPrp()" : "GetPrp()"));
+        EXPECT_GE(std::chrono::steady_clock::now() - t, std::chrono::milliseconds(PreparerLockWaitMs))
+            << "the wait is timed by the clock, not by a count of polls";
+    }
+    EXPECT_TRUE(holder.releasedWell());
+    EXPECT_EQ(readBytes("TPREP.DAT"), file);
+}
+
+// Two copies in one folder both showed preparer 1; the second copy's saved
+// change was overwritten by the first copy's later save, without a word.
+// The record on disk is now checked against the one read before it is
+// written.
+TEST_F(Prefs, PreparerChangedByAnotherCopyIsNotOverwrittenUnasked) {
+    auto named = [](int32_t n, const char *name) {
+        std::string text(114, ' ');
+        text += name;
+        return prepRecord(n, text);
+    };
+    struct Case {
+        const char *name;
+        const char *otherCopyWrites;  // the name the other copy saves meanwhile, null for none
+        bool changedElsewhere;
+    } cases[] = {
+        {"nobody_else_wrote", nullptr, false},
+        {"other_copy_changed_it", "OTHER COPY", true},
+        {"other_copy_saved_the_same", "MINE", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = freeRecords(20);
+        file.replace(0, 192, named(1, "FIRST"));
+        writeBytes("TPREP.DAT", file);
+        openForTest();
+        EXPECT_EQ(GetPrp(1), 1);
+        if (c.otherCopyWrites) {
+            // The other copy: its own open of the file, its own write.
+            int other = open("TPREP.DAT", O_RDWR);
+            ASSERT_GE(other, 0);
+            std::string theirs = named(1, c.otherCopyWrites);
+            ASSERT_EQ(pwrite(other, theirs.data(), theirs.size(), 0), 192);
+            close(other);
+        }
+        memcpy(Preparer.text + 114, "MINE ", 5);
+        std::string mine(reinterpret_cast<const char *>(&Preparer), 192);
+        bool changedElsewhere = !c.changedElsewhere;
+        ASSERT_EQ(failureOf(preparerWriteIfUnchanged(&changedElsewhere)), "");
+        EXPECT_EQ(changedElsewhere, c.changedElsewhere);
+        if (c.changedElsewhere) {
+            EXPECT_EQ(readBytes("TPREP.DAT").substr(0, 192), named(1, c.otherCopyWrites)) << "nothing written";
+            EXPECT_EQ(std::string(reinterpret_cast<const char *>(&PreparerOnDisk), 192), named(1, c.otherCopyWrites));
+            // Asked and answered yes: the next write goes through.
+            ASSERT_EQ(failureOf(preparerWriteIfUnchanged(&changedElsewhere)), "");
+            EXPECT_FALSE(changedElsewhere);
+        }
+        EXPECT_EQ(readBytes("TPREP.DAT").substr(0, 192), mine);
+        EXPECT_EQ(readBytes("TPREP.DAT").substr(192), file.substr(192)) << "no other record touched";
+        closePreparerFile();
+    }
 }
 
 // ---------------------------------------------------------------------------

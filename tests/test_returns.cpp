@@ -171,6 +171,8 @@ TEST(ReturnNames, RulesAndFileNames) {
         {"plain", "SMITH", true},      {"digits_and_signs", "J-2_#1", true}, {"colon", "A:B", false},
         {"backslash", "A\\B", false}, {"dot", "A.B", false},               {"space", "A B", false},
         {"slash", "A/B", false},       {"parent", "..", false},
+        {"letter_outside_ascii", "\x9An\x8B", false},  // "Ünï" in code page 437
+        {"control_character", "A\x01", false},
     };
     for (const Case &c : table) {
         SCOPED_TRACE(c.name);
@@ -232,6 +234,48 @@ TEST_F(Returns, NamesWithAPathAnExtensionOrSpacesAreRefused) {
     std::vector<std::string> left = fileList(".", "");
     EXPECT_EQ(left, (std::vector<std::string>{"A", "TOPTN.DAT", "TPREP.DAT"}));
     EXPECT_TRUE(fileList("A", "").empty());
+}
+
+// "Ünï" typed in the list lost its two letters outside ASCII in the line
+// editor and opened N.T93, another client's return. Now the letters are
+// taken and the name refused with its message, in the list and in Copy.
+TEST_F(Returns, NamesWithLettersOutsideAsciiAreRefusedAndOpenNoOtherReturn) {
+    makeReturn("N", "OTHER CLIENT");
+    closeReturn();
+    std::string other = readAll("N.T93");
+    const uint16_t typed[] = {0x9A, 'n', 0x8B};  // Ü n ï as the keyboard gives them (code page 437)
+    goTo("E");
+    std::string box, input;
+    for (uint16_t k : typed) headlessKey(k);
+    headlessCheck([&] { input = headlessRow(15); });
+    headlessKey(K_ENTER);
+    headlessCheck([&] { box = rowsText(9, 13); });
+    headlessKey(K_ESC);
+    headlessCheck([] {
+        EXPECT_NE(headlessScreen().find("Tax return file name"), std::string::npos) << "still listed";
+        EXPECT_EQ(ReturnOpen, 0);
+    });
+    headlessKey(K_ESC);
+    run();
+    EXPECT_NE(input.find("\x9AN\x8B"), std::string::npos) << "the letters are shown as typed: " << input;
+    EXPECT_NE(box.find("USE ONLY THE LETTERS A TO Z IN A NAME, NO ACCENTED LETTERS"), std::string::npos) << box;
+    EXPECT_EQ(ReturnOpen, 0);
+    EXPECT_EQ(fileList(".", ".T93"), std::vector<std::string>{"N.T93"});
+    EXPECT_EQ(readAll("N.T93"), other);
+
+    // Copy Return asks again.
+    headlessReset();
+    openOn("N");
+    menu('C');
+    for (uint16_t k : typed) headlessKey(k);
+    headlessKey(K_ENTER);
+    headlessCheck([&] { box = rowsText(9, 13); });
+    headlessKey(K_ESC);
+    headlessCheck([] { EXPECT_NE(headlessScreen().find("Name for new tax return file:"), std::string::npos); });
+    headlessKey(K_ESC);
+    run();
+    EXPECT_NE(box.find("USE ONLY THE LETTERS A TO Z IN A NAME, NO ACCENTED LETTERS"), std::string::npos) << box;
+    EXPECT_EQ(fileList(".", ".T93"), std::vector<std::string>{"N.T93"});
 }
 
 TEST_F(Returns, EnterWithNothingTypedOpensTheHighlightedReturnAndShowsItsHeaderLine) {

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -180,6 +181,39 @@ INSTANTIATE_TEST_SUITE_P(
                       PreparerWrite{"erased", {K_F3, 'Y', 'E', 'S', K_ENTER}, true, 0},
                       PreparerWrite{"erase_not_confirmed", {K_F3, 'N', 'O', K_ENTER, K_ESC}, false, 3}),
     [](const auto &p) { return std::string(p.param.name); });
+
+// The preparer typed here was saved over another copy's change without a
+// word; now the save asks first, naming that copy's preparer.
+TEST_F(Setup, APreparerChangedByAnotherCopyIsOverwrittenOnlyAfterAsking) {
+    for (bool overwrite : {false, true}) {
+        SCOPED_TRACE(overwrite ? "answered_yes" : "answered_no");
+        headlessReset();
+        storePreparer(1, "LEE PREPARER");
+        goTo("PREP");
+        headlessType("1\n");
+        headlessType("123-45-6789\nPAT MINE\n");  // the SSN and the name
+        headlessCheck([] {
+            // Meanwhile the other copy saves preparer 1 under another name.
+            PreparerRecord theirs{};
+            theirs.slots[0] = 1;
+            memset(theirs.text, ' ', sizeof theirs.text - 1);
+            memcpy(theirs.text + TpiPreparerNamePosition - 1, "OTHER COPY", 10);
+            int fd = open(PreparerFileName, O_RDWR);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(pwrite(fd, &theirs, sizeof theirs, 0), static_cast<ssize_t>(sizeof theirs));
+            close(fd);
+        });
+        std::string question;
+        headlessKey(K_F2);  // save, and ask for another number
+        headlessCheck([&] { question = headlessScreen(); });
+        headlessKey(overwrite ? 'Y' : 'N');
+        headlessCheck([] { EXPECT_EQ(CursorField, PrepNumberField); });
+        run();
+        EXPECT_NE(question.find("CHANGED BY ANOTHER COPY: \"OTHER COPY\", OVERWRITE IT?"), std::string::npos)
+            << question;
+        EXPECT_EQ(filePreparer(1), std::make_pair(1, std::string(overwrite ? "PAT MINE" : "OTHER COPY")));
+    }
+}
 
 TEST_F(Setup, ThePreparerScreenClosesTheOpenReturn) {
     openNewReturn("OPENED");

@@ -66,15 +66,17 @@ TEST_F(Tmux, NoAtTheExitQuestionStays) {
     ASSERT_TRUE(waitFor("Exit to Operating System")) << screen();
     EXPECT_NE(screen().find("\u2554\u2550\u2550"), std::string::npos) << "double frame drawn in Unicode";
     keys("n");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Waited for by the clock until the question is gone, not for a fixed time.
+    auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (screen().find("Exit to Operating System") != std::string::npos && std::chrono::steady_clock::now() < gone)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(screen().find("Exit to Operating System"), std::string::npos);
     EXPECT_TRUE(readBytes(dir + "/code").empty());
-    keys("C-c");  // Ctrl-C never ends the program
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(readBytes(dir + "/code").empty());
+    keys("C-c");  // Ctrl-C never ends the program: the keys after it are still taken
     keys("PPage");
     keys("NPage");
     ASSERT_TRUE(waitFor("Exit to Operating System")) << screen();
+    EXPECT_TRUE(readBytes(dir + "/code").empty());
     keys("Y");
     ASSERT_TRUE(waitExit());
     EXPECT_EQ(exitCode(), 0);

@@ -94,19 +94,20 @@ TEST_F(TmuxPrint, ProofAndDataOnlyToFilesAndAW2InThePreview) {
 }
 
 TEST_F(TmuxPrint, CtrlCStopsALongPrintToASlowPrinter) {
-    // The printer: a command that for its first three seconds takes only 128
-    // bytes every 50 ms, then all it is sent, and keeps it in slowprinter.out.
-    // A full return with 26 W-2 forms is far more than the pipe holds, so the
-    // program waits for the printer while Ctrl-C is pressed.
+    // The printer: a command that takes only 128 bytes every 50 ms until the
+    // test has seen the stop (it then makes the file slowprinter.go), then
+    // all it is sent, and keeps it in slowprinter.out. A full return with 26
+    // W-2 forms is far more than the pipe holds, so the program is still
+    // waiting for the printer when Ctrl-C is pressed, however slow the machine.
     std::string printer = dir + "/slowprinter";
     {
         std::ofstream f(printer);
         f << "#!/usr/bin/perl\n"
-             "use Time::HiRes qw(time sleep);\n"
+             "use Time::HiRes qw(sleep);\n"
              "open(my $out, '>', \"$0.out\") or die;\n"
              "binmode STDIN; binmode $out;\n"
-             "my $start = time; my $b;\n"
-             "while (sysread(STDIN, $b, 128)) { syswrite($out, $b); sleep(0.05) if time - $start < 3; }\n"
+             "my $b;\n"
+             "while (sysread(STDIN, $b, 128)) { syswrite($out, $b); sleep(0.05) unless -e \"$0.go\"; }\n"
              "close $out;\n";
     }
     chmod(printer.c_str(), 0755);
@@ -123,6 +124,7 @@ TEST_F(TmuxPrint, CtrlCStopsALongPrintToASlowPrinter) {
     keys("C-c");
     ASSERT_TRUE(waitFor("PRINTING STOPPED WITH CONTROL-BREAK, PRESS ANY KEY")) << screen();
     EXPECT_NE(screen().find("(PRINTER MAY NOT STOP IMMEDIATELY)"), std::string::npos) << screen();
+    writeBytes(printer + ".go", "");  // the stop is seen: the printer may speed up
     keys("x");
     // The printer takes what was sent before the stop, then the stop line.
     ASSERT_TRUE(waitForFile("slowprinter.out", "*** PRINTING STOPPED BY OPERATOR ***", 20)) << screen();

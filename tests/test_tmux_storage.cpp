@@ -2,6 +2,7 @@
 // while printing ends in the program's messages instead of a silent kill by
 // SIGXFSZ, and the return stays whole; two copies of the program work in one
 // directory (returns of 256-byte blocks from 1).
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -53,12 +54,12 @@ class TmuxStorage : public TmuxTest {
 TEST_F(TmuxStorage, FileSizeLimitWhileSavingKeepsTheReturnWhole) {
     enterReturn("LIMIT");
     std::string file = path("LIMIT.T93");
-    // Records the program does not use make the file a whole number of
-    // 512-byte units, the limit's unit in this shell: the return fits, and
-    // the next new block does not.
+    // Supplemental schedules (records the save below does not touch) make
+    // the file a whole number of 512-byte units, the limit's unit in this
+    // shell: the return fits, and the next new block does not.
     ASSERT_TRUE(openedAgain(file));
     for (char c = 'A'; (recNextBlock() - 1) % 2 != 0; c++) {
-        char key[7] = "ZPAD  ";
+        char key[7] = "W090  ";
         key[5] = c;
         int found;
         ASSERT_FALSE(recordGet(&MainRecord, key, &found));
@@ -82,8 +83,13 @@ TEST_F(TmuxStorage, FileSizeLimitWhileSavingKeepsTheReturnWhole) {
     ASSERT_NO_FATAL_FAILURE(firstW2({"T", "", "", "ACME CORP", "", "25000.00"}));
     keys("NPage");
     ASSERT_TRUE(waitFor("File I/O error 12")) << screen();
+    // The limit is named, and the return said to be unchanged; no word of
+    // damage, power loss or a fresh installation.
     std::string s = screen();
-    EXPECT_NE(s.find("In order to prevent incorrect results"), std::string::npos) << s;
+    EXPECT_NE(s.find("The file size limit stops the return from growing"), std::string::npos) << s;
+    EXPECT_NE(s.find("the return is unchanged"), std::string::npos) << s;
+    EXPECT_EQ(s.find("In order to prevent incorrect results"), std::string::npos) << s;
+    EXPECT_EQ(s.find("fresh installation"), std::string::npos) << s;
     keys("Escape");
     ASSERT_TRUE(waitExit()) << screen();
     EXPECT_EQ(exitCode(), 1) << "the orderly end after the message, not a signal";
@@ -126,17 +132,22 @@ TEST_F(TmuxStorage, TwoCopiesInOneDirectory) {
         std::string script = "cd " + dir + " && TERM=xterm-256color " + ORVATA_BINARY + "; echo \\$? > code2; sleep 120";
         tmux("new-session -d -s u -x 80 -y 25 \"sh -c '" + script + "'\"");
     };
-    auto screen2 = [&] { return tmux("capture-pane -p -t u"); };
-    auto waitFor2 = [&](const std::string &text) {
-        for (int i = 0; i < 200; i++) {
-            if (screen2().find(text) != std::string::npos) return true;
+    // "=u:" names the session u exactly: a bare name may also match a
+    // window of the other session.
+    auto screen2 = [&] { return tmux("capture-pane -p -t '=u:'"); };
+    // Waits by the clock for the second copy's screen to show (or, with
+    // shown false, to no longer show) text.
+    auto waitFor2 = [&](const std::string &text, bool shown = true) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < end) {
+            if ((screen2().find(text) != std::string::npos) == shown) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
     };
-    auto keys2 = [&](const std::string &k) { tmux("send-keys -t u " + k); };
+    auto keys2 = [&](const std::string &k) { tmux("send-keys -t '=u:' " + k); };
     auto type2 = [&](const std::string &text) {
-        if (!text.empty()) tmux("send-keys -t u -l '" + text + "'");
+        if (!text.empty()) tmux("send-keys -t '=u:' -l '" + text + "'");
         keys2("Enter");
     };
     const std::vector<const char *> taxpayer = {"", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL", "N", "",
@@ -155,17 +166,21 @@ TEST_F(TmuxStorage, TwoCopiesInOneDirectory) {
     ASSERT_NO_FATAL_FAILURE(createReturn("ONE", "Tax return file name"));
     fillTaxpayer([&](const std::string &t) { type(t); }, "FIRST COPY");
     keys("NPage");  // leaving the taxpayer screen saves the header
-    ASSERT_TRUE(waitFor("F10=MENU")) << screen();
+    ASSERT_TRUE(waitForFile("ONE.T93", "FIRST COPY")) << screen();
+    ASSERT_TRUE(waitFor("Yourself. If your parent")) << screen();  // on the next screen
 
     // The second copy is refused ONE, then makes TWO.
     keys2("M-f");
     keys2("a");
     ASSERT_TRUE(waitFor2("ONE")) << screen2();
     type2("ONE");
-    ASSERT_TRUE(waitFor2("File \"ONE.T93\" is in use by another program")) << screen2();
+    ASSERT_TRUE(waitFor2("File \"ONE.T93\" is in use by another program")) << screen2() << "\nthe first copy:\n"
+                                                                           << screen();
     keys2("Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // an ESC alone, not the start of Alt-T
-    keys2("C-u");                                                   // clear the typed name
+    // The box gone, the ESC was taken alone: a key sent sooner could make
+    // it the start of an Alt key on a slow machine.
+    ASSERT_TRUE(waitFor2("is in use by another program", false)) << screen2();
+    keys2("C-u");  // clear the typed name
     type2("TWO");
     ASSERT_TRUE(waitFor2("not found, create it")) << screen2();
     keys2("y");
@@ -181,7 +196,8 @@ TEST_F(TmuxStorage, TwoCopiesInOneDirectory) {
     ASSERT_NO_FATAL_FAILURE(exitProgram());
     keys2("M-f");
     keys2("x");
-    for (int i = 0; i < 200 && readBytes(dir + "/code2").empty(); i++)
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         readBytes(dir + "/code2").empty() && std::chrono::steady_clock::now() < end;)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(readBytes(dir + "/code2"), "0\n") << screen2();
 
@@ -201,4 +217,37 @@ TEST_F(TmuxStorage, TwoCopiesInOneDirectory) {
         recClose();
         EXPECT_FALSE(exists(file + "-journal"));
     }
+}
+
+// With the shell's "ulimit -c unlimited", a SIGABRT while the order blank
+// held a card number left a core file of 1.2 MB beside the returns, with
+// the number in it. The program now forbids core dumps for its whole run.
+TEST_F(TmuxStorage, NoCoreDumpHoldsTheCardNumber) {
+    auto coreFiles = [&] {
+        std::string list = shellOut("cd " + dir + " && ls -1 | grep -i '^core' || true");
+        return list;
+    };
+    // This system must write core files at all, or the test shows nothing:
+    // a shell with the same limit that aborts leaves one.
+    RunResult control = runCommand("cd " + dir + " && sh -c 'ulimit -c unlimited; kill -ABRT $$'; echo $?");
+    if (coreFiles().empty()) GTEST_SKIP() << "this system writes no core files (" << control.output << ")";
+    ASSERT_EQ(system(("cd " + dir + " && rm -f core core.*").c_str()), 0);
+    ASSERT_TRUE(coreFiles().empty());
+
+    start(80, 25, "", "", "ulimit -c unlimited");
+    ASSERT_TRUE(waitFor("1993 v2.0")) << screen();
+    keys("M-o");
+    keys("o");  // Other > Order Blank
+    ASSERT_TRUE(waitFor("Order Blank")) << screen();
+    for (const char *e : {"PAT BUYER", "1 ELM ST", "APT 2", "DALLAS", "TX", "75201", "4", "4111 1111 1111 1111"})
+        type(e);
+    ASSERT_TRUE(waitFor("4111 1111 1111 1111")) << screen();
+    int pid = programPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGABRT), 0);
+    ASSERT_TRUE(waitExit()) << screen();
+    EXPECT_EQ(exitCode(), 134) << "ended by the signal";
+    EXPECT_EQ(coreFiles(), "") << "a core file was written";
+    std::string all = shellOut("cd " + dir + " && cat * 2>/dev/null");
+    EXPECT_EQ(all.find("4111 1111"), std::string::npos) << "the number is in a file of the directory";
 }

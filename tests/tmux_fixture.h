@@ -80,7 +80,10 @@ class TmuxTest : public ::testing::Test {
         }
     }
 
-    std::string screen() { return tmux("capture-pane -p -t t"); }
+    // The program's pane, by its session's exact name ("=t:"): with a second
+    // session in the server, a bare "t" may be taken for a window of the
+    // session used last.
+    std::string screen() { return tmux("capture-pane -p -t '=t:'"); }
 
     bool waitFor(const std::string &text, int seconds = 10) {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -113,10 +116,10 @@ class TmuxTest : public ::testing::Test {
     int exitCode() { return atoi(readBytes(dir + "/code").c_str()); }
     void expectTerminalRestored() { EXPECT_EQ(readBytes(dir + "/before"), readBytes(dir + "/after")); }
 
-    void keys(const std::string &k) { tmux("send-keys -t t " + k); }
+    void keys(const std::string &k) { tmux("send-keys -t '=t:' " + k); }
     // Text typed literally, then ENTER (an empty text is ENTER alone).
     void type(const std::string &text) {
-        if (!text.empty()) tmux("send-keys -t t -l '" + text + "'");
+        if (!text.empty()) tmux("send-keys -t '=t:' -l '" + text + "'");
         keys("Enter");
     }
 
@@ -193,7 +196,7 @@ class TmuxTest : public ::testing::Test {
     }
 
     int programPid() {
-        std::string shellPid = tmux("display -p -t t '#{pane_pid}'");
+        std::string shellPid = tmux("display -p -t '=t:' '#{pane_pid}'");
         return atoi(shellOut("pgrep -P " + std::to_string(atoi(shellPid.c_str())) + " -x orvata").c_str());
     }
 };

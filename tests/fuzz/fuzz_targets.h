@@ -22,6 +22,7 @@
 #include "recio/records.h"
 #include "shell/shell.h"
 #include "storage/blockfile.h"
+#include "storage/opencheck.h"
 #include "storage/journal.h"
 #include "storage/keyindex.h"
 
@@ -313,6 +314,10 @@ inline bool openFile(const uint8_t *data, size_t size) {
         }
         if (!journal.empty()) writeFile(journalPath(returnPath().c_str()), journal);
         if (!opened(returnPath(), 0)) return true;
+        // The check of the whole structure, as the program opens a return:
+        // whatever it answers, it ends, and the operations below still run.
+        StorageError checked = recCheckOpened();
+        (void)checked;
         std::vector<std::string> keys;
         if (!walkIndex(&keys)) return false;
         for (const std::string &k : keys) {

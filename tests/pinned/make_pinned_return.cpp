@@ -43,7 +43,7 @@ bool writeRecord(const std::string &record, const std::vector<pinned::Place> &pl
                  std::vector<pinned::Row> &rows) {
     RecordBuffer *buf = record == "0010" ? &HeaderRecord : &MainRecord;
     int found = 0;
-    if (StorageError e = recordGet(buf, record.c_str(), &found)) return fail("reading", e);
+    if (StorageError e = recordGet(buf, pinned::keyOf(record).c_str(), &found)) return fail("reading", e);
     unsigned chars = 0;
     // A place that an earlier name already filled (an overlay, or a run of
     // the header that TOTALS or STATUS names element by element) keeps its

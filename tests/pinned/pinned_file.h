@@ -11,8 +11,21 @@
 #include <vector>
 
 #include "schema.h"
+#include "storage/opencheck.h"
 
 namespace pinned {
+
+// The key a record is kept under in the pinned file: its name with the
+// first selector its form can have (blank for a form a return holds once,
+// "A" for the instances of a form, "T" for a person's copy).
+inline std::string keyOf(const std::string &record) {
+    for (char selector : {' ', 'A', 'T'}) {
+        char key[8];
+        snprintf(key, sizeof key, "%-5.5s%c", record.c_str(), selector);
+        if (recordKeyKind(reinterpret_cast<const uint8_t *>(key)) == KEY_OF_RECORD) return std::string(key, 6);
+    }
+    return record;
+}
 
 // One named place: a slot, or text positions from at (from 1) of width.
 // schema is the file that names it (a record, TOTALS or STATUS); record is
