@@ -35,10 +35,11 @@ void OpenFileStore::saveHeader(RecordBuffer &header) {
 
 namespace {
 
+// The 6-byte key: name's first six characters, padded with blanks.
 std::string keyOf(const char *name) {
-    char text[8];
-    snprintf(text, sizeof text, "%-6.6s", name);
-    return std::string(text, 6);
+    std::string key(6, ' ');
+    for (int i = 0; i < 6 && name[i]; i++) key[i] = name[i];
+    return key;
 }
 
 // What a file would keep of the record: nothing when every slot is 0 and
