@@ -19,11 +19,14 @@
 #include "storage/records.h"
 
 int cliCalc(int argc, char **argv);
+int cliBatch(int argc, char **argv);
 
 namespace {
 
 constexpr CliCommand Commands[] = {
     {"calc", "RETURN.T93...", "the complete calculation of each return; its diagnostics and main lines", cliCalc},
+    {"batch", "[--jobs N] < ROWS.CSV > FIGURES.CSV",
+     "TAXSIM 35 rows, each calculated as a 1993 return; the Form 1040 figures, one row each", cliBatch},
 };
 
 constexpr const char *Version = "1.0";
