@@ -74,6 +74,9 @@ int splitFields(std::string_view line, std::string_view *out, int max) {
     }
 }
 
+// The most columns of a file.
+constexpr int MostFields = 512;
+
 // The largest magnitude read, in cents: well past any line of the forms.
 constexpr int64_t MostCents = 999'999'999'999'99;
 
@@ -215,6 +218,7 @@ const char *taxsimColumnName(TaxsimColumn c) { return ColumnNames[static_cast<in
 bool readTaxsimHeader(std::string_view line, TaxsimLayout &layout, std::string &error) {
     for (int &f : layout.field) f = -1;
     layout.fields = 0;
+    if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);  // the byte order mark some editors write
     size_t start = 0;
     for (int n = 0;; n++) {
         size_t comma = line.find(',', start);
@@ -233,6 +237,10 @@ bool readTaxsimHeader(std::string_view line, TaxsimLayout &layout, std::string &
             layout.field[c] = n;
         }
         layout.fields = n + 1;
+        if (layout.fields > MostFields) {
+            error = "the header has more than " + std::to_string(MostFields) + " columns";
+            return false;
+        }
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
@@ -244,11 +252,10 @@ bool readTaxsimHeader(std::string_view line, TaxsimLayout &layout, std::string &
 }
 
 bool readTaxsimRow(std::string_view line, const TaxsimLayout &layout, TaxsimRow &row, std::string &error) {
-    constexpr int MostFields = 512;
     std::string_view fields[MostFields];
     int n = splitFields(line, fields, MostFields);
     int idField = layout.field[static_cast<int>(C::taxsimid)];
-    row.id = idField < n && idField < MostFields ? std::string(fields[idField]) : std::string();
+    row.id = idField < n ? std::string(fields[idField]) : std::string();
     if (n != layout.fields) {
         error = std::to_string(n) + " fields where the header has " + std::to_string(layout.fields);
         return false;
@@ -257,9 +264,8 @@ bool readTaxsimRow(std::string_view line, const TaxsimLayout &layout, TaxsimRow 
         int f = layout.field[c];
         row.cents[c] = 0;
         if (f < 0) continue;
-        if (f >= MostFields || !readCents(fields[f], row.cents[c])) {
-            error = std::string(ColumnNames[c]) + " \"" + std::string(f < MostFields ? fields[f] : "") +
-                    "\": not a number";
+        if (!readCents(fields[f], row.cents[c])) {
+            error = std::string(ColumnNames[c]) + " \"" + std::string(fields[f]) + "\": not a number";
             return false;
         }
     }

@@ -26,8 +26,8 @@ struct TaxsimLayout {
     int fields = 0;            // the header's fields; every row has as many
 };
 // Reads the header: names compared without case, blanks and quotes around
-// them dropped. False with the reason when a name comes twice or there is
-// no taxsimid column.
+// them dropped. False with the reason when a name comes twice, there is no
+// taxsimid column or there are more than 512 columns.
 bool readTaxsimHeader(std::string_view line, TaxsimLayout &layout, std::string &error);
 
 // One row as read: every column in cents (missing or empty: 0), the

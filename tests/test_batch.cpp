@@ -175,7 +175,7 @@ TEST(Batch, RowsThatAreNotA1993ReturnSayWhy) {
 TEST(Batch, NumbersAndNamesAsOtherProgramsWriteThem) {
     TaxsimLayout layout;
     std::string error;
-    ASSERT_TRUE(readTaxsimHeader("\"TaxsimId\", \"YEAR\",mstat,Pwages,state", layout, error)) << error;
+    ASSERT_TRUE(readTaxsimHeader("\xEF\xBB\xBF\"TaxsimId\", \"YEAR\",mstat,Pwages,state", layout, error)) << error;
     const std::pair<const char *, int32_t> wages[] = {
         {"1,1993,1,1e+05,5", 100000}, {"1,1993,1,\"33000.50\",5", 33001}, {"1,1993,1, 2.5E4 ,5", 25000},
         {"1,1993.0,1,,5", 0},        {"1,1993,1,000120.004,5", 120},
@@ -193,6 +193,10 @@ TEST(Batch, NumbersAndNamesAsOtherProgramsWriteThem) {
     EXPECT_EQ(error, "the header has no taxsimid column");
     EXPECT_FALSE(readTaxsimHeader("taxsimid,year,YEAR", layout, error));
     EXPECT_EQ(error, "the header names the column year twice");
+    std::string wide = "taxsimid";
+    for (int k = 0; k < 512; k++) wide += ",x";
+    EXPECT_FALSE(readTaxsimHeader(wide, layout, error));
+    EXPECT_EQ(error, "the header has more than 512 columns");
 }
 
 // ------------------------------------------------------------ the program
