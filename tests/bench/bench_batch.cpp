@@ -4,9 +4,10 @@
 // into a return in memory and calculated, its line of figures written to a
 // string. Counters: rows per second, and the seconds for the 20,000 rows
 // beside those of NBER's native TAXSIM 35 on the same kind of machine
-// (0.43 s for 20,000 rows of 1993): "ratio_to_taxsim" below 1 is faster.
+// (0.43 s for 20,000 rows of 1993): "ratio_to_taxsim35" below 1 is faster.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -35,22 +36,25 @@ void BM_BatchRowsOnOneCore(benchmark::State &state) {
     TaxsimCalculator calc;
     std::string out, id;
     long refused = 0;
+    double seconds = 0;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         out.clear();
         for (const std::string &line : lines)
             if (!taxsimLine(calc, layout, line, out, id, error)) refused++;
         benchmark::DoNotOptimize(out.data());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     if (refused) state.SkipWithError("a made-up row was refused");
     state.SetItemsProcessed(state.iterations() * Rows);
     state.counters["rows_per_second"] =
         benchmark::Counter(static_cast<double>(Rows), benchmark::Counter::kIsIterationInvariantRate);
-    // Seconds per 20,000 rows here, and against the native program.
-    state.counters["seconds_per_20000"] =
-        benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["taxsim_seconds"] = TaxsimSeconds;
-    state.counters["ratio_to_taxsim"] = benchmark::Counter(
-        TaxsimSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Seconds for the 20,000 rows here, those of the native program, and
+    // the one over the other.
+    double here = state.iterations() ? seconds / static_cast<double>(state.iterations()) : 0;
+    state.counters["seconds_20000_rows"] = here;
+    state.counters["taxsim35_seconds"] = TaxsimSeconds;
+    state.counters["ratio_to_taxsim35"] = here / TaxsimSeconds;
 }
 BENCHMARK(BM_BatchRowsOnOneCore)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
