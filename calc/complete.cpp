@@ -83,22 +83,50 @@ constexpr CalcVisit Visits[] = {
     {Single, "W080", Always, Always},
 };
 
+// The first row of the ordering list that edits a record (its name padded
+// with blanks to five characters), or -1.
+constexpr int rowEditing(std::string_view record) {
+    for (int i = 0; i < ScreenCount; i++) {
+        std::string_view name(ScreenRowDefs[i].record, 5);
+        if (name.substr(0, record.size()) == record &&
+            name.substr(record.size()).find_first_not_of(' ') == std::string_view::npos)
+            return i;
+    }
+    return -1;
+}
+
 // A visit's record is edited by rows of the ordering list: their handler is
 // the one the visit runs.
 constexpr Mismatch visitsReachTheirRows() {
     for (const CalcVisit &v : Visits) {
         std::string_view record(v.record);
-        if (record.empty()) continue;
-        bool edited = false;
-        for (const ScreenRowDef &row : ScreenRowDefs)
-            if (std::string_view(row.record, 5).substr(0, record.size()) == record &&
-                std::string_view(row.record, 5).substr(record.size()).find_first_not_of(' ') == std::string_view::npos)
-                edited = true;
-        if (!edited) return disagreement("visit's record is edited by no row of the ordering list", "CalcVisits", record);
+        if (!record.empty() && rowEditing(record) < 0)
+            return disagreement("visit's record is edited by no row of the ordering list", "CalcVisits", record);
     }
     return {};
 }
 static_assert(agreeWith<visitsReachTheirRows()>());
+
+// The row of the screen table whose handler each visit runs (-1 for a visit
+// without a record): the rows are fixed, the handler bound to the row is
+// taken at the visit, as recordHandler would give it.
+constexpr int VisitCount = sizeof Visits / sizeof Visits[0];
+struct VisitRowTable {
+    int16_t row[VisitCount];
+};
+constexpr VisitRowTable VisitRows = [] {
+    VisitRowTable t{};
+    for (int i = 0; i < VisitCount; i++)
+        t.row[i] = static_cast<int16_t>(Visits[i].record[0] ? rowEditing(Visits[i].record) : -1);
+    return t;
+}();
+
+HandlerFn visitHandler(int visitIndex) {
+    int row = VisitRows.row[visitIndex];
+    if (row < 0) return handlerNone;
+    HandlerFn h = ScreenTable[row].handler;
+    return h ? h : handlerNone;
+}
 
 // Every per-person record keeps its selector ("T" or "S") at text position 1.
 constexpr int SelectorIndex = 0;
@@ -106,7 +134,14 @@ constexpr int SelectorIndex = 0;
 constexpr int FirstDiagnosticRow = 3, LastDiagnosticRow = 22;
 static_assert(FirstDiagnosticRow - 1 + MaxDiagnostics == LastDiagnosticRow, "twenty messages fit rows 3 to 22");
 
-void recordKey(char *key, const char *name, char selector) { snprintf(key, 7, "%-5.5s%c", name, selector); }
+// name (at most five characters) padded with blanks, then the selector.
+void recordKey(char *key, const char *name, char selector) {
+    int n = 0;
+    for (; n < 5 && name[n]; n++) key[n] = name[n];
+    for (; n < 5; n++) key[n] = ' ';
+    key[5] = selector;
+    key[6] = 0;
+}
 
 void snapshot(RecordBuffer &b) {
     if (!b.savedNumbers || !b.savedStrings) return;
@@ -178,7 +213,7 @@ bool holds(const Run &run, const CalcVisit &v, CalcWhen when, int person) {
 void visit(Run &run, const CalcVisit &v) {
     TaxReturn &r = run.r;
     if (!holds(run, v, v.when, 0)) return;
-    HandlerFn handler = v.record[0] ? recordHandler(v.record) : handlerNone;
+    HandlerFn handler = visitHandler(static_cast<int>(&v - Visits));
     switch (v.step) {
     case Instances: calcEach(r, v.record, handler); break;
     case Begin: handler(r, EV_CALC_BEGIN); break;

@@ -4,6 +4,7 @@
 // order.
 #include "recio/taxreturn.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -35,19 +36,29 @@ void OpenFileStore::saveHeader(RecordBuffer &header) {
 
 namespace {
 
+// The 6-byte key: name's first six characters, padded with blanks.
 std::string keyOf(const char *name) {
-    char text[8];
-    snprintf(text, sizeof text, "%-6.6s", name);
-    return std::string(text, 6);
+    std::string key(6, ' ');
+    for (int i = 0; i < 6 && name[i]; i++) key[i] = name[i];
+    return key;
 }
+
+// The text a file would keep of a record: up to its first NUL.
+size_t textLength(const RecordBuffer &b) { return b.stringSize > 0 ? strnlen(b.strings, b.stringSize - 1u) : 0; }
 
 // What a file would keep of the record: nothing when every slot is 0 and
 // the text blank up to its first NUL (the rest of the text is not stored).
-bool emptyRecord(const RecordBuffer &b) {
-    for (int i = 0; i < b.numberCount; i++)
-        if (b.numbers[i] != 0) return false;
-    for (int i = 0; i < b.stringSize - 1 && b.strings[i] != 0; i++)
-        if (b.strings[i] != ' ') return false;
+// Compared a block at a time against zeros and blanks.
+bool emptyRecord(const RecordBuffer &b, size_t length) {
+    static const int32_t Zeros[64] = {};
+    static const char Blanks[] = "                                                                ";
+    constexpr size_t BlankCount = sizeof Blanks - 1;
+    for (int i = 0; i < b.numberCount; i += 64) {
+        int n = std::min(64, b.numberCount - i);
+        if (memcmp(b.numbers + i, Zeros, sizeof(int32_t) * static_cast<size_t>(n)) != 0) return false;
+    }
+    for (size_t i = 0; i < length; i += BlankCount)
+        if (memcmp(b.strings + i, Blanks, std::min(BlankCount, length - i)) != 0) return false;
     return true;
 }
 
@@ -75,7 +86,8 @@ void MemoryStore::put(RecordBuffer &buffer, int force) {
     if (!buffer.fetched) return;
     if (!force && !buffer.modified) return;
     std::string key(buffer.key.bytes, 6);
-    if (emptyRecord(buffer)) {
+    size_t length = textLength(buffer);
+    if (emptyRecord(buffer, length)) {
         records_.erase(key);
         buffer.exists = 0;
         return;
@@ -83,7 +95,6 @@ void MemoryStore::put(RecordBuffer &buffer, int force) {
     buffer.exists = 1;
     Stored &s = records_[key];
     s.numbers.assign(buffer.numbers, buffer.numbers + buffer.numberCount);
-    size_t length = buffer.stringSize > 0 ? strnlen(buffer.strings, buffer.stringSize - 1u) : 0;
     s.strings.assign(buffer.strings, length);
 }
 

@@ -29,6 +29,7 @@ int cliCheck(int argc, char **argv);
 int cliList(int argc, char **argv);
 int cliExport(int argc, char **argv);
 int cliImport(int argc, char **argv);
+int cliBatch(int argc, char **argv);
 
 namespace {
 
@@ -42,6 +43,8 @@ constexpr CliCommand Commands[] = {
      cliExport},
     {"import", "FILE [-o RETURN.T93] [--force]", "a new return from an export (- reads standard input), checked as typed",
      cliImport},
+    {"batch", "[--jobs N] < ROWS.CSV > FIGURES.CSV",
+     "TAXSIM 35 rows, each calculated as a 1993 return; the Form 1040 figures, one row each", cliBatch},
 };
 
 constexpr const char *Version = "1.0";
