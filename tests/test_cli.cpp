@@ -48,17 +48,7 @@ class Cli : public ReturnSession {
     // The single wage earner typed through the screens, left uncalculated
     // (the record of the W-2 screen saved by going to another screen).
     void typeSingleReturn() {
-        newReturn("SINGLE");
-        entries({"PAT LEE", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL 62701", "N", "", "PAT LEE", "CLERK", "",
-                 "", "1"});
-        headlessKey(K_PGDN);
-        entries({"Y"});
-        toScreen(altKey('W'), 'W');
-        entries({"A"});
-        w2("T", "ACME CORP", "25000.00", "3000.00", "1550.00", "362.50");
-        headlessKey(K_F2);
-        entries({"B"});
-        w2("T", "BETA LLC", "8000.50", "900.25", "496.03", "116.01");
+        typeSingleWageEarner("SINGLE");
         toScreen(altKey('1'), 'P');
         run();
         ASSERT_EQ(ReturnStatus[1], 'C');

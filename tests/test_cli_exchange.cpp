@@ -244,17 +244,7 @@ TEST_F(CliExchange, ReplacingOnlyWithForceRefusalsInBothFormsAndUsage) {
 class CliExchangeTyped : public ReturnSession {};
 
 TEST_F(CliExchangeTyped, AReturnTypedThroughTheScreensComesBackTheSame) {
-    newReturn("TYPED");
-    entries({"PAT LEE", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL 62701", "N", "", "PAT LEE", "CLERK", "",
-             "", "1"});
-    headlessKey(K_PGDN);
-    entries({"Y"});
-    toScreen(altKey('W'), 'W');
-    entries({"A"});
-    w2("T", "ACME CORP", "25000.00", "3000.00", "1550.00", "362.50");
-    headlessKey(K_F2);
-    entries({"B"});
-    w2("T", "BETA LLC", "8000.50", "900.25", "496.03", "116.01");
+    typeSingleWageEarner("TYPED");
     toScreen(altKey('O'), 'C');
     run();
     closeReturn();

@@ -72,6 +72,20 @@ void ReturnSession::printTo(const std::string &file) {
     headlessType(file + "\n");
 }
 
+void ReturnSession::typeSingleWageEarner(const char *name) {
+    newReturn(name);
+    entries({"PAT LEE", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL 62701", "N", "", "PAT LEE", "CLERK", "",
+             "", "1"});
+    headlessKey(K_PGDN);
+    entries({"Y"});
+    toScreen(altKey('W'), 'W');
+    entries({"A"});
+    w2("T", "ACME CORP", "25000.00", "3000.00", "1550.00", "362.50");
+    headlessKey(K_F2);
+    entries({"B"});
+    w2("T", "BETA LLC", "8000.50", "900.25", "496.03", "116.01");
+}
+
 void ReturnSession::calculate() {
     toScreen(altKey('O'), 'C');
     headlessCheck([] {

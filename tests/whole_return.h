@@ -45,6 +45,10 @@ class ReturnSession : public Session {
     // tax (box 18).
     static void w2(const char *person, const char *employer, const char *wages, const char *federal,
                    const char *ssWages, const char *ssTax, const char *medicareTax, const char *state = "");
+    // The single wage earner of the whole-return tests, typed through the
+    // screens up to the second of two W-2 forms (wages 25,000.00 and
+    // 8,000.50), not yet calculated.
+    static void typeSingleWageEarner(const char *name);
     // F4 on the current screen: its form's pages to a file.
     static void printTo(const std::string &file);
     // Other > Complete Calculation: it ends on its own screen with the
