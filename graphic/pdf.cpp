@@ -1,7 +1,8 @@
-// The PDF copy for the system's print spooler, drawn with cairo: the graphic
-// Form 1040 from the same page images and outline fonts as the printers get
-// (as vector text and rules on US letter pages), and every text printout as
-// pages of 10 characters and 6 lines to the inch. The text bytes are read as
+// The PDF copy for the system's print spooler, drawn with cairo straight
+// into the PDF surface: the graphic Form 1040 from the same page images and
+// outline fonts as the printers get (as runs of glyphs and rules on US
+// letter pages), and every text printout as pages of 10 characters and 6
+// lines to the inch, a line of text per run of glyphs. The text bytes are read as
 // a printer would: carriage return, line feed, form feed (a new page),
 // overstrikes (a character struck twice is bold, an underscore under one
 // underlines it) and the bold and underline codes of the PCL and Epson
@@ -38,21 +39,31 @@ void sendToOutput(const uint8_t *bytes, size_t count) { outputRaw(bytes, count);
 
 // ---------------------------------------------------------------- fonts
 
+// Each outline font file is opened once: one cairo face for every size,
+// so the document embeds one subset of it.
 FT_Library FreeType;
-std::map<std::string, cairo_font_face_t *> Faces;
+struct Face {
+    cairo_font_face_t *cairo = nullptr;
+    FT_Face ft = nullptr;
+};
+std::map<std::string, Face> Faces;
 
-// The cairo face of an outline font file, or null when it cannot be read.
-cairo_font_face_t *faceOf(const std::string &file) {
+const Face &faceOf(const std::string &file) {
     auto it = Faces.find(file);
     if (it != Faces.end()) return it->second;
-    cairo_font_face_t *face = nullptr;
+    Face face;
     if (FreeType || FT_Init_FreeType(&FreeType) == 0) {
         FT_Face ft;
-        if (FT_New_Face(FreeType, file.c_str(), 0, &ft) == 0) face = cairo_ft_font_face_create_for_ft_face(ft, 0);
+        if (FT_New_Face(FreeType, file.c_str(), 0, &ft) == 0) {
+            face.ft = ft;
+            face.cairo = cairo_ft_font_face_create_for_ft_face(ft, 0);
+        }
     }
-    Faces[file] = face;
-    return face;
+    return Faces[file] = face;
 }
+
+// The glyph index of a Unicode character in a face (0: none).
+unsigned long glyphIndex(const Face &face, uint32_t cp) { return face.ft ? FT_Get_Char_Index(face.ft, cp) : 0; }
 
 std::string directoryOf(const char *file) {
     std::string s(file);
@@ -60,30 +71,31 @@ std::string directoryOf(const char *file) {
     return slash == std::string::npos ? std::string() : s.substr(0, slash + 1);
 }
 
-void setFace(cairo_t *cr, const std::string &file, const char *fallbackFamily, bool bold, double size) {
-    cairo_font_face_t *face = faceOf(file);
-    if (face)
-        cairo_set_font_face(cr, face);
-    else
-        cairo_select_font_face(cr, fallbackFamily, CAIRO_FONT_SLANT_NORMAL,
-                               bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, size);
-}
+// A run of glyphs of one face and size, drawn with one call.
+struct GlyphRun {
+    const Face *face = nullptr;
+    double size = 0;
+    std::vector<cairo_glyph_t> glyphs;
 
-std::string utf8(uint32_t cp) {
-    std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
+    void draw(cairo_t *cr) {
+        if (!glyphs.empty() && face && face->cairo) {
+            cairo_set_font_face(cr, face->cairo);
+            cairo_set_font_size(cr, size);
+            cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+        }
+        glyphs.clear();
     }
-    return s;
-}
+    // Starts a new run when the face or size changes.
+    void use(cairo_t *cr, const Face *f, double s) {
+        if (f == face && s == size) return;
+        draw(cr);
+        face = f;
+        size = s;
+    }
+    void add(unsigned long index, double x, double y) {
+        if (index) glyphs.push_back(cairo_glyph_t{index, x, y});
+    }
+};
 
 // ---------------------------------------------------------------- document
 
@@ -140,26 +152,39 @@ void clearTextPage() {
     Text.content = false;
 }
 
+// Each line goes out as at most two runs of glyphs (plain and bold) placed
+// on the grid of 10 to the inch, and its underlines as one path.
 void drawTextPage() {
     cairo_t *cr = documentPage();
     std::string dir = directoryOf(FontOutlines[0].file);
+    const Face *plain = &faceOf(dir + "DejaVuSansMono.ttf");
+    const Face *bold = &faceOf(dir + "DejaVuSansMono-Bold.ttf");
+    if (!plain->cairo) plain = bold;
+    if (!bold->cairo) bold = plain;
+    GlyphRun run;
+    bool underlined = false;
     for (int l = 0; l < TextLines; l++) {
         double baseline = TextTop + LinePitch * l + 9;
+        for (int weight = 0; weight < 2; weight++) {
+            run.use(cr, weight ? bold : plain, TextFontSize);
+            for (int c = 0; c < TextColumns; c++) {
+                const TextCell &cell = Text.cells[l][c];
+                if (cell.ch != ' ' && cell.bold == (weight == 1))
+                    run.add(glyphIndex(*run.face, static_cast<uint32_t>(Cp437ToUnicode[cell.ch])), TextLeft + CellWidth * c,
+                            baseline);
+            }
+            run.draw(cr);
+        }
         for (int c = 0; c < TextColumns; c++) {
-            const TextCell &cell = Text.cells[l][c];
-            double x = TextLeft + CellWidth * c;
-            if (cell.ch != ' ') {
-                setFace(cr, dir + (cell.bold ? "DejaVuSansMono-Bold.ttf" : "DejaVuSansMono.ttf"), "DejaVu Sans Mono",
-                        cell.bold, TextFontSize);
-                cairo_move_to(cr, x, baseline);
-                cairo_show_text(cr, utf8(static_cast<uint32_t>(Cp437ToUnicode[cell.ch])).c_str());
-            }
-            if (cell.underline) {
-                cairo_rectangle(cr, x, baseline + 1.6, CellWidth, 0.7);
-                cairo_fill(cr);
-            }
+            if (!Text.cells[l][c].underline) continue;
+            int end = c;
+            while (end < TextColumns && Text.cells[l][end].underline) end++;
+            cairo_rectangle(cr, TextLeft + CellWidth * c, baseline + 1.6, CellWidth * (end - c), 0.7);
+            underlined = true;
+            c = end;
         }
     }
+    if (underlined) cairo_fill(cr);
     finishPage();
 }
 
@@ -278,58 +303,72 @@ void pdfEnd() {
 
 // ---------------------------------------------------------------- graphic pages
 
-cairo_surface_t *Recording;
-cairo_t *PageCr;
+// A graphic page is drawn straight on the document's page in page units
+// when it ends: its glyphs in runs of one font each, its rules gathered in
+// one path. A page given up leaves nothing.
+bool PageOpen;
+std::vector<GlyphRun> PageRuns;
+struct Rule {
+    int32_t x, y, w, h;
+};
+std::vector<Rule> PageRules;
 
 bool pdfRunStart() { return true; }
 
 void pdfPageStart() {
     // What the text printout had on its page goes first.
     flushTextPage();
-    cairo_rectangle_t extents = {0, 0, PageWidth, PageHeight};
-    Recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
-    PageCr = cairo_create(Recording);
-    cairo_scale(PageCr, 1 / UnitsPerPoint, 1 / UnitsPerPoint);
+    PageRuns.clear();
+    PageRules.clear();
+    PageOpen = true;
 }
 
 int pdfCharacter(int font, int code, int32_t x, int32_t y) {
     GlyphRef g;
-    if (!PageCr || !findGlyph(0, font, code, g)) return 0;
+    if (!PageOpen || !findGlyph(0, font, code, g)) return 0;
     uint32_t cp = FontOutlines[font].codePoints[code];
     if (cp) {
-        setFace(PageCr, FontOutlines[font].file, "DejaVu Sans", false,
-                FontOutlines[font].sizeMilliPoints / 1000.0 * UnitsPerPoint);
-        cairo_move_to(PageCr, x, y);
-        cairo_show_text(PageCr, utf8(cp).c_str());
+        const Face *face = &faceOf(FontOutlines[font].file);
+        double size = FontOutlines[font].sizeMilliPoints / 1000.0 * UnitsPerPoint;
+        if (PageRuns.empty() || PageRuns.back().face != face || PageRuns.back().size != size) {
+            PageRuns.emplace_back();
+            PageRuns.back().face = face;
+            PageRuns.back().size = size;
+        }
+        PageRuns.back().add(glyphIndex(*face, cp), x, y);
     }
     return g.advance;
 }
 
 void pdfRule(int32_t x, int32_t y, int32_t w, int32_t h) {
-    if (!PageCr) return;
-    // As wide and high as the rule on a 300-dpi printer: one dot more.
-    cairo_rectangle(PageCr, x - 6, y - h - 6, w + 12, h + 12);
-    cairo_fill(PageCr);
+    if (!PageOpen) return;
+    PageRules.push_back(Rule{x, y, w, h});
 }
 
-void dropPage() {
-    if (PageCr) cairo_destroy(PageCr);
-    if (Recording) cairo_surface_destroy(Recording);
-    PageCr = nullptr;
-    Recording = nullptr;
+void closePage(bool keep) {
+    if (!PageOpen) return;
+    PageOpen = false;
+    if (keep) {
+        cairo_t *cr = documentPage();
+        cairo_save(cr);
+        cairo_scale(cr, 1 / UnitsPerPoint, 1 / UnitsPerPoint);
+        cairo_new_path(cr);
+        // As wide and high as each rule on a 300-dpi printer: one dot more.
+        for (const Rule &r : PageRules) cairo_rectangle(cr, r.x - 6, r.y - r.h - 6, r.w + 12, r.h + 12);
+        cairo_fill(cr);
+        for (GlyphRun &run : PageRuns) run.draw(cr);
+        cairo_restore(cr);
+        finishPage();
+    }
+    PageRuns.clear();
+    PageRuns.shrink_to_fit();
+    PageRules.clear();
+    PageRules.shrink_to_fit();
 }
 
-void pdfPageEnd() {
-    if (!Recording) return;
-    cairo_t *cr = documentPage();
-    cairo_set_source_surface(cr, Recording, 0, 0);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    finishPage();
-    dropPage();
-}
-
-void pdfRunEnd() { dropPage(); }
+void pdfPageEnd() { closePage(true); }
+void dropPage() { closePage(false); }
+void pdfRunEnd() { closePage(false); }
 
 }  // namespace
 
