@@ -70,6 +70,7 @@ const GraphicDevice PdfDevice = {runStart, pageStart, character, rule, pageEnd, 
 
 void pdfOutputBegin() {
     if (module()) Module->begin();
+    else outputFail("CAN'T LOAD THE PDF MODULE orvata-pdf.so");
 }
 void pdfOutputText(uint8_t ch) {
     if (module()) Module->text(ch);
