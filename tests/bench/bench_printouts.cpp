@@ -16,16 +16,24 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/form.h"
 #include "graphic/device.h"
 #include "graphic/fontdata.h"
 #include "graphic/graphic.h"
 #include "graphic/pdf.h"
+#include "platform/headless.h"
 #include "print/printers.h"
+#include "recio/records.h"
+#include "recio/taxreturn.h"
+#include "shell/registry.h"
+#include "shell/shell.h"
 
 namespace {
 
@@ -81,8 +89,34 @@ double median(std::vector<double> v) {
 
 const std::string Program = ORVATA_BINARY;
 
-// The maximal return, calculated, in a scratch directory with the
-// delivered data files; its text printouts made once.
+// Every record of a form kept in several instances is copied from its
+// pinned one (blank selector) into instances of its own: A to D (Schedule
+// E's groups A to F), T and S for a person's.
+void addInstances() {
+    for (const FormDescriptor *form : Forms)
+        for (const FormRecord &rec : form->records) {
+            const char *letters = rec.selector == Selector::Multi    ? "ABCD"
+                                  : rec.selector == Selector::Groups ? "ABCDEF"
+                                  : rec.selector == Selector::Person ? "TS"
+                                                                     : "";
+            if (!*letters) continue;
+            char key[7];
+            snprintf(key, sizeof key, "%-5.5s ", rec.name);
+            if (!GetRec(&MainRecord, key)) continue;
+            for (const char *l = letters; *l; l++) {
+                key[5] = *l;
+                GetRec(&SecondRecord, key);
+                memcpy(SecondRecord.numbers, MainRecord.numbers, sizeof(int32_t) * MainRecord.numberCount);
+                memcpy(SecondRecord.strings, MainRecord.strings, MainRecord.stringSize);
+                SecondRecord.modified = 1;
+                PutRec(&SecondRecord, 1);
+            }
+        }
+}
+
+// The maximal return (the pinned file with several instances of each form
+// that has them), calculated, in a scratch directory with the delivered
+// data files; its text printouts made once.
 struct MaximalReturn {
     std::string dir, error;
     MaximalReturn() {
@@ -94,8 +128,22 @@ struct MaximalReturn {
         dir = tmpl;
         std::string copy = "cp " + std::string(ORVATA_BINARY_DIR) + "/data/* " + std::string(ORVATA_SOURCE_DIR) +
                            "/tests/data/pinned/PINNED.T93 " + dir + "/";
-        if (system(copy.c_str()) != 0) error = "cannot copy the data files and the pinned return";
-        else if (runProcess({Program, "calc", "PINNED.T93"}, dir).status != 0) error = "the calculation failed";
+        if (system(copy.c_str()) != 0) {
+            error = "cannot copy the data files and the pinned return";
+            return;
+        }
+        std::string home = std::filesystem::current_path().string();
+        headlessReset();
+        if (chdir(dir.c_str()) != 0 || openReturn("PINNED.T93") != 1) {
+            error = "cannot open the pinned return";
+        } else {
+            ReturnOpen = 1;
+            addInstances();
+            closeReturn();
+        }
+        if (chdir(home.c_str()) != 0) error = "cannot return to the working directory";
+        if (!error.empty()) return;
+        if (runProcess({Program, "calc", "PINNED.T93"}, dir).status != 0) error = "the calculation failed";
         else if (runProcess({Program, "print", "PINNED.T93", "--full", "--printer", "1", "-o", "full.txt"}, dir).status)
             error = "the text printout failed";
         else if (runProcess({Program, "print", "PINNED.T93", "--1040", "--printer", "1", "-o", "f1040.txt"}, dir).status)
