@@ -1,5 +1,5 @@
-// The complete calculation on the maximal return (the pinned return file:
-// every named slot of every record filled) and on a return holding the
+// The complete calculation on the maximal return (the pinned return file
+// with several instances of every form that has them) and on a return holding the
 // taxpayer information (return header), Form 1040 pages 1 and 2, 26 W-2
 // forms (every letter, half the taxpayer's and half the
 // spouse's, joint return), then the W-2 totals and "CALC" the calculation
@@ -24,6 +24,7 @@
 #include "platform/headless.h"
 #include "recio/records.h"
 #include "shell/shell.h"
+#include "tests/bench/maximal_return.h"
 
 namespace {
 
@@ -177,8 +178,8 @@ void BM_CompleteCalculationAgain(benchmark::State &state) {
 }
 BENCHMARK(BM_CompleteCalculationAgain)->Unit(benchmark::kMicrosecond);
 
-// The maximal return: the pinned return file, where every named slot of
-// every record holds a value, so every form and worksheet has work to do.
+// The maximal return (tests/bench/maximal_return.h): every form and
+// worksheet has work to do.
 struct MaximalReturn {
     std::string dir, home, entered;
     MaximalReturn() {
@@ -195,6 +196,10 @@ struct MaximalReturn {
         FileSyncEnabled = true;
         headerBind();
         putFileBytes("MAX.T93", entered);
+        reopen();
+        addInstances();
+        closeReturn();
+        entered = fileBytes("MAX.T93");
         reopen();
     }
     void reopen() {

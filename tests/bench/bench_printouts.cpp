@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "core/form.h"
 #include "graphic/device.h"
 #include "graphic/fontdata.h"
 #include "graphic/graphic.h"
@@ -32,7 +31,7 @@
 #include "print/printers.h"
 #include "recio/records.h"
 #include "recio/taxreturn.h"
-#include "shell/registry.h"
+#include "tests/bench/maximal_return.h"
 #include "shell/shell.h"
 
 namespace {
@@ -88,31 +87,6 @@ double median(std::vector<double> v) {
 }
 
 const std::string Program = ORVATA_BINARY;
-
-// Every record of a form kept in several instances is copied from its
-// pinned one (blank selector) into instances of its own: A to D (Schedule
-// E's groups A to F), T and S for a person's.
-void addInstances() {
-    for (const FormDescriptor *form : Forms)
-        for (const FormRecord &rec : form->records) {
-            const char *letters = rec.selector == Selector::Multi    ? "ABCD"
-                                  : rec.selector == Selector::Groups ? "ABCDEF"
-                                  : rec.selector == Selector::Person ? "TS"
-                                                                     : "";
-            if (!*letters) continue;
-            char key[7];
-            snprintf(key, sizeof key, "%-5.5s ", rec.name);
-            if (!GetRec(&MainRecord, key)) continue;
-            for (const char *l = letters; *l; l++) {
-                key[5] = *l;
-                GetRec(&SecondRecord, key);
-                memcpy(SecondRecord.numbers, MainRecord.numbers, sizeof(int32_t) * MainRecord.numberCount);
-                memcpy(SecondRecord.strings, MainRecord.strings, MainRecord.stringSize);
-                SecondRecord.modified = 1;
-                PutRec(&SecondRecord, 1);
-            }
-        }
-}
 
 // The maximal return (the pinned file with several instances of each form
 // that has them), calculated, in a scratch directory with the delivered
