@@ -524,6 +524,7 @@ TEST_F(Cli, InstalledProgramFindsItsFilesAndWorksInItsHome) {
         EXPECT_EQ(missing.status, 1) << what << ": " << missing.output;
         EXPECT_NE(missing.output.find("CAN'T LOAD THE PDF MODULE orvata-pdf.so"), std::string::npos)
             << what << ": " << missing.output;
+        EXPECT_EQ(missing.output.find("INSUFFICIENT MEMORY"), std::string::npos) << what << ": " << missing.output;
         EXPECT_FALSE(exists(here("m.pdf"))) << what;
     }
 }
