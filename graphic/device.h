@@ -31,6 +31,10 @@ extern const GraphicDevice LaserJetDevice, DeskJetDevice, EpsonDevice, PdfDevice
 // (BeginGraphicPage uses it with the stored images; tests with their own).
 void beginGraphicImage(const uint8_t *bytes, uint32_t size);
 
+// Set by benchmarks: each glyph and rule the page player hands the device.
+extern void (*GlyphPlayed)(int font, int code, int32_t x, int32_t y);
+extern void (*RulePlayed)(int32_t x, int32_t y, int32_t w, int32_t h);
+
 // The parameters of the running graphic run's class.
 extern const ClassParams *Params;
 

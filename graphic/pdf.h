@@ -15,5 +15,8 @@ void pdfOutputEnd();
 // Pages made since the output began.
 int pdfPagesMade();
 
+// Whether the PDF drawing module could be loaded (it is, at the first call).
+bool pdfAvailable();
+
 // Binds the print output's PDF hooks.
 void pdfBind();

@@ -57,6 +57,8 @@ static_assert(modesMatchClasses(),
 }  // namespace
 
 const ClassParams *Params = &GraphicModes[0].params;
+void (*GlyphPlayed)(int font, int code, int32_t x, int32_t y);
+void (*RulePlayed)(int32_t x, int32_t y, int32_t w, int32_t h);
 
 namespace {
 
@@ -100,7 +102,10 @@ void overlayLine() {
             Page.textSuppressed = true;
             break;
         }
-        if (ch > 32 && ch < 127) Device->character(DataFont, ch, FirstColumn + ColumnPitch * c, Page.y);
+        if (ch > 32 && ch < 127) {
+            if (GlyphPlayed) GlyphPlayed(DataFont, ch, FirstColumn + ColumnPitch * c, Page.y);
+            Device->character(DataFont, ch, FirstColumn + ColumnPitch * c, Page.y);
+        }
     }
 }
 
@@ -222,6 +227,7 @@ void DrawTextLine(const uint16_t *cells, int count) {
         }
         Page.at += length;
         if (cmd < 0x80) {
+            if (GlyphPlayed) GlyphPlayed(Page.font, cmd, Page.x, Page.y);
             Page.x += Device->character(Page.font, cmd, Page.x, Page.y);
         } else if (cmd < 0x90) {
             Page.x -= n;
@@ -238,6 +244,7 @@ void DrawTextLine(const uint16_t *cells, int count) {
         } else if (cmd <= 0xFA) {
             Page.font = cmd - 0xE0;
         } else if (cmd == 0xFB) {
+            if (RulePlayed) RulePlayed(Page.x, Page.y, word(p + 3), word(p + 1));
             Device->rule(Page.x, Page.y, word(p + 3), word(p + 1));
         } else if (cmd == 0xFC) {
             Page.x = static_cast<int16_t>(word(p + 1));

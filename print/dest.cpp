@@ -618,6 +618,8 @@ void OutputChar(uint8_t ch) {
     putByte(ch);
 }
 
+void outputFail(const char *message) { fail(message); }
+
 void outputRaw(const uint8_t *bytes, size_t count) {
     if (Out.kind == CH_NONE) return;
     for (size_t i = 0; i < count; i++) {

@@ -77,6 +77,8 @@ struct PdfOutputHooks {
 };
 extern PdfOutputHooks PdfOutput;
 bool pdfOutputActive();
+// Marks the open output failed: CloseOutput reports the message.
+void outputFail(const char *message);
 // Bytes straight to the channel, past the PDF hooks.
 void outputRaw(const uint8_t *bytes, size_t count);
 

@@ -388,7 +388,8 @@ void jobLoop() {
         bool g = GraphicRun && (PrintEntries[job.entry].flags & PE_1040);
         if (g && !RunOpen) {
             if (!Graphic.openRun || !Graphic.openRun(Options.PrinterClass)) {
-                errorBox("INSUFFICIENT MEMORY FOR GRAPHIC PRINTOUT", 1);
+                // An output that failed already (no PDF module) says why when it closes.
+                if (!outputFailed()) errorBox("INSUFFICIENT MEMORY FOR GRAPHIC PRINTOUT", 1);
                 AnyPrinted = true;
                 return;
             }

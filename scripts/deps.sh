@@ -6,7 +6,7 @@ need=(cmake ninja-build g++ pkg-config libncurses-dev libfreetype-dev fonts-deja
 case "${1:-run}" in
   test) need+=(libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-term poppler-utils zlib1g-dev) ;;
   fuzz) need+=(clang libclang-rt-dev) ;;
-  bench) need+=(libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-term vim) ;;
+  bench) need+=(libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-term vim enscript ghostscript) ;;
 esac
 missing=()
 for p in "${need[@]}"; do

@@ -1,11 +1,13 @@
 # Installation and the Debian package. `cmake --install` puts the program in
-# bin/, its delivered files (the manual, TOPTN.DAT, TPREP.DAT) in
+# bin/, its PDF module orvata-pdf.so in lib/orvata, its delivered files (the manual, TOPTN.DAT, TPREP.DAT) in
 # share/orvata, where the installed program finds them, and the man page
 # orvata(1) in share/man/man1. ./package.sh builds the Debian package with
 # CPack.
 include(GNUInstallDirs)
 
 install(TARGETS orvata RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The PDF drawing, loaded by the program at its first PDF printout.
+install(TARGETS orvata_pdf LIBRARY DESTINATION lib/orvata)
 install(FILES ${CMAKE_BINARY_DIR}/data/ORVA93.MAN ${CMAKE_BINARY_DIR}/data/TOPTN.DAT ${CMAKE_BINARY_DIR}/data/TPREP.DAT
         DESTINATION ${CMAKE_INSTALL_DATADIR}/orvata
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)

@@ -24,6 +24,15 @@ class ScreenModel {
         return s;
     }
 
+    int cursorRow() const { return row; }
+    int cursorColumn() const { return col; }
+    // Row r (0-24) as text.
+    std::string line(int r) const {
+        std::string s;
+        for (const std::string &c : cells[static_cast<size_t>(r)]) s += c;
+        return s;
+    }
+
   private:
     std::vector<std::vector<std::string>> cells;
     int row = 0, col = 0;

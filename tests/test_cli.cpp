@@ -471,8 +471,8 @@ TEST_F(Cli, InstalledProgramFindsItsFilesAndWorksInItsHome) {
     RunResult install = runCommand("cmake --install '" + std::string(ORVATA_BINARY_DIR) + "' --prefix '" + prefix +
                                    "' 2>&1");
     ASSERT_EQ(install.status, 0) << install.output;
-    for (const char *f : {"bin/orvata", "share/orvata/ORVA93.MAN", "share/orvata/TOPTN.DAT", "share/orvata/TPREP.DAT",
-                          "share/man/man1/orvata.1.gz"})
+    for (const char *f : {"bin/orvata", "lib/orvata/orvata-pdf.so", "share/orvata/ORVA93.MAN", "share/orvata/TOPTN.DAT",
+                          "share/orvata/TPREP.DAT", "share/man/man1/orvata.1.gz"})
         EXPECT_TRUE(exists(prefix + "/" + f)) << f;
 
     // The screen program makes its home and copies the delivered files in
@@ -503,6 +503,20 @@ TEST_F(Cli, InstalledProgramFindsItsFilesAndWorksInItsHome) {
     EXPECT_EQ(readBytes(here("p.pdf")).rfind("%PDF-", 0), 0u);
     EXPECT_EQ(readBytes(home + "/TOPTN.DAT"), readBytes(prefix + "/share/orvata/TOPTN.DAT"));
     EXPECT_FALSE(exists(here("ORVA93.MAN")));  // the commands work where they are started
+
+    // Without its PDF module the program says so and makes no document:
+    // neither a text printout nor the graphic Form 1040 is taken for done.
+    ASSERT_EQ(rename((prefix + "/lib/orvata/orvata-pdf.so").c_str(), (prefix + "/lib/orvata/away.so").c_str()), 0);
+    for (const char *what : {"--proof", "--graphic"}) {
+        remove(here("m.pdf").c_str());
+        RunResult missing = runCommand("cd '" + work + "' && env -u TERM ORVATA_HOME='" + home + "' '" + program +
+                                       "' print PINNED " + what + " -o m.pdf < /dev/null 2>&1");
+        EXPECT_EQ(missing.status, 1) << what << ": " << missing.output;
+        EXPECT_NE(missing.output.find("CAN'T LOAD THE PDF MODULE orvata-pdf.so"), std::string::npos)
+            << what << ": " << missing.output;
+        EXPECT_EQ(missing.output.find("INSUFFICIENT MEMORY"), std::string::npos) << what << ": " << missing.output;
+        EXPECT_FALSE(exists(here("m.pdf"))) << what;
+    }
 }
 
 }  // namespace

@@ -184,12 +184,22 @@ TEST_F(TmuxPrint, GraphicForm1040ToALaserJetFileAndAsPdfToThePrintCommand) {
     ASSERT_TRUE(waitFor("PRINTRET")) << screen();
     keys("Enter");
     ASSERT_TRUE(waitFor("Filing Status")) << screen();
+    // The PDF drawing and its libraries are loaded at the first PDF printout,
+    // not at start.
+    int pid = programPid();
+    ASSERT_GT(pid, 0);
+    std::string maps = readBytes("/proc/" + std::to_string(pid) + "/maps");
+    for (const char *library : {"orvata-pdf.so", "libcairo", "libfreetype", "libfontconfig", "libpng", "libX11"})
+        EXPECT_EQ(maps.find(library), std::string::npos) << library << " is loaded at start";
     keys("M-p");
     keys("g");
     ASSERT_TRUE(waitFor("Printer type selected: PDF (system print spooler)")) << screen();
     keys("p");
     ASSERT_TRUE(waitForFile("spooler.pdf", "%%EOF", 20)) << screen();
     ASSERT_TRUE(waitFor("Filing Status")) << screen();
+    maps = readBytes("/proc/" + std::to_string(pid) + "/maps");
+    for (const char *library : {"orvata-pdf.so", "libcairo"})
+        EXPECT_NE(maps.find(library), std::string::npos) << library << " is not loaded after the PDF printout";
     if (system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils is not installed";
     std::string text = shellOut("pdftotext -layout " + dir + "/spooler.pdf - 2>/dev/null");
     EXPECT_NE(text.find("U.S. Individual Income Tax Return"), std::string::npos) << text.substr(0, 400);

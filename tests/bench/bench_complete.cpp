@@ -1,6 +1,7 @@
-// The complete calculation on a return holding one instance of every form
-// that exists: the taxpayer information (return header), Form 1040 pages 1
-// and 2, 26 W-2 forms (every letter, half the taxpayer's and half the
+// The complete calculation on the maximal return (the pinned return file
+// with several instances of every form that has them) and on a return holding the
+// taxpayer information (return header), Form 1040 pages 1 and 2, 26 W-2
+// forms (every letter, half the taxpayer's and half the
 // spouse's, joint return), then the W-2 totals and "CALC" the calculation
 // writes; in a scratch directory with durable writes on. Counters per
 // calculation: "syncs" (fsync of a file or directory) and "bytes_written".
@@ -23,6 +24,7 @@
 #include "platform/headless.h"
 #include "recio/records.h"
 #include "shell/shell.h"
+#include "tests/bench/maximal_return.h"
 
 namespace {
 
@@ -175,5 +177,77 @@ void BM_CompleteCalculationAgain(benchmark::State &state) {
     if (ReturnTotals[totals::agi] == 0) state.SkipWithError("no adjusted gross income");
 }
 BENCHMARK(BM_CompleteCalculationAgain)->Unit(benchmark::kMicrosecond);
+
+// The maximal return (tests/bench/maximal_return.h): every form and
+// worksheet has work to do.
+struct MaximalReturn {
+    std::string dir, home, entered;
+    MaximalReturn() {
+        headlessReset();
+        const char *tmp = getenv("TMPDIR");
+        std::string t = std::string(tmp && *tmp ? tmp : "/tmp") + "/orvata-bench-XXXXXX";
+        std::vector<char> buf(t.begin(), t.end());
+        buf.push_back(0);
+        if (!mkdtemp(buf.data())) abort();
+        dir = buf.data();
+        home = std::filesystem::current_path().string();
+        entered = fileBytes(ORVATA_SOURCE_DIR "/tests/data/pinned/PINNED.T93");
+        if (chdir(dir.c_str()) != 0) abort();
+        FileSyncEnabled = true;
+        headerBind();
+        putFileBytes("MAX.T93", entered);
+        reopen();
+        addInstances();
+        closeReturn();
+        entered = fileBytes("MAX.T93");
+        reopen();
+    }
+    void reopen() {
+        closeReturn();
+        if (openReturn("MAX.T93") != 1) abort();
+        ReturnOpen = 1;
+        readHeader();
+    }
+    ~MaximalReturn() {
+        closeReturn();
+        if (chdir(home.c_str()) != 0) abort();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+// The first calculation of the maximal return, and the calculation again
+// after a change that alters no figure.
+void BM_FirstCompleteCalculation_MaximalReturn(benchmark::State &state) {
+    MaximalReturn r;
+    Counted c;
+    for (auto _ : state) {
+        state.PauseTiming();
+        closeReturn();
+        putFileBytes("MAX.T93", r.entered);
+        r.reopen();
+        long s0 = FileSyncCount, b0 = FileBytesWritten;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(completeCalculation());
+        c.add(s0, b0);
+    }
+    c.report(state);
+    if (ReturnTotals[totals::agi] == 0) state.SkipWithError("no adjusted gross income");
+}
+BENCHMARK(BM_FirstCompleteCalculation_MaximalReturn)->Unit(benchmark::kMicrosecond);
+
+void BM_CompleteCalculationAgain_MaximalReturn(benchmark::State &state) {
+    MaximalReturn r;
+    completeCalculation();
+    Counted c;
+    for (auto _ : state) {
+        ReturnStatus[1] = 'C';
+        long s0 = FileSyncCount, b0 = FileBytesWritten;
+        benchmark::DoNotOptimize(completeCalculation());
+        c.add(s0, b0);
+    }
+    c.report(state);
+    if (ReturnTotals[totals::agi] == 0) state.SkipWithError("no adjusted gross income");
+}
+BENCHMARK(BM_CompleteCalculationAgain_MaximalReturn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The program on a terminal of the benchmark's own beside vim on the same
-// terminal: start-up to the first screen and exit (vim -u NONE -c q), and the
+// terminal: start-up to the first full screen (beside vim and a minimal
+// terminal program), and the
 // CPU time and bytes written per keystroke for a burst of field edits (vim
 // given the same keys in insert mode). Results are printed as ratios to vim;
 // without vim the program's own figures are given and the label says so.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -30,47 +33,74 @@ struct DataDir {
 
 const std::string Vim = findProgram("vim");
 
-// Start to the first screen and exit through File > Exit (Alt-F, x); vim
-// is started to quit at once. Wall and CPU time of each, per start.
-void BM_StartToFirstScreenAndExit(benchmark::State &state) {
+// Start to the first full screen on a terminal that answers what it is
+// asked, beside vim -u NONE -N (to its intro screen) and floor/floor_term (a
+// program that only loads the terminfo entry and draws one screen), started
+// in turn; medians of the wall times from the start, and of the ratios run
+// by run.
+struct FirstScreen {
+    std::vector<std::string> argv;
+    bool (*full)(const ScreenModel &);
+    std::vector<double> times;
+};
+
+bool programScreen(const ScreenModel &s) { return s.text().find("F10=MENU") != std::string::npos; }
+bool vimScreen(const ScreenModel &s) {
+    return s.text().find("Vi IMproved") != std::string::npos && s.line(23).rfind("~", 0) == 0;
+}
+bool floorScreen(const ScreenModel &s) { return s.line(24).rfind("READY", 0) == 0; }
+
+double timeToFirstScreen(const FirstScreen &f, const std::string &dir) {
+    auto t0 = BenchClock::now();
+    PtyProgram p;
+    p.answerQueries = true;
+    if (!p.start(f.argv, dir)) return -1;
+    while (secondsSince(t0) < 10) {
+        if (f.full(p.screen)) return secondsSince(t0);
+        p.pump(20);
+    }
+    return -1;
+}
+
+double medianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void BM_StartToFirstFullScreen(benchmark::State &state) {
     DataDir dir;
     if (dir.path.empty()) return state.SkipWithError("no scratch directory with the data files");
-    double wall = 0, cpu = 0, vimWall = 0, vimCpu = 0;
-    int runs = 0;
+    FirstScreen mine{{ORVATA_BINARY}, programScreen, {}};
+    FirstScreen vim{{Vim, "-u", "NONE", "-N"}, vimScreen, {}};
+    FirstScreen floor{{ORVATA_FLOOR_TERM}, floorScreen, {}};
+    std::vector<double> toVim, toFloor;
     for (auto _ : state) {
-        auto t0 = BenchClock::now();
-        PtyProgram p;
-        if (!p.start({ORVATA_BINARY}, dir.path)) return state.SkipWithError("cannot start the program");
-        if (!p.waitForText("F10=MENU")) return state.SkipWithError("the first screen did not come");
-        p.send("\x1b" "fx");
-        if (!p.waitExit()) return state.SkipWithError("the program did not end");
-        double w = secondsSince(t0);
-        state.SetIterationTime(w);
-        wall += w;
-        cpu += PtyProgram::cpuSeconds(p.usage);
+        double m = timeToFirstScreen(mine, dir.path);
+        if (m < 0) return state.SkipWithError("the program's first screen did not come");
+        state.SetIterationTime(m);
+        mine.times.push_back(m);
+        double f = timeToFirstScreen(floor, dir.path);
+        if (f < 0) return state.SkipWithError("the floor program's screen did not come");
+        floor.times.push_back(f);
+        toFloor.push_back(m / f);
         if (!Vim.empty()) {
-            auto v0 = BenchClock::now();
-            PtyProgram v;
-            if (!v.start({Vim, "-u", "NONE", "-c", "q"}, dir.path) || !v.waitExit())
-                return state.SkipWithError("vim did not start and end");
-            vimWall += secondsSince(v0);
-            vimCpu += PtyProgram::cpuSeconds(v.usage);
+            double v = timeToFirstScreen(vim, dir.path);
+            if (v < 0) return state.SkipWithError("vim's first screen did not come");
+            vim.times.push_back(v);
+            toVim.push_back(m / v);
         }
-        runs++;
     }
-    if (runs == 0) return;
-    state.counters["ms"] = wall * 1000 / runs;
-    state.counters["cpu_ms"] = cpu * 1000 / runs;
+    state.counters["ms"] = medianOf(mine.times) * 1000;
+    state.counters["floor_ms"] = medianOf(floor.times) * 1000;
+    state.counters["ratio_to_floor"] = medianOf(toFloor);
     if (Vim.empty()) {
         state.SetLabel("vim is not installed: no ratios to vim");
         return;
     }
-    state.counters["vim_ms"] = vimWall * 1000 / runs;
-    state.counters["vim_cpu_ms"] = vimCpu * 1000 / runs;
-    state.counters["ratio_to_vim"] = wall / vimWall;
-    state.counters["cpu_ratio_to_vim"] = cpu / vimCpu;
+    state.counters["vim_ms"] = medianOf(vim.times) * 1000;
+    state.counters["ratio_to_vim"] = medianOf(toVim);
 }
-BENCHMARK(BM_StartToFirstScreenAndExit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_StartToFirstFullScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // One round of field edits: the taxpayer screen's twelve entries typed and
 // entered, then Ctrl-Home back to the first field; each key is sent after

@@ -77,9 +77,57 @@ class PtyProgram {
         ssize_t n = read(master, buf, sizeof buf);
         if (n <= 0) return false;
         bytesRead += n;
-        screen.feed(std::string(buf, static_cast<size_t>(n)));
+        std::string chunk(buf, static_cast<size_t>(n));
+        if (answerQueries) answer(chunk);
+        screen.feed(chunk);
         return true;
     }
+
+    // Answers what a terminal is asked, as xterm does: the cursor position
+    // (CSI 6n), the device attributes (CSI c, CSI > c), a mode's state
+    // (CSI ? n $ p) and the colours (OSC 10/11/4 with "?").
+    bool answerQueries = false;
+    void answer(const std::string &chunk) {
+        std::string s = pendingQuery + chunk;
+        pendingQuery.clear();
+        for (size_t i = 0; i < s.size(); i++) {
+            if (s[i] != 0x1B) continue;
+            if (i + 1 >= s.size()) {
+                pendingQuery = s.substr(i);
+                break;
+            }
+            if (s[i + 1] == '[') {
+                size_t j = i + 2;
+                while (j < s.size() && (s[j] < 0x40 || s[j] > 0x7E)) j++;
+                if (j >= s.size()) {
+                    pendingQuery = s.substr(i);
+                    break;
+                }
+                std::string params = s.substr(i + 2, j - i - 2);
+                char final = s[j];
+                if (final == 'n' && params == "6") send("\x1b[" + std::to_string(screen.cursorRow() + 1) + ";" +
+                                                       std::to_string(screen.cursorColumn() + 1) + "R");
+                else if (final == 'n' && params == "5") send("\x1b[0n");
+                else if (final == 'c' && (params.empty() || params == "0")) send("\x1b[?64;1;2;6;9;15;18;21;22c");
+                else if (final == 'c' && params[0] == '>') send("\x1b[>41;379;0c");
+                else if (final == 'p' && !params.empty() && params.back() == '$')
+                    send("\x1b[" + params.substr(0, params.size() - 1) + ";2$y");
+                i = j;
+            } else if (s[i + 1] == ']') {
+                size_t j = s.find_first_of("\x07\x1b", i + 2);
+                if (j == std::string::npos) {
+                    pendingQuery = s.substr(i);
+                    break;
+                }
+                std::string body = s.substr(i + 2, j - i - 2);
+                size_t q = body.find(";?");
+                if (q != std::string::npos && q + 2 == body.size())
+                    send("\x1b]" + body.substr(0, q) + ";rgb:0000/0000/0000\x1b\\");
+                i = j;
+            }
+        }
+    }
+    std::string pendingQuery;
 
     bool waitForText(const std::string &text, int ms = 10000) {
         auto start = BenchClock::now();

@@ -1,0 +1,384 @@
+// The PDF copy for the system's print spooler, drawn with cairo straight
+// into the PDF surface: the graphic Form 1040 from the same page images and
+// outline fonts as the printers get (as runs of glyphs and rules on US
+// letter pages), and every text printout as pages of 10 characters and 6
+// lines to the inch, a line of text per run of glyphs. The text bytes are read as
+// a printer would: carriage return, line feed, form feed (a new page),
+// overstrikes (a character struck twice is bold, an underscore under one
+// underlines it) and the bold and underline codes of the PCL and Epson
+// printer types. The document goes out when the print output closes. Built
+// as the module orvata-pdf.so: it uses nothing of the program but the
+// PdfHost it is handed.
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "graphic/pdfmodule.h"
+
+namespace {
+
+constexpr double PageWidth = 612, PageHeight = 792;  // US letter in points
+constexpr double UnitsPerPoint = 50;                 // 3600 page units to the inch
+constexpr double TextLeft = 18, TextTop = 18;        // quarter-inch margins of text pages
+constexpr double CellWidth = 7.2, LinePitch = 12;    // 10 characters and 6 lines to the inch
+constexpr double TextFontSize = 11;
+// The underline of a text page: close under the baseline and thin, so that
+// it stays clear of the tallest characters of the line below.
+constexpr double UnderlineBelow = 0.9, UnderlineHeight = 0.6;
+constexpr int TextColumns = 82;
+constexpr int TextLines = 63;  // a longer page runs on to the next sheet
+
+const PdfHost *Host;
+
+// ---------------------------------------------------------------- fonts
+
+// Each outline font file is opened once: one cairo face for every size,
+// so the document embeds one subset of it.
+FT_Library FreeType;
+struct Face {
+    cairo_font_face_t *cairo = nullptr;
+    FT_Face ft = nullptr;
+};
+std::map<std::string, Face> Faces;
+
+const Face &faceOf(const std::string &file) {
+    auto it = Faces.find(file);
+    if (it != Faces.end()) return it->second;
+    Face face;
+    if (FreeType || FT_Init_FreeType(&FreeType) == 0) {
+        FT_Face ft;
+        if (FT_New_Face(FreeType, file.c_str(), 0, &ft) == 0) {
+            face.ft = ft;
+            face.cairo = cairo_ft_font_face_create_for_ft_face(ft, 0);
+        }
+    }
+    return Faces[file] = face;
+}
+
+// The glyph index of a Unicode character in a face (0: none).
+unsigned long glyphIndex(const Face &face, uint32_t cp) { return face.ft ? FT_Get_Char_Index(face.ft, cp) : 0; }
+
+std::string directoryOf(const char *file) {
+    std::string s(file);
+    size_t slash = s.rfind('/');
+    return slash == std::string::npos ? std::string() : s.substr(0, slash + 1);
+}
+
+// A run of glyphs of one face and size, drawn with one call.
+struct GlyphRun {
+    const Face *face = nullptr;
+    double size = 0;
+    std::vector<cairo_glyph_t> glyphs;
+
+    void draw(cairo_t *cr) {
+        if (!glyphs.empty() && face && face->cairo) {
+            cairo_set_font_face(cr, face->cairo);
+            cairo_set_font_size(cr, size);
+            cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+        }
+        glyphs.clear();
+    }
+    // Starts a new run when the face or size changes.
+    void use(cairo_t *cr, const Face *f, double s) {
+        if (f == face && s == size) return;
+        draw(cr);
+        face = f;
+        size = s;
+    }
+    void add(unsigned long index, double x, double y) {
+        if (index) glyphs.push_back(cairo_glyph_t{index, x, y});
+    }
+};
+
+// ---------------------------------------------------------------- document
+
+cairo_status_t writeBytes(void *, const unsigned char *data, unsigned int length) {
+    Host->write(data, length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+struct Document {
+    cairo_surface_t *surface = nullptr;
+    cairo_t *cr = nullptr;
+    int pages = 0;
+};
+Document Doc;
+
+cairo_t *documentPage() {
+    if (!Doc.surface) {
+        Doc.surface = cairo_pdf_surface_create_for_stream(writeBytes, nullptr, PageWidth, PageHeight);
+        cairo_pdf_surface_set_metadata(Doc.surface, CAIRO_PDF_METADATA_CREATOR, "Orvata/1040");
+        Doc.cr = cairo_create(Doc.surface);
+    }
+    return Doc.cr;
+}
+
+void finishPage() {
+    cairo_show_page(Doc.cr);
+    Doc.pages++;
+}
+
+// ---------------------------------------------------------------- text pages
+
+struct TextCell {
+    uint8_t ch;
+    bool bold, underline;
+};
+
+struct TextPage {
+    TextCell cells[TextLines][TextColumns];
+    int line, col;
+    bool content;
+    bool bold, underline;  // switched by the printer codes
+    // An escape sequence being read: its bytes so far.
+    uint8_t esc[16];
+    int escLength;
+    bool inEscape;
+};
+TextPage Text;
+
+void clearTextPage() {
+    memset(Text.cells, 0, sizeof Text.cells);
+    for (auto &row : Text.cells)
+        for (TextCell &c : row) c.ch = ' ';
+    Text.line = Text.col = 0;
+    Text.content = false;
+}
+
+// Each line goes out as at most two runs of glyphs (plain and bold) placed
+// on the grid of 10 to the inch, and its underlines as one path.
+void drawTextPage() {
+    cairo_t *cr = documentPage();
+    std::string dir = directoryOf(Host->outlines[0].file);
+    const Face *plain = &faceOf(dir + "DejaVuSansMono.ttf");
+    const Face *bold = &faceOf(dir + "DejaVuSansMono-Bold.ttf");
+    if (!plain->cairo) plain = bold;
+    if (!bold->cairo) bold = plain;
+    GlyphRun run;
+    bool underlined = false;
+    for (int l = 0; l < TextLines; l++) {
+        double baseline = TextTop + LinePitch * l + 9;
+        for (int weight = 0; weight < 2; weight++) {
+            run.use(cr, weight ? bold : plain, TextFontSize);
+            for (int c = 0; c < TextColumns; c++) {
+                const TextCell &cell = Text.cells[l][c];
+                if (cell.ch != ' ' && cell.bold == (weight == 1))
+                    run.add(glyphIndex(*run.face, static_cast<uint32_t>(Host->cp437[cell.ch])), TextLeft + CellWidth * c,
+                            baseline);
+            }
+            run.draw(cr);
+        }
+        for (int c = 0; c < TextColumns; c++) {
+            if (!Text.cells[l][c].underline) continue;
+            int end = c;
+            while (end < TextColumns && Text.cells[l][end].underline) end++;
+            cairo_rectangle(cr, TextLeft + CellWidth * c, baseline + UnderlineBelow, CellWidth * (end - c),
+                            UnderlineHeight);
+            underlined = true;
+            c = end;
+        }
+    }
+    if (underlined) cairo_fill(cr);
+    finishPage();
+}
+
+void flushTextPage() {
+    if (Text.content) drawTextPage();
+    clearTextPage();
+}
+
+void strike(uint8_t ch) {
+    if (Text.line >= TextLines) {
+        flushTextPage();
+        Text.line = 0;
+    }
+    if (Text.col < 0) Text.col = 0;
+    if (Text.col < TextColumns) {
+        TextCell &cell = Text.cells[Text.line][Text.col];
+        if (ch == '_') {
+            cell.underline = true;
+        } else if (ch != ' ') {
+            if (cell.ch == ch) cell.bold = true;  // struck again
+            cell.ch = ch;
+            if (Text.bold) cell.bold = true;
+        }
+        if (Text.underline) cell.underline = true;
+        if (ch != ' ' || cell.underline) Text.content = true;
+    }
+    Text.col++;
+}
+
+// A finished escape sequence: the bold and underline codes change the state,
+// any other is left out.
+void escapeDone() {
+    std::string s(reinterpret_cast<const char *>(Text.esc), static_cast<size_t>(Text.escLength));
+    if (s == "&dD" || (s.size() >= 3 && s.compare(0, 2, "&d") == 0 && s.back() == 'D')) Text.underline = true;
+    else if (s == "&d@") Text.underline = false;
+    else if (s.size() >= 3 && s.compare(0, 2, "(s") == 0 && s.back() == 'B') Text.bold = s != "(s0B" && s[2] != '-';
+    else if (s == "-1" || s == std::string("-\x01")) Text.underline = true;
+    else if (s == "-0" || s == std::string("-\x00", 2)) Text.underline = false;
+    else if (s == "E" || s == "G") Text.bold = true;
+    else if (s == "F" || s == "H") Text.bold = false;
+    Text.inEscape = false;
+    Text.escLength = 0;
+}
+
+// Reads escape sequences: two-byte ones, the Epson underline code with its
+// argument, and PCL's parameterised ones (a group of values, each ended by a
+// letter, the last by a capital).
+void escapeByte(uint8_t ch) {
+    if (Text.escLength < static_cast<int>(sizeof Text.esc)) Text.esc[Text.escLength++] = ch;
+    int n = Text.escLength;
+    uint8_t first = Text.esc[0];
+    if (n == 1) {
+        if (first == '-') return;                  // Epson underline: one more byte
+        if (first >= 33 && first <= 47) return;    // PCL parameterised
+        escapeDone();
+        return;
+    }
+    if (first == '-') {
+        escapeDone();
+        return;
+    }
+    if (n == 2) return;  // the group character
+    if (ch >= '@' && ch <= '^') {
+        escapeDone();
+        return;
+    }
+    if (n >= static_cast<int>(sizeof Text.esc)) escapeDone();  // too long: given up
+}
+
+void textByte(uint8_t ch) {
+    if (Text.inEscape) {
+        escapeByte(ch);
+        return;
+    }
+    switch (ch) {
+    case 27:
+        Text.inEscape = true;
+        Text.escLength = 0;
+        return;
+    case '\r':
+        Text.col = 0;
+        return;
+    case '\n':
+        Text.line++;
+        return;
+    case '\f':
+        flushTextPage();
+        return;
+    case '\b':
+        if (Text.col > 0) Text.col--;
+        return;
+    case '\t':
+        Text.col = (Text.col / 8 + 1) * 8;
+        return;
+    default:
+        if (ch < 32 || ch == 127) return;
+        strike(ch);
+    }
+}
+
+void pdfBegin() {
+    clearTextPage();
+    Text.bold = Text.underline = Text.inEscape = false;
+    Text.escLength = 0;
+    Doc = Document();
+}
+
+void pdfEnd() {
+    flushTextPage();
+    if (!Doc.surface) return;  // nothing was printed: no document
+    cairo_destroy(Doc.cr);
+    cairo_surface_finish(Doc.surface);
+    cairo_surface_destroy(Doc.surface);
+    Doc = Document();
+}
+
+// ---------------------------------------------------------------- graphic pages
+
+// A graphic page is drawn straight on the document's page in page units
+// when it ends: its glyphs in runs of one font each, its rules gathered in
+// one path. A page given up leaves nothing.
+bool PageOpen;
+std::vector<GlyphRun> PageRuns;
+struct Rule {
+    int32_t x, y, w, h;
+};
+std::vector<Rule> PageRules;
+
+bool pdfRunStart() { return true; }
+
+void pdfPageStart() {
+    // What the text printout had on its page goes first.
+    flushTextPage();
+    PageRuns.clear();
+    PageRules.clear();
+    PageOpen = true;
+}
+
+int pdfCharacter(int font, int code, int32_t x, int32_t y) {
+    GlyphRef g;
+    if (!PageOpen || !Host->findGlyph(0, font, code, g)) return 0;
+    uint32_t cp = Host->outlines[font].codePoints[code];
+    if (cp) {
+        const Face *face = &faceOf(Host->outlines[font].file);
+        double size = Host->outlines[font].sizeMilliPoints / 1000.0 * UnitsPerPoint;
+        if (PageRuns.empty() || PageRuns.back().face != face || PageRuns.back().size != size) {
+            PageRuns.emplace_back();
+            PageRuns.back().face = face;
+            PageRuns.back().size = size;
+        }
+        PageRuns.back().add(glyphIndex(*face, cp), x, y);
+    }
+    return g.advance;
+}
+
+void pdfRule(int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (!PageOpen) return;
+    PageRules.push_back(Rule{x, y, w, h});
+}
+
+void closePage(bool keep) {
+    if (!PageOpen) return;
+    PageOpen = false;
+    if (keep) {
+        cairo_t *cr = documentPage();
+        cairo_save(cr);
+        cairo_scale(cr, 1 / UnitsPerPoint, 1 / UnitsPerPoint);
+        cairo_new_path(cr);
+        // As wide and high as each rule on a 300-dpi printer: one dot more.
+        for (const Rule &r : PageRules) cairo_rectangle(cr, r.x - 6, r.y - r.h - 6, r.w + 12, r.h + 12);
+        cairo_fill(cr);
+        for (GlyphRun &run : PageRuns) run.draw(cr);
+        cairo_restore(cr);
+        finishPage();
+    }
+    PageRuns.clear();
+    PageRuns.shrink_to_fit();
+    PageRules.clear();
+    PageRules.shrink_to_fit();
+}
+
+void pdfPageEnd() { closePage(true); }
+void dropPage() { closePage(false); }
+void pdfRunEnd() { closePage(false); }
+
+int pagesMade() { return Doc.pages; }
+
+const PdfModule Module = {pdfBegin, textByte, pdfEnd, pagesMade,
+                          {pdfRunStart, pdfPageStart, pdfCharacter, pdfRule, pdfPageEnd, dropPage, pdfRunEnd}};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const PdfModule *orvataPdfModule(const PdfHost *host) {
+    Host = host;
+    return &Module;
+}
