@@ -45,7 +45,15 @@ out = ['# %s as drawn in the PDF copy: the figures of layout %s stand on the' % 
        'page: %s' % name]
 first_body = title.get('first', 2)
 shift = max(0, 2 - first_body)  # the title block takes grid lines 0 and 1
-if shift:
+places = title.get('places')  # [[K1, K2, G], ...]: said outright
+grid = {}
+if places:
+    for k1, k2, g in places:
+        for kk in range(k1, k2 + 1):
+            grid[kk] = g + kk - k1
+    out += ['text-lines: %d' % (max(grid.values()) + 1)]
+    out += ['place %d %d %d' % tuple(pl) for pl in places] + ['']
+elif shift:
     out += ['text-lines: %d' % (len(lines) + shift),
             '# the name line is the layout\'s line %d: every line lands %d grid line(s) lower' % (first_body, shift),
             'place 0 %d %d' % (len(lines) - 1, shift), '']
@@ -56,17 +64,20 @@ t = title
 out += ['# ---------------------------------------------------------------- title',
         'font 4', 'text 0.30 0.43 "%s"' % t['form'], 'font 3', 'text 0.30 0.50 "%s"' % t['sub'],
         'text 0.30 0.57 "Department of the Treasury"', 'text 0.30 0.64 "Internal Revenue Service"',
-        'vline 1.80 0.37 0.69', 'font 5', 'ctext 4.15 0.49 "%s"' % t['title'], 'font 3']
+        'vline 1.80 0.37 0.69', 'font 5', 'ctext 3.95 0.49 "%s"' % t['title'], 'font 3']
 for i, s in enumerate(t.get('notes', [])):
-    out.append('ctext 4.15 %.3f "%s"' % (0.585 + 0.07 * i, s))
-out += ['vline 6.50 0.37 0.69', 'text 6.56 0.43 "%s"' % t['omb'], 'font 6', 'text 6.53 0.655 "1993"', 'font 3',
-        'text 7.40 0.56 "Attach-"', 'text 7.40 0.605 "ment Seq."', 'text 7.40 0.65 "No. %s"' % t['seq'],
+    out.append('ctext 3.95 %.3f "%s"' % (0.585 + 0.07 * i, s))
+out += ['vline 6.10 0.37 0.69', 'font 6', 'text 6.17 0.655 "1993"', 'font 3',
+        'text 7.07 0.47 "%s"' % t['omb'], 'text 7.07 0.575 "Attachment"', 'text 7.07 0.655 "Sequence No. %s"' % t['seq'],
         'hline 0.28 7.78 0.69 1.2pt', '']
 
 numre = re.compile(r'^(\d{1,2}[a-z]?|[a-z])$')
 current_number = None
+skip = set(title.get('skip', []))
 for k0, (text, vars_) in enumerate(lines):
-    k = k0 + shift
+    k = grid.get(k0, k0 + shift)
+    if k0 in skip:
+        continue
     if k0 < first_body:
         continue
     out.append('# layout line %d' % k0)
@@ -113,7 +124,10 @@ for k0, (text, vars_) in enumerate(lines):
     for s0, e0, isnum, v in fields:
         if isnum and s0 > 0 and blank[s0 - 1] == '(' and blank[e0:e0 + 1] == ')':
             blank = blank[:s0 - 1] + ' ' + blank[s0:e0] + ' ' + blank[e0 + 1:]
-    chunks = [(m.start(), m.group(0)) for m in re.finditer(r'\S+(?: \S+)*', blank)]
+        elif isnum and blank[e0:e0 + 1] == ')':  # closes a caption's parenthesis: the box does
+            blank = blank[:e0] + ' ' + blank[e0 + 1:]
+    # the last column stands at 7.8 inches: a sign there (8829's "%") is left to its box
+    chunks = [(m.start(), m.group(0)) for m in re.finditer(r'\S+(?: \S+)*', blank) if m.start() < 73]
     items = []
     for s, c in chunks:
         parts = c.split(' ', 1)
@@ -144,15 +158,15 @@ for k0, (text, vars_) in enumerate(lines):
         nxt = [f for f in fields if f[0] >= s]
         if lead and nxt:
             x2 = col(nxt[0][0]) - 300
-            if x2 - x0 > 500:
+            if x2 - x0 > 700:
                 out.append('font 1')
-                out.append('leader %s C%g-0.05 L%d' % (inch(x0 + 180), nxt[0][0], k))
+                out.append('leader %s C%g-0.12 L%d' % (inch(x0 + 180), nxt[0][0], k))
     for s, e, isnum, v in fields:
         if (s, e, isnum, v) in boxes:
             out.append('cell %d %d' % (s, k))
         elif isnum:
             after = [c0 for c0, _ in chunks if c0 >= e] + [f[0] for f in fields if f[0] >= e]
-            right = min([col(e) + 400, 28008] + [col(a) - 90 for a in after])
+            right = min([col(e) + 72, 28008] + [col(a) - 90 for a in after])
             out.append('frame C%g-0.04 T%d %s B%d' % (s, k, inch(min(max(right, col(e) + 60), 28008)), k))
         elif v.startswith('n'):
             pass
