@@ -15,6 +15,10 @@
 #include <map>
 #include <sstream>
 
+#include "graphic/drawn.h"
+#include "graphic/graphic.h"
+#include "graphic/pdf.h"
+#include "print/printers.h"
 #include "tests/files.h"
 #include "tests/graphic_pictures.h"
 #include "tests/pdf_readback.h"
@@ -425,5 +429,131 @@ TEST_F(DrawnForms, EachDrawnPageMatchesItsReferencePicture) {
         ASSERT_TRUE(readPng(path, golden)) << path;
         long diff = differences(golden, p);
         EXPECT_LT(diff, golden.count() / 100) << diff << " dots differ";
+    }
+}
+
+// ---------------------------------------------------------------- the drawing step
+
+namespace {
+
+std::string StepPdf;
+void captureStep(const uint8_t *b, size_t n) { StepPdf.append(reinterpret_cast<const char *>(b), n); }
+
+std::vector<uint16_t> cellsOf(const std::string &text) {
+    std::vector<uint16_t> cells(text.begin(), text.end());
+    cells.push_back(0);
+    return cells;
+}
+
+}  // namespace
+
+// The step on its own, for Schedule A: lines given by layout line number
+// land on their grid lines whatever was skipped before them (here layout
+// line 25, the section a return without impairment expenses leaves out), a
+// layout line given again starts a second page, a begun form that gets no
+// line makes no page, and a form dropped (printing stopped) leaves nothing.
+TEST(DrawnStep, LinesLandOnTheirGridLinesAndARepeatStartsAPage) {
+    if (!havePopplerTools()) GTEST_SKIP() << "poppler-utils is not installed";
+    const DrawnPageData *page = drawnPageOf("SCHA");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(drawnPageOf("W2WS"), nullptr) << "a worksheet has no drawn page";
+    void (*saved)(const uint8_t *, size_t) = PdfOut;
+    PdfOut = captureStep;
+    StepPdf.clear();
+    pdfOutputBegin();
+    ASSERT_TRUE(StartGraphicRun(PRINTER_PDF));
+    beginDrawnForm("SCHA");
+    finishDrawnForm();  // nothing given: no page
+    beginDrawnForm("SCHA");
+    struct Given {
+        int layoutLine;
+        const char *text;
+    };
+    const Given first[] = {{5, "                                                1,111."},
+                           {24, "                                                2,222."},
+                           {26, "                                                3,333."}};
+    for (const Given &g : first) {
+        std::vector<uint16_t> c = cellsOf(g.text);
+        drawnFormLine(g.layoutLine, c.data(), static_cast<int>(c.size()) - 1);
+    }
+    std::vector<uint16_t> again = cellsOf("                                                4,444.");
+    drawnFormLine(5, again.data(), static_cast<int>(again.size()) - 1);  // the form again: page 2
+    finishDrawnForm();
+    beginDrawnForm("SCHA");
+    drawnFormLine(5, again.data(), static_cast<int>(again.size()) - 1);
+    beginDrawnForm(nullptr);  // stopped: the held page is dropped
+    EndGraphicRun();
+    pdfOutputEnd();
+    PdfOut = saved;
+    char tmpl[] = "/tmp/orvata-step-XXXXXX";
+    std::string dir = mkdtemp(tmpl), path = dir + "/step.pdf";
+    writeBytes(path, StepPdf);
+    EXPECT_NE(runCommand("pdfinfo '" + path + "'").output.find("Pages:           2"), std::string::npos);
+    std::vector<PdfWord> words = pdfWords(path);
+    struct Expected {
+        const char *name;
+        int page;
+        const char *figure;
+        int gridLine;
+    };
+    const Expected expected[] = {{"line 1", 1, "1,111.", 5},
+                                 {"line 24", 1, "2,222.", 24},
+                                 {"after the skipped line", 1, "3,333.", 26},
+                                 {"the form again", 2, "4,444.", 5}};
+    for (const Expected &e : expected) {
+        SCOPED_TRACE(e.name);
+        std::string joined;
+        double xMin = 1e9;
+        for (const PdfWord &w : words)
+            if (w.page == e.page && w.yMin < baselineY(e.gridLine) && w.yMax > baselineY(e.gridLine) &&
+                std::fabs(w.yMax - baselineY(e.gridLine)) < 4 && w.xMin > columnX(47)) {
+                joined += w.text;
+                xMin = std::min(xMin, w.xMin);
+            }
+        EXPECT_EQ(joined, e.figure);
+        EXPECT_NEAR(xMin, columnX(48), 1.0);
+    }
+    runCommand("rm -rf '" + dir + "'");
+}
+
+// ---------------------------------------------------------------- the print command
+
+namespace {
+
+std::string printIn(const std::string &dir, const std::string &args) {
+    return runCommand("cd '" + dir + "' && env -u TERM ORVATA_HOME='" + dir + "/home' " + ORVATA_BINARY +
+                      " print PINNED --calc " + args + " 2>&1")
+        .output;
+}
+
+}  // namespace
+
+// Print > Current Form from a Schedule A screen (the command line's --form)
+// prints the drawn page on the PDF type; the other printer types print
+// Schedule A in the typewriter style, as before.
+TEST_F(DrawnForms, OnlyThePdfTypeDrawsTheForms) {
+    std::string pdf = Dir + "/CURRENT.PDF";
+    printIn(Dir, "--form AM --printer PDF -o CURRENT.PDF");
+    ASSERT_EQ(readBytes(pdf).substr(0, 5), "%PDF-");
+    EXPECT_NE(runCommand("pdfinfo '" + pdf + "'").output.find("Pages:           1"), std::string::npos);
+    std::string drawn = runCommand("pdftotext '" + pdf + "' - 2>/dev/null").output;
+    EXPECT_NE(drawn.find("Itemized Deductions"), std::string::npos);
+    EXPECT_NE(drawn.find("OMB No. 1545-0074"), std::string::npos);
+    const std::string heading = trimRight(readLayout("SCHA").text[0]);
+    EXPECT_EQ(drawn.find(heading), std::string::npos) << "not the typewriter page";
+    struct Case {
+        const char *name, *args;
+    };
+    const Case cases[] = {{"LaserJet", "--form AM --printer \"hp l\" -o OUT"},
+                          {"Epson 9-pin", "--form AM --printer \"epson fx\" -o OUT"},
+                          {"text only", "--form AM --printer Generic -o OUT"},
+                          {"LaserJet full return", "--full --printer \"hp l\" -o OUT"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        runCommand("rm -f '" + Dir + "/OUT'");
+        printIn(Dir, c.args);
+        std::string out = readBytes(Dir + "/OUT");
+        EXPECT_NE(out.find(heading), std::string::npos) << out.substr(0, 300);
+        EXPECT_NE(out.find("Medical and dental expenses"), std::string::npos);
     }
 }
