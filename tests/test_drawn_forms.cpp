@@ -22,6 +22,7 @@
 #include "tests/files.h"
 #include "tests/graphic_pictures.h"
 #include "tests/pdf_readback.h"
+#include "tests/whole_return.h"
 
 namespace {
 
@@ -556,4 +557,98 @@ TEST_F(DrawnForms, OnlyThePdfTypeDrawsTheForms) {
         EXPECT_NE(out.find(heading), std::string::npos) << out.substr(0, 300);
         EXPECT_NE(out.find("Medical and dental expenses"), std::string::npos);
     }
+}
+
+// ---------------------------------------------------------------- from the screens
+
+namespace {
+
+class DrawnFromTheScreens : public ReturnSession {
+  protected:
+    void SetUp() override {
+        if (!havePopplerTools()) GTEST_SKIP() << "poppler-utils is not installed";
+        ReturnSession::SetUp();
+    }
+};
+
+// The layout line and the columns of the amount a layout prints as var.
+struct Field {
+    int line = -1, first = 0, last = 0;
+};
+Field fieldOf(const LayoutSource &layout, const std::string &name, const std::string &var) {
+    int k = 0;
+    for (const std::string &l : sourceLines(std::string(ORVATA_SOURCE_DIR) + "/data/layouts/" + name + ".lay")) {
+        if (l.empty() || l[0] != '|') continue;
+        size_t tick = l.find('`');
+        if (tick != std::string::npos && l.find(" " + var, tick) != std::string::npos &&
+            l.find(var, tick) == tick + 2) {
+            Field f{k, 0, 0};
+            const std::string &kind = layout.kind[k];
+            f.first = static_cast<int>(kind.find('n'));
+            f.last = f.first;
+            while (f.last + 1 < 80 && kind[f.last + 1] == 'n') f.last++;
+            return f;
+        }
+        k++;
+    }
+    return {};
+}
+
+}  // namespace
+
+// Print > Current Form Only on a Schedule A screen, the PDF type as
+// delivered: one drawn page with the amounts typed on the screens in their
+// boxes (the impairment section left out above line 25 moves nothing), and
+// the name and number on the name line.
+TEST_F(DrawnFromTheScreens, CurrentFormOnScheduleAIsTheDrawnPage) {
+    newReturn("DRAWN");
+    entries({"PAT LEE", "123-45-6789", "1 MAIN ST", "", "SPRINGFIELD IL 62701", "N", "", "PAT LEE", "CLERK", "", "",
+             "1"});
+    pageDown();
+    entries({"Y"});
+    toScreen(altKey('W'), 'W');
+    entries({"A"});
+    w2("T", "ACME CORP", "62000.00", "11000.00", "57600.00", "3571.20", "899.00", "2400.00");
+    toScreen(altKey('S'), 'A');  // AM
+    pageDown();                  // AT
+    entries({"", "3100"});
+    pageDown();  // AI
+    entries({"7800"});
+    pageDown();  // AC
+    entries({"UNITED WAY", "1200", "1", "50"});
+    calculate();
+    toScreen(altKey('S'), 'A');        // back on Schedule A, screen AM
+    headlessKeys({altKey('P'), 'C'});  // Print > Current Form Only
+    headlessKey('O');
+    headlessType("SCHA.PDF\n");
+    run();
+    std::string pdf = dir + "/SCHA.PDF";
+    ASSERT_EQ(readBytes(pdf).substr(0, 5), "%PDF-");
+    EXPECT_NE(runCommand("pdfinfo '" + pdf + "'").output.find("Pages:           1"), std::string::npos);
+    std::vector<PdfWord> words = pdfWords(pdf);
+    LayoutSource layout = readLayout("SCHA");
+    struct Typed {
+        const char *var, *figure;
+    };
+    const Typed typed[] = {{"F:line6", "3,100."}, {"F:line9a", "7,800."}, {"F:line13", "1,200."}};
+    for (const Typed &t : typed) {
+        SCOPED_TRACE(t.var);
+        Field f = fieldOf(layout, "SCHA", t.var);
+        ASSERT_GE(f.line, 0);
+        double baseline = baselineY(gridLineOf(layout, f.line));
+        std::string joined;
+        for (const PdfWord &w : words)
+            if (w.yMin < baseline && w.yMax > baseline && std::fabs(w.yMax - baseline) < 4 &&
+                w.xMin >= columnX(f.first) - 1 && w.xMax <= columnX(f.last + 1) + 1)
+                joined += w.text;
+        EXPECT_EQ(joined, t.figure) << "in the box of layout line " << f.line;
+    }
+    // The name line: layout line 3.
+    double nameLine = baselineY(gridLineOf(layout, 3));
+    std::string name, ssn;
+    for (const PdfWord &w : words)
+        if (w.yMin < nameLine && w.yMax > nameLine && std::fabs(w.yMax - nameLine) < 4)
+            (w.xMin < columnX(55) ? name : ssn) += w.text + " ";
+    EXPECT_EQ(name, "PAT LEE ");
+    EXPECT_EQ(ssn, "123-45-6789 ");
 }
