@@ -317,13 +317,13 @@ TEST_F(DrawnForms, EveryFigureOfTheReturnStandsInItsBox) {
                 const PdfWord *w = wordAt(page, word, x, baseline);
                 ASSERT_NE(w, nullptr) << "layout line " << k << ": " << word << " not at column " << c;
                 int mid = dot(baseline - 3.5), midX = dot((x + w->xMax) / 2);
-                auto darkAcross = [&](double from, double to) {
-                    for (int x = dot(from); x <= dot(to); x++)
-                        if (picture.at(x, mid)) return true;
+                auto darkAcross = [&](double x1, double x2) {
+                    for (int px = dot(x1); px <= dot(x2); px++)
+                        if (picture.at(px, mid)) return true;
                     return false;
                 };
-                auto darkDown = [&](double from, double to) {
-                    for (int y = dot(from); y <= dot(to); y++)
+                auto darkDown = [&](double y1, double y2) {
+                    for (int y = dot(y1); y <= dot(y2); y++)
                         if (picture.at(midX, y)) return true;
                     return false;
                 };
@@ -367,10 +367,10 @@ TEST_F(DrawnForms, TheNameAndNumberHeadEveryDrawnPage) {
             s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
             return s;
         };
-        std::string name = squeezed(line.substr(0, 55)), ssn = squeezed(line.substr(ssnAt));
-        ASSERT_FALSE(name.empty());
+        std::string taxpayer = squeezed(line.substr(0, 55)), ssn = squeezed(line.substr(ssnAt));
+        ASSERT_FALSE(taxpayer.empty());
         double baseline = baselineY(gridLineOf(layout, k));
-        EXPECT_EQ(textAt(page, columnX(0), columnX(55), baseline), name) << "the name";
+        EXPECT_EQ(textAt(page, columnX(0), columnX(55), baseline), taxpayer) << "the name";
         EXPECT_EQ(textAt(page, columnX(55), columnX(74), baseline), ssn) << "the number";
     }
 }
@@ -425,7 +425,9 @@ TEST_F(DrawnForms, EachDrawnPageMatchesItsReferencePicture) {
         Picture p = pdfPicture(Pdf, page, 40);
         ASSERT_GT(p.width, 0);
         std::string path = std::string(ORVATA_TEST_DATA) + "/golden/drawn/" + name + ".png";
-        if (getenv("ORVATA_UPDATE_GOLDEN")) ASSERT_TRUE(writePng(p, path));
+        if (getenv("ORVATA_UPDATE_GOLDEN")) {
+            ASSERT_TRUE(writePng(p, path));
+        }
         Picture golden;
         ASSERT_TRUE(readPng(path, golden)) << path;
         long diff = differences(golden, p);
@@ -647,8 +649,9 @@ TEST_F(DrawnFromTheScreens, CurrentFormOnScheduleAIsTheDrawnPage) {
     double nameLine = baselineY(gridLineOf(layout, 3));
     std::string name, ssn;
     for (const PdfWord &w : words)
-        if (w.yMin < nameLine && w.yMax > nameLine && std::fabs(w.yMax - nameLine) < 4)
+        if (w.yMin < nameLine && w.yMax > nameLine && std::fabs(w.yMax - nameLine) < 4) {
             (w.xMin < columnX(55) ? name : ssn) += w.text + " ";
+        }
     EXPECT_EQ(name, "PAT LEE ");
     EXPECT_EQ(ssn, "123-45-6789 ");
 }
