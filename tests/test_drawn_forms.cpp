@@ -655,3 +655,61 @@ TEST_F(DrawnFromTheScreens, CurrentFormOnScheduleAIsTheDrawnPage) {
     EXPECT_EQ(name, "PAT LEE ");
     EXPECT_EQ(ssn, "123-45-6789 ");
 }
+
+// ---------------------------------------------------------------- the page compiler
+
+namespace {
+
+// Compiles a drawn form's source beside two bare Form 1040 pages: the
+// compiler's status, its messages and what it generated.
+struct FormCompiled {
+    int code;
+    std::string output, generated;
+};
+FormCompiled compileForm(const std::string &name, const std::string &body, const std::string &page1 = "") {
+    char tmpl[] = "/tmp/orvata-pagec-form-XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    writeBytes(dir + "/1040P1.pg", page1.empty() ? "page: 1040P1\ntext-lines: 2\n" : page1);
+    writeBytes(dir + "/1040P2.pg", "page: 1040P2\ntext-lines: 2\n");
+    writeBytes(dir + "/" + name + ".pg", body);
+    RunResult r = runCommand(std::string(ORVATA_PAGEC) + " --metrics " + ORVATA_FONT_METRICS + " --out " + dir +
+                             "/out.cpp " + dir + "/1040P1.pg " + dir + "/1040P2.pg " + dir + "/" + name + ".pg 2>&1");
+    FormCompiled out{r.status, r.output, exists(dir + "/out.cpp") ? readBytes(dir + "/out.cpp") : ""};
+    runCommand("rm -rf '" + dir + "'");
+    return out;
+}
+
+}  // namespace
+
+// place: each layout line on one grid line of the page, and only on a drawn
+// form; the generated table gives every layout line its grid line.
+TEST(DrawnPageCompiler, PlaceGivesEachLayoutLineOneGridLine) {
+    struct Case {
+        const char *name, *source, *message;
+    };
+    const Case cases[] = {
+        {"a line placed twice", "page: SCHX\ntext-lines: 6\nplace 0 3 1\nplace 3 4 5\n",
+         "SCHX.pg:4: layout line 3 is placed twice"},
+        {"below the text lines", "page: SCHX\ntext-lines: 6\nplace 0 5 1\n",
+         "layout line 5 is placed below the page's text lines"},
+        {"the last before the first", "page: SCHX\ntext-lines: 6\nplace 4 2 1\n",
+         "SCHX.pg:3: place needs layout lines 0-63, the first not after the last, and a grid line"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FormCompiled r = compileForm("SCHX", c.source);
+        EXPECT_NE(r.code, 0);
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+    FormCompiled on1040 = compileForm("SCHX", "page: SCHX\ntext-lines: 2\n",
+                                      "page: 1040P1\ntext-lines: 2\nplace 0 1 0\n");
+    EXPECT_NE(on1040.code, 0);
+    EXPECT_NE(on1040.output.find("the Form 1040 pages take their data lines in order: no place"), std::string::npos)
+        << on1040.output;
+    FormCompiled ok = compileForm("SCHX", "page: SCHX\ntext-lines: 6\nplace 0 1 2\nplace 2 2 0\n");
+    ASSERT_EQ(ok.code, 0) << ok.output;
+    // Lines 0 and 1 on grid lines 2 and 3, line 2 on 0, 3 to 5 where they
+    // are, and the lines past the page's six not drawn.
+    EXPECT_NE(ok.generated.find("Lines0[64] = {2,3,0,3,4,5,-1,"), std::string::npos) << ok.generated;
+    EXPECT_NE(ok.generated.find("{\"SCHX\", Form0, "), std::string::npos);
+}
