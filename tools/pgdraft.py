@@ -73,6 +73,7 @@ out += ['vline 6.10 0.37 0.69', 'font 6', 'text 6.17 0.655 "1993"', 'font 3',
 
 numre = re.compile(r'^(\d{1,2}[a-z]?|[a-z])$')
 current_number = None
+pending_number = None
 skip = set(title.get('skip', []))
 for k0, (text, vars_) in enumerate(lines):
     k = grid.get(k0, k0 + shift)
@@ -142,6 +143,34 @@ for k0, (text, vars_) in enumerate(lines):
             items.append(('cap', s, c))
     if not any(i[0] == 'num' for i in items) and not (items and items[0][0] == 'cap' and items[0][1] < 12 and not fields):
         pass
+    # Where each item ends, for the room before a box.
+    ends = []
+    for kind, s, c in items:
+        c2 = c
+        m = re.match(r'^(.*?)\s*(\.{2,}[ .]*)$', c2)
+        if m and kind == 'cap':
+            c2 = m.group(1)
+        font = {'num': 2, 'margin': 4, 'cap': 1}[kind]
+        ends.append((col(s), col(s) + width(font, c2.replace('--', '—'))))
+    # The line number in a cell before the first amount box of a numbered
+    # line, as the form has it, where the room before the box is free.
+    cells = {}
+    CellWidth = 864  # 0.24 inch
+    own = [c for kind, s1, c in items if kind == 'num']
+    numbered = own[0] if own else pending_number
+    has_amount = any(f[2] for f in fields)
+    # a numbered line without an amount hands its number to the next line
+    pending_number = numbered if own and not has_amount else (None if has_amount else pending_number)
+    if numbered:
+        current_number = numbered
+        for s0, e0, isnum, v in fields:
+            if not isnum or (s0, e0, isnum, v) in boxes:
+                continue
+            left = col(s0) - 144 - CellWidth
+            before = [b for a, b in ends if a < col(s0)] + [col(f[1]) + 72 for f in fields if f[1] <= s0]
+            if all(b < left - 200 for b in before):
+                cells[s0] = left
+            break
     for kind, s, c in items:
         lead = False
         m = re.match(r'^(.*?)\s*(\.{2,}[ .]*)$', c)
@@ -157,10 +186,14 @@ for k0, (text, vars_) in enumerate(lines):
             x0 = col(s) + width(font, c.replace('\\"', '"'))
         nxt = [f for f in fields if f[0] >= s]
         if lead and nxt:
-            x2 = col(nxt[0][0]) - 300
-            if x2 - x0 > 700:
+            stop = cells.get(nxt[0][0], col(nxt[0][0]) - 144) - 288
+            if stop - x0 > 700:
                 out.append('font 1')
-                out.append('leader %s C%g-0.12 L%d' % (inch(x0 + 180), nxt[0][0], k))
+                out.append('leader %s %s L%d' % (inch(x0 + 180), inch(stop), k))
+    for s0, left in cells.items():
+        out.append('font 2')
+        out.append('rtext C%g-0.09 L%d "%s"' % (s0, k, current_number))
+        out.append('frame %s T%d C%g-0.04 B%d' % (inch(left), k, s0, k))
     for s, e, isnum, v in fields:
         if (s, e, isnum, v) in boxes:
             out.append('cell %d %d' % (s, k))
