@@ -1,5 +1,6 @@
 // Start-up binding of the graphic Form 1040 into printing: the print
 // command's graphic hooks and the PDF output of the print destinations.
+#include "graphic/drawn.h"
 #include "graphic/graphic.h"
 #include "graphic/pdf.h"
 #include "print/printcmd.h"
@@ -17,5 +18,9 @@ void graphicBind() {
     Graphic.finishPage = FinishGraphicPage;
     Graphic.abandonPage = AbortGraphicPage;
     Graphic.closeRun = EndGraphicRun;
+    Graphic.formDrawn = drawnFormExists;
+    Graphic.beginForm = beginDrawnForm;
+    Graphic.formLine = drawnFormLine;
+    Graphic.finishForm = finishDrawnForm;
     pdfBind();
 }

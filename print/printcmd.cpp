@@ -74,6 +74,29 @@ constexpr char PlainDot = static_cast<char>('.' | 0x80);    // prints without em
 constexpr char PlainBlank = static_cast<char>(' ' | 0x80);
 
 bool RunOpen;  // a graphic run is open (pages go to the page image)
+// The command draws the forms that have a drawn page (a PDF printer type,
+// printed by printer or as graphics); the job printing is one of them.
+bool DrawnRun;
+bool DrawnJob;
+
+// The layout line that the interpreter has just finished: the lines before
+// it each end with a NUL in the byte code, and the read position stands
+// one past the finished line's own.
+int finishedLayoutLine() {
+    if (!CurrentLayout || !CurrentLayout->text || LayoutReadPos < 1) return -1;
+    int line = 0;
+    for (int i = 0; i < LayoutReadPos - 1 && i < CurrentLayout->size; i++)
+        if (CurrentLayout->text[i] == 0) line++;
+    return line;
+}
+
+const char *layoutNameOf(uint8_t entry) { return entry <= PrintEntryCount ? LayoutDefs[entry].name : nullptr; }
+
+// A job printed as a drawn form in this command.
+bool drawnEntry(uint8_t entry) {
+    return DrawnRun && Graphic.formDrawn && !(PrintEntries[entry].flags & PE_1040) &&
+           Graphic.formDrawn(layoutNameOf(entry));
+}
 
 // The print command's own record buffers: the routines read their records
 // into these, never into the screen's.
@@ -200,7 +223,9 @@ void fillSelector(InstanceSelector &s) {
 // ---------------------------------------------------------------- output hooks
 
 void lineOut(uint16_t *cells, int count) {
-    if (RunOpen) {
+    if (RunOpen && DrawnJob) {
+        if (Graphic.formLine) Graphic.formLine(finishedLayoutLine(), cells, count);
+    } else if (RunOpen) {
         if (Graphic.textLine) Graphic.textLine(cells, count);
     } else if (PrintDestination == DEST_SCREEN) {
         ScreenLine(cells);
@@ -215,6 +240,8 @@ bool lineGate() { return ScreenGate(1); }
 // the form feed before it when the paper handling asks for one.
 void sectionStart(int n) {
     AnyPrinted = EntryPrinted = true;
+    // A drawn form printed again within its job goes on a page of its own.
+    if (n <= 0 && RunOpen && DrawnJob && Graphic.beginForm) Graphic.beginForm(layoutNameOf(CurrentJob.entry));
     if (n <= 0 && FormFeedBefore && PrintDestination != DEST_SCREEN) OutputString("\r\f");
 }
 
@@ -332,7 +359,7 @@ bool printJob(const PrintJob &job) {
     const PrintEntry &e = PrintEntries[job.entry];
     CurrentJob = job;
     CurrentLayout = e.layout;
-    DataOnly = CommandDataOnly && (e.flags & PE_1040);
+    DataOnly = (CommandDataOnly && (e.flags & PE_1040)) || (RunOpen && DrawnJob);
     DotFill = DataOnly ? ' ' : PlainDot;
     BlankFill = PlainBlank;
     PrintLineForm = RunOpen ? LF_PLAIN : PrintDestination == DEST_SCREEN ? LF_TRIMMED : LF_WHOLE;
@@ -362,7 +389,8 @@ bool printJob(const PrintJob &job) {
     if (!EntryPrinted) return !StopRequested;
     if (StopRequested) {
         takeStop();
-        if (RunOpen && Graphic.abandonPage) Graphic.abandonPage();
+        if (RunOpen && DrawnJob && Graphic.beginForm) Graphic.beginForm(nullptr);  // the held page is dropped
+        else if (RunOpen && Graphic.abandonPage) Graphic.abandonPage();
         if (PrintDestination != DEST_SCREEN) {
             OutputString(StoppedText);
             askBox(BoxRow, "PRINTING STOPPED WITH CONTROL-BREAK, PRESS ANY KEY", "(PRINTER MAY NOT STOP IMMEDIATELY)",
@@ -385,7 +413,8 @@ void jobLoop() {
             takeStop();
             break;
         }
-        bool g = GraphicRun && (PrintEntries[job.entry].flags & PE_1040);
+        bool drawn = drawnEntry(job.entry);
+        bool g = (GraphicRun && (PrintEntries[job.entry].flags & PE_1040)) || drawn;
         if (g && !RunOpen) {
             if (!Graphic.openRun || !Graphic.openRun(Options.PrinterClass)) {
                 // An output that failed already (no PDF module) says why when it closes.
@@ -399,13 +428,24 @@ void jobLoop() {
             if (Graphic.closeRun) Graphic.closeRun();
             RunOpen = false;
         }
-        if (RunOpen && Graphic.beginPage) Graphic.beginPage(page);
+        DrawnJob = RunOpen && drawn;
+        if (DrawnJob) {
+            if (Graphic.beginForm) Graphic.beginForm(layoutNameOf(job.entry));
+        } else if (RunOpen && Graphic.beginPage) {
+            Graphic.beginPage(page);
+        }
         bool goOn = printJob(job);
-        if (!goOn || Stopped) break;
-        if (RunOpen) {
+        if (!goOn || Stopped) {
+            DrawnJob = false;
+            break;
+        }
+        if (DrawnJob) {
+            if (Graphic.finishForm) Graphic.finishForm();
+        } else if (RunOpen) {
             if (Graphic.finishPage) Graphic.finishPage();
             page++;
         }
+        DrawnJob = false;
     }
     takeStop();
     if (RunOpen && Graphic.closeRun) Graphic.closeRun();
@@ -572,6 +612,9 @@ void printForms(const PrintList *list, int mode, char instance) {
     if (PrintDestination == DEST_SCREEN) form1040 = false;
 
     PrintMode = mode;
+    // The drawn forms: on a PDF printer type, printed by printer or as graphics.
+    DrawnRun = Graphic.formDrawn && Graphic.openRun && PrintDestination != DEST_SCREEN &&
+               printerClass(Options.PrinterClass).pdf && (mode == PRINT_BY_PRINTER || mode == PRINT_GRAPHIC);
     if (!chooseForm1040Output(mode, form1040)) {
         restoreSurroundings(saved);
         return;

@@ -123,6 +123,12 @@ struct GraphicPrinting {
     void (*finishPage)();
     void (*abandonPage)();
     void (*closeRun)();
+    // Drawn forms (the PDF printer types): a schedule or form whose layout
+    // has a drawn page prints as that page, its layout lines given by number.
+    bool (*formDrawn)(const char *layoutName);
+    void (*beginForm)(const char *layoutName);
+    void (*formLine)(int layoutLine, const uint16_t *cells, int count);
+    void (*finishForm)();
 };
 extern GraphicPrinting Graphic;
 

@@ -1,5 +1,7 @@
 // Page-image compiler: data/graphic/<NAME>.pg -> generated/graphic_pages.cpp
-// with the drawing commands of the two pages of the graphic Form 1040. A
+// with the drawing commands of the two pages of the graphic Form 1040 and
+// of the drawn forms (a page named after the layout whose figures it
+// takes, with the grid line each layout line lands on). A
 // source places text runs by font and position and rules and boxes, in
 // inches, points or page units, or on the grid of the data lines; the
 // compiler orders them downward, emits the command stream and then plays
@@ -9,7 +11,7 @@
 // nothing drawn outside the raster band or above rows already printed.
 // A refused source stops the build with "file:line: message".
 //
-// Usage: pagec --metrics FONTMETRICS.txt --out FILE.cpp 1040P1.pg 1040P2.pg
+// Usage: pagec --metrics FONTMETRICS.txt --out FILE.cpp 1040P1.pg 1040P2.pg [FORM.pg ...]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -41,6 +43,7 @@ constexpr int32_t LeaderPitch = 200;   // leader dots stand on this grid across 
 constexpr int TextColumns = 74;
 
 const char *const PageNames[2] = {"1040P1", "1040P2"};
+constexpr int MaxLayoutLines = 64;  // lines of a form's layout a drawn page can place
 
 struct GlyphBox {
     int width, height, hoff, voff;
@@ -253,6 +256,8 @@ int32_t textWidth(int font, const std::vector<int> &codes) {
 struct Page {
     std::string name;
     int textLines = -1;
+    // A drawn form: the grid line of each layout line (-1 where none is said).
+    std::vector<int> placeOf;
     std::vector<Item> items;
 };
 
@@ -317,6 +322,21 @@ bool parsePage(const std::string &path, Page &page) {
                 refuse(path, CurLine, "the text lines must be 1 to 62");
             else if (w.size() == 2)
                 page.textLines = n;
+        } else if (op == "place") {
+            // place K1 K2 G: layout lines K1 to K2 land on grid lines G, G + 1, ...
+            int k1 = 0, k2 = 0, g = 0;
+            if (!want(4, "place FIRST LAST GRIDLINE")) continue;
+            if (!parseInt(w[1], k1, 2) || !parseInt(w[2], k2, 2) || !parseInt(w[3], g, 2) || k1 > k2 ||
+                k2 >= MaxLayoutLines) {
+                refuse(path, CurLine, "place needs layout lines 0-" + std::to_string(MaxLayoutLines - 1) +
+                                          ", the first not after the last, and a grid line");
+                continue;
+            }
+            if (page.placeOf.size() < static_cast<size_t>(k2 + 1)) page.placeOf.resize(k2 + 1, -1);
+            for (int k = k1; k <= k2; k++) {
+                if (page.placeOf[k] >= 0) refuse(path, CurLine, "layout line " + std::to_string(k) + " is placed twice");
+                page.placeOf[k] = g + (k - k1);
+            }
         } else if (op == "font") {
             int n = 0;
             if (want(2, "font N") && (!parseInt(w[1], n, 1) || n >= FontCount))
@@ -738,22 +758,45 @@ int main(int argc, char **argv) {
     }
     std::vector<uint8_t> images[2];
     bool have[2] = {false, false};
+    // The drawn forms, in the order of their sources.
+    struct Drawn {
+        std::string name;
+        std::vector<uint8_t> image;
+        std::vector<int> gridLine;
+        int textLines;
+    };
+    std::vector<Drawn> drawn;
     for (const std::string &src : sources) {
         Page page;
         if (!parsePage(src, page)) continue;
         int index = -1;
         for (int k = 0; k < 2; k++)
             if (page.name == PageNames[k]) index = k;
-        if (index < 0) {
-            refuse(src, 1, "the pages are 1040P1 and 1040P2");
+        if (index >= 0 && !page.placeOf.empty()) {
+            refuse(src, 1, "the Form 1040 pages take their data lines in order: no place");
             continue;
         }
         std::vector<int> lineOf;
-        images[index] = emit(page, lineOf);
+        std::vector<uint8_t> image = emit(page, lineOf);
         CurFile = src;
-        check(page, images[index], lineOf);
+        check(page, image, lineOf);
         checkTextClearOfRules(page);
-        have[index] = true;
+        if (index >= 0) {
+            images[index] = image;
+            have[index] = true;
+            continue;
+        }
+        Drawn d{page.name, image, {}, page.textLines};
+        for (int k = 0; k < MaxLayoutLines; k++) {
+            int g = k < static_cast<int>(page.placeOf.size()) && page.placeOf[k] >= 0 ? page.placeOf[k] : k;
+            if (g >= page.textLines) {
+                if (k < static_cast<int>(page.placeOf.size()) && page.placeOf[k] >= 0)
+                    refuse(src, 1, "layout line " + std::to_string(k) + " is placed below the page's text lines");
+                g = -1;
+            }
+            d.gridLine.push_back(g);
+        }
+        drawn.push_back(d);
     }
     for (int k = 0; k < 2; k++)
         if (Diags.empty() && !have[k]) refuse(PageNames[k] + std::string(".pg"), 0, "the page source is missing");
@@ -763,16 +806,28 @@ int main(int argc, char **argv) {
     }
     std::ostringstream out;
     out << "// Generated by tools/pagec from data/graphic/*.pg. Do not edit.\n"
-        << "#include \"graphic/fontdata.h\"\n\nnamespace {\n";
-    for (int k = 0; k < 2; k++) {
-        out << "const uint8_t Page" << k << "[" << images[k].size() << "] = {";
-        for (size_t i = 0; i < images[k].size(); i++) {
+        << "#include \"graphic/drawn.h\"\n#include \"graphic/fontdata.h\"\n\nnamespace {\n";
+    auto bytes = [&](const std::string &name, const std::vector<uint8_t> &image) {
+        out << "const uint8_t " << name << "[" << image.size() << "] = {";
+        for (size_t i = 0; i < image.size(); i++) {
             if (i % 24 == 0) out << "\n   ";
-            out << " " << static_cast<int>(images[k][i]) << ",";
+            out << " " << static_cast<int>(image[i]) << ",";
         }
         out << "\n};\n";
+    };
+    for (int k = 0; k < 2; k++) bytes("Page" + std::to_string(k), images[k]);
+    for (size_t k = 0; k < drawn.size(); k++) {
+        bytes("Form" + std::to_string(k), drawn[k].image);
+        out << "const int8_t Lines" << k << "[" << MaxLayoutLines << "] = {";
+        for (int g : drawn[k].gridLine) out << g << ",";
+        out << "};\n";
     }
     out << "}  // namespace\n\nconst PageImageData PageImages[PageImageCount] = {\n"
         << "    {Page0, " << images[0].size() << "},\n    {Page1, " << images[1].size() << "},\n};\n";
+    out << "\nconst DrawnPageData DrawnPages[] = {\n";
+    for (size_t k = 0; k < drawn.size(); k++)
+        out << "    {\"" << drawn[k].name << "\", Form" << k << ", " << drawn[k].image.size() << ", "
+            << drawn[k].textLines << ", Lines" << k << "},\n";
+    out << "    {nullptr, nullptr, 0, 0, nullptr},\n};\n";
     return writeGenerated(outPath, out.str());
 }

@@ -1,0 +1,80 @@
+// Test helpers that read a PDF back with poppler-utils: its words with their
+// boxes (pdftotext -bbox), a page rendered as a 1-bit picture (pdftoppm),
+// and the text of each page.
+#pragma once
+#include <cctype>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/files.h"
+#include "tests/graphic_pictures.h"
+
+inline bool havePopplerTools() {
+    return system("command -v pdftotext >/dev/null 2>&1 && command -v pdftoppm >/dev/null 2>&1 && "
+                  "command -v pdffonts >/dev/null 2>&1") == 0;
+}
+
+struct PdfWord {
+    int page;  // from 1
+    double xMin, yMin, xMax, yMax;  // points from the top left
+    std::string text;
+};
+
+inline std::vector<PdfWord> pdfWords(const std::string &pdf) {
+    std::string html = runCommand("pdftotext -bbox '" + pdf + "' - 2>/dev/null").output;
+    std::vector<PdfWord> out;
+    static const std::regex word(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    int page = 0;
+    size_t at = 0;
+    while (at < html.size()) {
+        size_t pg = html.find("<page ", at), wd = html.find("<word ", at);
+        if (wd == std::string::npos) break;
+        if (pg != std::string::npos && pg < wd) {
+            page++;
+            at = pg + 1;
+            continue;
+        }
+        size_t end = html.find("</word>", wd);
+        std::smatch m;
+        std::string one = html.substr(wd, end + 7 - wd);
+        if (std::regex_match(one, m, word))
+            out.push_back(PdfWord{page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+        at = end + 1;
+    }
+    return out;
+}
+
+// Page `page` (from 1) at dpi dots per inch, dark dots set.
+inline Picture pdfPicture(const std::string &pdf, int page, int dpi) {
+    std::string out = pdf + "-render";
+    std::string cmd = "pdftoppm -mono -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
+                      std::to_string(page) + " -singlefile '" + pdf + "' '" + out + "'";
+    Picture p;
+    if (system(cmd.c_str()) != 0) return p;
+    std::string pbm = readBytes(out + ".pbm");
+    size_t at = 0;
+    std::vector<std::string> fields;
+    while (fields.size() < 3 && at < pbm.size()) {
+        while (at < pbm.size() && isspace(static_cast<unsigned char>(pbm[at]))) at++;
+        if (at < pbm.size() && pbm[at] == '#') {
+            while (at < pbm.size() && pbm[at] != '\n') at++;
+            continue;
+        }
+        size_t start = at;
+        while (at < pbm.size() && !isspace(static_cast<unsigned char>(pbm[at]))) at++;
+        fields.push_back(pbm.substr(start, at - start));
+    }
+    at++;
+    if (fields.size() < 3 || fields[0] != "P4") return p;
+    int w = atoi(fields[1].c_str()), h = atoi(fields[2].c_str());
+    p = Picture(w, h);
+    size_t rowBytes = (static_cast<size_t>(w) + 7) / 8;
+    if (pbm.size() < at + rowBytes * static_cast<size_t>(h)) return Picture();
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            if (static_cast<uint8_t>(pbm[at + static_cast<size_t>(y) * rowBytes + x / 8]) & (0x80 >> (x % 8))) p.set(x, y);
+    return p;
+}
