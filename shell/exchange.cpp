@@ -542,11 +542,20 @@ void readText(Reader &rd, const std::string &content, std::vector<Entry> &entrie
 
 // ---- JSON ----
 
+// A member of an object (its name) or an element of an array (no name);
+// complete only after Json, as a vector of it may be declared before.
+struct JsonMember;
+
 struct Json {
     enum Kind { Null, Bool, Number, String, Array, Object } kind = Null;
     int line = 0;
     std::string text;  // a number's text, a string's bytes
-    std::vector<std::pair<std::string, Json>> members;  // objects (in order) and arrays
+    std::vector<JsonMember> members;  // objects (in order) and arrays
+};
+
+struct JsonMember {
+    std::string name;
+    Json value;
 };
 
 struct JsonParser {
@@ -597,7 +606,7 @@ struct JsonParser {
                 }
                 Json m;
                 if (!value(m, depth + 1)) return false;
-                v.members.emplace_back(key, std::move(m));
+                v.members.push_back({key, std::move(m)});
                 blanks();
                 if (i < s.size() && s[i] == ',') {
                     i++;
