@@ -772,14 +772,17 @@ void checkEntries(Reader &rd, const std::vector<Entry> &entries, std::vector<Exc
                 known = true;
             }
         } else if (!known && e.name.size() > 1 && e.name[0] == '@') {
+            // The stretch from position n, as wide as the value (one
+            // character for an empty one), lies within the text area.
             int32_t n;
             std::string why;
+            int64_t width = e.value.empty() ? 1 : static_cast<int64_t>(e.value.size());
             if (strictNumber(e.name.substr(1), 0, &n, why) && n >= 1 &&
-                n - 1 + static_cast<int>(e.value.size()) <= static_cast<int>(r.strings.size())) {
+                n - 1 + width <= static_cast<int64_t>(r.strings.size())) {
                 place.name = e.name;
                 place.text = true;
                 place.at = n;
-                place.width = e.value.empty() ? 1 : static_cast<int>(e.value.size());
+                place.width = static_cast<int>(width);
                 known = true;
             }
         }

@@ -161,6 +161,12 @@ TEST_F(CliExchange, AnEntryTheScreenWouldRefuseNamesItsFieldAndWritesNothing) {
         {"a record that does not exist", "1040A -", "1040Z -", "bad.txt:6: 1040Z -: no such record"},
         {"a named slot by its number", "W010 A wages |", "W010 A [12] |",
          "bad.txt:5: W010 A field [12]: that place is named wages: give it by that name"},
+        // Text by position past the 1,000 characters of the text area: an
+        // empty one just after it, and a position whose end passes 32 bits.
+        {"unnamed text just past the text area", "1040A - line6a | | \"Y\"", "1040A - @1001 | | \"\"",
+         "bad.txt:6: 1040A - field @1001: no such field"},
+        {"unnamed text at the largest position", "1040A - line6a | | \"Y\"", "1040A - @2147483647 | | \"abc\"",
+         "bad.txt:6: 1040A - field @2147483647: no such field"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
