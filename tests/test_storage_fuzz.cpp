@@ -1,6 +1,6 @@
-// Replays every stored input of the storage fuzz targets (tests/data/fuzz/
-// <target>/, crashes once found and inputs that reach deep paths) through
-// the same functions the fuzzers run; each must end cleanly.
+// Replays every stored input of the storage and reader fuzz targets
+// (tests/data/fuzz/<target>/, crashes once found and inputs that reach deep
+// paths) through the same functions the fuzzers run; each must end cleanly.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "tests/fuzz/fuzz_targets.h"
+#include "tests/fuzz/reader_targets.h"
 
 namespace {
 
@@ -20,6 +21,11 @@ const Target Targets[] = {
     {"record_decode", fuzzing::recordDecode},
     {"key_walk", fuzzing::keyWalk},
     {"open", fuzzing::openFile},
+};
+
+const Target ReaderTargets[] = {
+    {"import", fuzzing::importRoundTrip},
+    {"taxsim", fuzzing::taxsimRows},
 };
 
 class FuzzRegression : public ::testing::TestWithParam<Target> {};
@@ -42,4 +48,6 @@ TEST_P(FuzzRegression, EveryStoredInputEndsCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, FuzzRegression, ::testing::ValuesIn(Targets),
+                         [](const auto &row) { return std::string(row.param.dir); });
+INSTANTIATE_TEST_SUITE_P(Readers, FuzzRegression, ::testing::ValuesIn(ReaderTargets),
                          [](const auto &row) { return std::string(row.param.dir); });
