@@ -10,8 +10,9 @@
 #include "shell/registry.h"
 
 // Every record of a form kept in several instances is copied from its
-// pinned one (blank selector) into instances of its own: A to D (Schedule
-// E's groups A to F), T and S for a person's.
+// pinned one (the first selector its form can have: A, or T for a person's)
+// into instances of its own: A to D (Schedule E's groups A to F), T and S
+// for a person's.
 inline void addInstances() {
     for (const FormDescriptor *form : Forms)
         for (const FormRecord &rec : form->records) {
@@ -21,9 +22,9 @@ inline void addInstances() {
                                                                      : "";
             if (!*letters) continue;
             char key[7];
-            snprintf(key, sizeof key, "%-5.5s ", rec.name);
+            snprintf(key, sizeof key, "%-5.5s%c", rec.name, letters[0]);
             if (!GetRec(&MainRecord, key)) continue;
-            for (const char *l = letters; *l; l++) {
+            for (const char *l = letters + 1; *l; l++) {
                 key[5] = *l;
                 GetRec(&SecondRecord, key);
                 memcpy(SecondRecord.numbers, MainRecord.numbers, sizeof(int32_t) * MainRecord.numberCount);
