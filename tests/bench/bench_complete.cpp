@@ -24,6 +24,7 @@
 #include "platform/headless.h"
 #include "recio/records.h"
 #include "shell/shell.h"
+#include "tests/bench/bench_returns.h"
 #include "tests/bench/maximal_return.h"
 
 namespace {
@@ -39,24 +40,10 @@ void putFileBytes(const char *path, const std::string &bytes) {
     f << bytes;
 }
 
-struct FullReturn {
-    std::string dir, home;
+struct FullReturn : ScratchReturn {
     std::string entered;  // the file as typed in, before any calculation
-    FullReturn() {
-        headlessReset();
-        const char *tmp = getenv("TMPDIR");
-        std::string t = std::string(tmp && *tmp ? tmp : "/tmp") + "/orvata-bench-XXXXXX";
-        std::vector<char> buf(t.begin(), t.end());
-        buf.push_back(0);
-        if (!mkdtemp(buf.data())) abort();
-        dir = buf.data();
-        home = std::filesystem::current_path().string();
-        if (chdir(dir.c_str()) != 0) abort();
-        FileSyncEnabled = true;
-        headerBind();  // the header is written when its totals changed, as in the program
-        if (openReturn("BENCH.T93") != 1) abort();
-        ReturnOpen = 1;
-        readHeader();
+    FullReturn() : ScratchReturn("BENCH.T93") {
+        reopen();
         memcpy(HeaderRecord.strings + 30, "JOHN Q AND MARY PUBLIC", 22);  // name line
         memcpy(HeaderRecord.strings + 190, "111-22-3333", 11);
         memcpy(HeaderRecord.strings + 201, "444-55-6666", 11);
@@ -88,41 +75,11 @@ struct FullReturn {
             MainRecord.numbers[18] = 98765;             // state tax
             PutRec(&MainRecord, 1);
         }
-        // One of every other form there is: Schedule A (a medical item and
-        // real estate taxes), Schedule B (interest and dividends) and a
-        // short-term sale on Schedule D.
-        GetRec(&MainRecord, "A010  ");
-        MainRecord.numbers[1] = 9000;
-        MainRecord.numbers[9] = 4200;
-        PutRec(&MainRecord, 1);
-        GetRec(&MainRecord, "B010  ");
-        memcpy(MainRecord.strings + 10, "FIRST BANK", 10);
-        MainRecord.numbers[2] = 900;
-        PutRec(&MainRecord, 1);
-        GetRec(&MainRecord, "B020  ");
-        memcpy(MainRecord.strings + 10, "FUND COMPANY", 12);
-        MainRecord.numbers[1] = 700;
-        PutRec(&MainRecord, 1);
-        GetRec(&MainRecord, "D010  ");
-        memcpy(MainRecord.strings + 29, "100 SH XYZ", 10);
-        MainRecord.numbers[40] = 12000;
-        MainRecord.numbers[60] = 9000;
-        PutRec(&MainRecord, 1);
+        // One of every other form there is.
+        storeOneOfEachSchedule();
         closeReturn();
         entered = fileBytes("BENCH.T93");
         reopen();
-    }
-    // The return opened as the return list opens it.
-    void reopen() {
-        closeReturn();
-        if (openReturn("BENCH.T93") != 1) abort();
-        ReturnOpen = 1;
-        readHeader();
-    }
-    ~FullReturn() {
-        closeReturn();
-        if (chdir(home.c_str()) != 0) abort();
-        std::filesystem::remove_all(dir);
     }
 };
 
@@ -180,38 +137,15 @@ BENCHMARK(BM_CompleteCalculationAgain)->Unit(benchmark::kMicrosecond);
 
 // The maximal return (tests/bench/maximal_return.h): every form and
 // worksheet has work to do.
-struct MaximalReturn {
-    std::string dir, home, entered;
-    MaximalReturn() {
-        headlessReset();
-        const char *tmp = getenv("TMPDIR");
-        std::string t = std::string(tmp && *tmp ? tmp : "/tmp") + "/orvata-bench-XXXXXX";
-        std::vector<char> buf(t.begin(), t.end());
-        buf.push_back(0);
-        if (!mkdtemp(buf.data())) abort();
-        dir = buf.data();
-        home = std::filesystem::current_path().string();
-        entered = fileBytes(ORVATA_SOURCE_DIR "/tests/data/pinned/PINNED.T93");
-        if (chdir(dir.c_str()) != 0) abort();
-        FileSyncEnabled = true;
-        headerBind();
-        putFileBytes("MAX.T93", entered);
+struct MaximalReturn : ScratchReturn {
+    std::string entered;
+    MaximalReturn() : ScratchReturn("MAX.T93") {
+        putFileBytes("MAX.T93", fileBytes(ORVATA_SOURCE_DIR "/tests/data/pinned/PINNED.T93"));
         reopen();
         addInstances();
         closeReturn();
         entered = fileBytes("MAX.T93");
         reopen();
-    }
-    void reopen() {
-        closeReturn();
-        if (openReturn("MAX.T93") != 1) abort();
-        ReturnOpen = 1;
-        readHeader();
-    }
-    ~MaximalReturn() {
-        closeReturn();
-        if (chdir(home.c_str()) != 0) abort();
-        std::filesystem::remove_all(dir);
     }
 };
 

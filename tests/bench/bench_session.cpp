@@ -29,6 +29,7 @@
 #include "core/screentable.h"
 #include "shell/shell.h"
 #include "shell/startup.h"
+#include "tests/bench/bench_returns.h"
 
 namespace {
 
@@ -102,23 +103,7 @@ struct Program {
             MainRecord.numbers[16] = 2345678;           // Medicare wages
             PutRec(&MainRecord, 1);
         }
-        GetRec(&MainRecord, "A010  ");
-        MainRecord.numbers[1] = 9000;
-        MainRecord.numbers[9] = 4200;
-        PutRec(&MainRecord, 1);
-        GetRec(&MainRecord, "B010  ");
-        memcpy(MainRecord.strings + 10, "FIRST BANK", 10);
-        MainRecord.numbers[2] = 900;
-        PutRec(&MainRecord, 1);
-        GetRec(&MainRecord, "B020  ");
-        memcpy(MainRecord.strings + 10, "FUND COMPANY", 12);
-        MainRecord.numbers[1] = 700;
-        PutRec(&MainRecord, 1);
-        GetRec(&MainRecord, "D010  ");
-        memcpy(MainRecord.strings + 29, "100 SH XYZ", 10);
-        MainRecord.numbers[40] = 12000;
-        MainRecord.numbers[60] = 9000;
-        PutRec(&MainRecord, 1);
+        storeOneOfEachSchedule();
         completeCalculation();
     }
     ~Program() {
