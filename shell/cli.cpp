@@ -167,15 +167,14 @@ bool cliOpenReturn(const char *path) {
     }
     // A damaged return is refused before any command works on it, so that
     // the next return of the command line is still done: first the check
-    // the screens make at open, then the walk (a block that only nothing
-    // holds, 1241, harms no record).
+    // the screens make at open (every block reached once), then the walk,
+    // which reads every record back at the program's sizes.
     if (StorageError c = recCheckOpened()) {
         reportStorageFailure(c);
         recClose();
         return false;
     }
     for (const WalkFault &f : recWalk()) {
-        if (f.error.number == 1241) continue;
         reportStorageFailure(f.error);
         recClose();
         return false;

@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "calc/complete.h"
 #include "core/hooks.h"
@@ -14,6 +16,13 @@
 #include "storage/records.h"
 
 namespace {
+
+// A stored record of the open return: key (6 bytes), slots and text.
+struct StoredRecord {
+    std::string key;
+    std::vector<int32_t> numbers;
+    std::string strings;
+};
 
 void (*ShellCalculation)() = nullptr;
 
@@ -114,12 +123,6 @@ void calculateWithTwin() {
 }
 
 }  // namespace
-
-std::vector<StoredRecord> storedRecords() {
-    std::vector<StoredRecord> records;
-    for (const std::string &key : storedKeys()) records.push_back(read(key));
-    return records;
-}
 
 void installMemoryTwin() {
     if (ShellCalculation) return;

@@ -4,17 +4,6 @@
 // calculation of the file left. Installed for the whole-return tests, so
 // every one of their returns is also calculated in memory.
 #pragma once
-#include <string>
-#include <vector>
-
-// Every stored record of the open return: key (6 bytes), slots and text.
-struct StoredRecord {
-    std::string key;
-    std::vector<int32_t> numbers;
-    std::string strings;
-};
-std::vector<StoredRecord> storedRecords();
-
 // Wraps the shell's calculation hook: each run first copies the return into
 // memory, and after the file's calculation compares the memory return's
 // calculation with it (gtest failures naming the record and slot). The shell's
