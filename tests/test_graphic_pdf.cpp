@@ -13,6 +13,7 @@
 #include "graphic/graphic.h"
 #include "graphic/pdf.h"
 #include "print/printers.h"
+#include "tests/pdf_readback.h"
 #include "tests/files.h"
 #include "tests/graphic_pictures.h"
 #include "tests/whole_return.h"
@@ -36,71 +37,6 @@ void writeFile(const std::string &path, const std::string &bytes) {
     ASSERT_NE(f, nullptr);
     fwrite(bytes.data(), 1, bytes.size(), f);
     fclose(f);
-}
-
-struct Word {
-    int page;
-    double xMin, yMin, xMax, yMax;
-    std::string text;
-};
-
-// The words of a PDF with their boxes, as pdftotext -bbox gives them.
-std::vector<Word> words(const std::string &pdf) {
-    std::string html = runCommand("pdftotext -bbox '" + pdf + "' - 2>/dev/null").output;
-    std::vector<Word> out;
-    int page = 0;
-    std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
-    size_t at = 0;
-    while (at < html.size()) {
-        size_t pg = html.find("<page ", at), wd = html.find("<word ", at);
-        if (wd == std::string::npos) break;
-        if (pg != std::string::npos && pg < wd) {
-            page++;
-            at = pg + 1;
-            continue;
-        }
-        size_t end = html.find("</word>", wd);
-        std::smatch m;
-        std::string one = html.substr(wd, end + 7 - wd);
-        if (std::regex_match(one, m, word))
-            out.push_back(Word{page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
-        at = end + 1;
-    }
-    return out;
-}
-
-// A page of the PDF rendered at dpi as a picture (dark dots).
-Picture render(const std::string &pdf, int page, int dpi) {
-    std::string out = pdf + "-render";
-    std::string cmd = "pdftoppm -mono -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
-                      std::to_string(page) + " -singlefile '" + pdf + "' '" + out + "'";
-    Picture p;
-    if (system(cmd.c_str()) != 0) return p;
-    std::string pbm = readBytes(out + ".pbm");
-    // P4: "P4\n<w> <h>\n" then rows of bits, 1 = black.
-    int w = 0, h = 0;
-    size_t at = 0;
-    std::vector<std::string> fields;
-    while (fields.size() < 3 && at < pbm.size()) {
-        while (at < pbm.size() && isspace(static_cast<unsigned char>(pbm[at]))) at++;
-        if (pbm[at] == '#') {
-            while (at < pbm.size() && pbm[at] != '\n') at++;
-            continue;
-        }
-        size_t start = at;
-        while (at < pbm.size() && !isspace(static_cast<unsigned char>(pbm[at]))) at++;
-        fields.push_back(pbm.substr(start, at - start));
-    }
-    at++;
-    if (fields.size() < 3 || fields[0] != "P4") return p;
-    w = atoi(fields[1].c_str());
-    h = atoi(fields[2].c_str());
-    p = Picture(w, h);
-    int rowBytes = (w + 7) / 8;
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++)
-            if (static_cast<uint8_t>(pbm[at + static_cast<size_t>(y) * rowBytes + x / 8]) & (0x80 >> (x % 8))) p.set(x, y);
-    return p;
 }
 
 using Lines = std::vector<std::string>;
@@ -187,7 +123,7 @@ TEST_F(PdfCopy, TheGraphicForm1040AndATextPageReadBackWithAPdfReader) {
 
     // The figures at their places: line k's baseline at (1728 + 600 k) / 50
     // points, column c at (1800 + 360 c) / 50.
-    std::vector<Word> w = words(path);
+    std::vector<PdfWord> w = pdfWords(path);
     struct Figure {
         int page;
         const char *text;
@@ -199,8 +135,8 @@ TEST_F(PdfCopy, TheGraphicForm1040AndATextPageReadBackWithAPdfReader) {
     };
     for (const Figure &f : figures) {
         SCOPED_TRACE(f.text);
-        const Word *found = nullptr;
-        for (const Word &x : w)
+        const PdfWord *found = nullptr;
+        for (const PdfWord &x : w)
             if (x.page == f.page && x.text == f.text) found = &x;
         ASSERT_NE(found, nullptr);
         EXPECT_NEAR(found->xMin, (1800 + 360.0 * f.column) / 50, 3.0);
@@ -208,7 +144,7 @@ TEST_F(PdfCopy, TheGraphicForm1040AndATextPageReadBackWithAPdfReader) {
     }
     // The form's own words are text too.
     bool wages = false, owe = false;
-    for (const Word &x : w) {
+    for (const PdfWord &x : w) {
         wages |= x.page == 1 && x.text == "Wages,";
         owe |= x.page == 2 && x.text == "OWE.";
     }
@@ -217,8 +153,8 @@ TEST_F(PdfCopy, TheGraphicForm1040AndATextPageReadBackWithAPdfReader) {
 
     // The text page: 10 characters to the inch from a quarter inch in, and
     // the bold word in the bold face.
-    const Word *bold = nullptr, *second = nullptr;
-    for (const Word &x : w) {
+    const PdfWord *bold = nullptr, *second = nullptr;
+    for (const PdfWord &x : w) {
         if (x.page == 3 && x.text == "BOLD") bold = &x;
         if (x.page == 3 && x.text == "second") second = &x;
     }
@@ -236,7 +172,7 @@ TEST_F(PdfCopy, TheGraphicForm1040AndATextPageReadBackWithAPdfReader) {
     GraphicOut = [](const uint8_t *, size_t) {};
     BandRowSeen = captureRow;
     drawPages(PRINTER_DESKJET, data);
-    Picture pdf = render(path, 1, 100);
+    Picture pdf = pdfPicture(path, 1, 100);
     ASSERT_EQ(pdf.width, 850);
     ASSERT_EQ(pdf.height, 1100);
     auto bandNear = [&](int px, int py) {
@@ -274,7 +210,7 @@ TEST_F(PdfCopy, TheGraphicForm1040AndATextPageReadBackWithAPdfReader) {
     for (int y = 0; y < pdf.height; y++)
         for (int x = 790; x < pdf.width; x++) ASSERT_FALSE(pdf.at(x, y)) << x << "," << y;
     // The text page: the underline under "under" and under the struck "lined".
-    Picture text = render(path, 3, 72);
+    Picture text = pdfPicture(path, 3, 72);
     auto underlined = [&](int col) {
         int x = static_cast<int>(18 + 7.2 * col + 3), base = 18 + 9;
         for (int y = base + 1; y <= base + 3; y++)
@@ -296,7 +232,7 @@ TEST_F(PdfCopy, UnderlinesStayClearOfTheLineBelow) {
     pdfOutputEnd();
     std::string path = dir + "/lines.pdf";
     writeFile(path, Pdf);
-    Picture p = render(path, 1, 288);
+    Picture p = pdfPicture(path, 1, 288);
     ASSERT_GT(p.width, 0);
     auto darkRow = [&](int y) {
         for (int x = static_cast<int>((18 + 7.2 * 5) * 4); x < static_cast<int>((18 + 7.2 * 16) * 4); x++)
@@ -396,18 +332,18 @@ TEST_F(PdfPrinting, Line33aMarksStandInTheBoxesBeforeTheirCaptions) {
     headlessKey('O');
     headlessType("FORM.PDF\n");
     run();
-    std::vector<Word> w = words("FORM.PDF");
-    auto find = [&](const char *text, int nth) -> const Word * {
-        for (const Word &x : w)
+    std::vector<PdfWord> w = pdfWords("FORM.PDF");
+    auto find = [&](const char *text, int nth) -> const PdfWord * {
+        for (const PdfWord &x : w)
             if (x.page == 2 && x.text == text && nth-- == 0) return &x;
         return nullptr;
     };
     // The captions of line 33a, and the X marks of page 2 on their lines.
-    const Word *you = find("You", 0), *spouse = find("Spouse", 0);
+    const PdfWord *you = find("You", 0), *spouse = find("Spouse", 0);
     ASSERT_NE(you, nullptr);
     ASSERT_NE(spouse, nullptr);
-    const Word *blindYou = nullptr, *blindSpouse = nullptr, *add = find("Add", 0);
-    for (const Word &x : w) {
+    const PdfWord *blindYou = nullptr, *blindSpouse = nullptr, *add = find("Add", 0);
+    for (const PdfWord &x : w) {
         if (x.page != 2) continue;
         if (x.text == "Blind;" && std::fabs(x.yMax - you->yMax) < 2) blindYou = &x;
         if (x.text == "Blind." && std::fabs(x.yMax - spouse->yMax) < 2) blindSpouse = &x;
@@ -415,11 +351,11 @@ TEST_F(PdfPrinting, Line33aMarksStandInTheBoxesBeforeTheirCaptions) {
     ASSERT_NE(blindYou, nullptr);
     ASSERT_NE(blindSpouse, nullptr);
     ASSERT_NE(add, nullptr);
-    Picture page = render("FORM.PDF", 2, 150);
+    Picture page = pdfPicture("FORM.PDF", 2, 150);
     ASSERT_GT(page.width, 0);
     struct Mark {
         const char *name;
-        const Word *caption;
+        const PdfWord *caption;
     };
     const Mark marks[] = {{"you 65 or older", you},
                           {"you blind", blindYou},
@@ -427,8 +363,8 @@ TEST_F(PdfPrinting, Line33aMarksStandInTheBoxesBeforeTheirCaptions) {
                           {"spouse blind", blindSpouse}};
     for (const Mark &m : marks) {
         SCOPED_TRACE(m.name);
-        const Word *x = nullptr;
-        for (const Word &c : w)
+        const PdfWord *x = nullptr;
+        for (const PdfWord &c : w)
             if (c.page == 2 && c.text == "X" && std::fabs(c.yMax - m.caption->yMax) < 3 && c.xMax <= m.caption->xMin &&
                 (!x || c.xMax > x->xMax))
                 x = &c;
@@ -451,7 +387,7 @@ TEST_F(PdfPrinting, Line33aMarksStandInTheBoxesBeforeTheirCaptions) {
     }
     // Exactly the four marks of 33a on its two lines.
     int onTheLines = 0;
-    for (const Word &c : w)
+    for (const PdfWord &c : w)
         if (c.page == 2 && c.text == "X" && (std::fabs(c.yMax - you->yMax) < 3 || std::fabs(c.yMax - spouse->yMax) < 3))
             onTheLines++;
     EXPECT_EQ(onTheLines, 4);
