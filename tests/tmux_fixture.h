@@ -94,6 +94,27 @@ class TmuxTest : public ::testing::Test {
         return false;
     }
 
+    bool waitGone(const std::string &text, int seconds = 10) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (screen().find(text) == std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        return false;
+    }
+
+    // Waits until the terminal's cursor stands at col, row.
+    bool waitForCursor(int col, int row, int seconds = 10) {
+        std::string want = std::to_string(col) + "," + std::to_string(row);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            std::string at = tmux("display -p -t '=t:' '#{cursor_x},#{cursor_y}'");
+            if (at.substr(0, at.find('\n')) == want) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        return false;
+    }
+
     // Waits until a file holds text (the print command has written it all).
     bool waitForFile(const std::string &name, const std::string &text, int seconds = 10) {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
