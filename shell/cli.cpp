@@ -35,7 +35,7 @@ namespace {
 
 constexpr CliCommand Commands[] = {
     {"calc", "RETURN.T93...", "the complete calculation of each return; its diagnostics and main lines", cliCalc},
-    {"print", "RETURN.T93 [--full | --form NAME | --1040 | --graphic | --proof] [--printer TYPE] [--calc] [-o FILE]",
+    {"print", "RETURN.T93 [--full | --form NAME[:X] | --1040 | --graphic | --proof] [--printer TYPE] [--calc] [-o FILE]",
      "what the Print menu prints, to FILE or standard output", cliPrint},
     {"check", "RETURN.T93...", "the checks at open and a walk of every block; each fault with its number", cliCheck},
     {"list", "[DIR]", "one line per return: name, filing status, calculated, line 53, refund or owed", cliList},

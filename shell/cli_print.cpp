@@ -1,12 +1,14 @@
-// orvata print RETURN.T93 [--full | --form NAME | --1040 | --graphic |
+// orvata print RETURN.T93 [--full | --form NAME[:X] | --1040 | --graphic |
 // --proof] [--printer TYPE] [--calc] [-o FILE]: what the Print menu prints,
 // through the same print command, to FILE or standard output. The printer
-// type is the one of TOPTN.DAT unless --printer names one of the list.
+// type is the one of TOPTN.DAT unless --printer names one of the list; X
+// is the instance Current Form Only would print from that screen.
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -96,11 +98,24 @@ const ScreenEntry *screenNamed(const char *text) {
     return nullptr;
 }
 
+// The instance selector of a print list's forms (the first page printed
+// per instance), or null when the list prints no instances.
+const InstanceSelector *listSelector(const PrintList &list) {
+    for (int i = 0; i < printListLength(list); i++) {
+        uint8_t n = list.entries[i];
+        if (n >= 1 && n <= PrintEntryCount && PrintEntries[n].selector) return PrintEntries[n].selector;
+    }
+    return nullptr;
+}
+
 struct PrintRequest {
     const char *returnPath = nullptr;
     const PrintList *list = &FullReturnList;
     int mode = PRINT_BY_PRINTER;
     const char *what = nullptr;  // the option that chose the list, for a second one
+    const char *form = nullptr;  // the --form argument
+    const InstanceSelector *selector = nullptr;  // of a --form NAME:X
+    char instance = ' ';
     const char *printer = nullptr;
     const char *output = nullptr;
     bool calculate = false;
@@ -132,13 +147,27 @@ int parse(int argc, char **argv, PrintRequest &q) {
         } else if (strcmp(a, "--proof") == 0) {
             code = choose(&Form1040List, PRINT_PROOF);
         } else if (strcmp(a, "--form") == 0) {
-            const char *name = nullptr;
-            code = value(name);
+            code = value(q.form);
             if (code == CliDone) {
-                const ScreenEntry *e = screenNamed(name);
-                if (!e) return cliError(CliUsage, "--form %s: no screen of that name", name);
+                std::string name = q.form;
+                size_t colon = name.find(':');
+                if (colon != std::string::npos) {
+                    std::string letter = name.substr(colon + 1);
+                    name.erase(colon);
+                    if (letter.size() != 1 || !isalpha(static_cast<unsigned char>(letter[0])))
+                        return cliError(CliUsage, "--form %s: an instance is one letter after the colon", q.form);
+                    q.instance = static_cast<char>(toupper(static_cast<unsigned char>(letter[0])));
+                }
+                const ScreenEntry *e = screenNamed(name.c_str());
+                if (!e) return cliError(CliUsage, "--form %s: no screen of that name", name.c_str());
                 if (!e->printList || printListLength(*e->printList) == 0)
-                    return cliError(CliUsage, "--form %s: THIS SCREEN HAS NO FORM TO PRINT", name);
+                    return cliError(CliUsage, "--form %s: THIS SCREEN HAS NO FORM TO PRINT", name.c_str());
+                if (q.instance != ' ') {
+                    q.selector = listSelector(*e->printList);
+                    if (!q.selector || (e->type != 'S' && e->type != 'C'))
+                        return cliError(CliUsage, "--form %s: the form of this screen has no instances to choose",
+                                        q.form);
+                }
                 code = choose(e->printList, PRINT_BY_PRINTER);
             }
         } else if (strcmp(a, "--printer") == 0) {
@@ -191,6 +220,15 @@ int cliPrint(int argc, char **argv) {
     printBind();
     graphicBind();
     if (q.calculate) completeCalculation(ShellReturn);
+    if (q.selector) {
+        char stored[32] = {};
+        ShellReturn.selectors(stored, q.selector->recordName);
+        if (!strchr(stored, q.instance)) {
+            cliCloseReturn();
+            return cliError(CliFailed, "--form %s: %s holds no instance %c of this form", q.form, q.returnPath,
+                            q.instance);
+        }
+    }
 
     // A new or plain print file is written beside its name and takes the
     // name only when the print succeeded, so a refused print leaves an older
@@ -215,7 +253,7 @@ int cliPrint(int argc, char **argv) {
     fflush(stdout);
     presetPrintFile(fd, q.output ? q.output : "standard output");
     int before = cliMessages();
-    PrintForms(q.list, q.mode, ' ');
+    PrintForms(q.list, q.mode, q.instance);
     presetPrintFile(-1, nullptr);
     bool ok = cliMessages() == before;
     if (q.output) {

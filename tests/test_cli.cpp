@@ -258,6 +258,43 @@ TEST_F(Cli, PrintChoices) {
     EXPECT_EQ(readBytes(here("TOPTN.DAT")), options);
 }
 
+// --form NAME:X prints the one instance Current Form Only prints from that
+// screen with X selected; a letter the return does not hold, or a screen
+// whose form has no instances, is refused.
+TEST_F(Cli, PrintFormOfOneInstance) {
+    writeBytes(here("two.txt"),
+               "orvata-return-text 1\n"
+               "0010 - filing_status | \"1\"\n"
+               "0010 - name_line | \"PAT LEE\"\n"
+               "0010 - ssn.taxpayer | \"123-45-6789\"\n"
+               "C010 A whose | \"T\"\nC010 A business_name | \"FIRST SHOP\"\nC010 A line1 | 1000\n"
+               "C010 B whose | \"T\"\nC010 B business_name | \"SECOND SHOP\"\nC010 B line1 | 2000\n");
+    ASSERT_EQ(cli("import two.txt -o TWO.T93").status, 0);
+    ASSERT_EQ(cli("calc TWO").status, 0);
+    struct Case {
+        const char *name, *form;
+        int status;
+        bool first, second;  // whose business names the printout holds
+        const char *err;
+    } cases[] = {
+        {"every_instance", "CN", 0, true, true, ""},
+        {"the_second_in_small_letters", "cn:b", 0, false, true, ""},
+        {"the_first", "CN:A", 0, true, false, ""},
+        {"a_letter_not_stored", "CN:C", 1, false, false, "orvata: --form CN:C: TWO holds no instance C of this form\n"},
+        {"two_letters", "CN:AB", 2, false, false, "orvata: --form CN:AB: an instance is one letter after the colon\n"},
+        {"a_form_without_instances", "W2:A", 2, false, false,
+         "orvata: --form W2:A: the form of this screen has no instances to choose\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CliResult r = cli(std::string("print TWO --printer 1 --form ") + c.form);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out.find("FIRST SHOP") != std::string::npos, c.first);
+        EXPECT_EQ(r.out.find("SECOND SHOP") != std::string::npos, c.second);
+    }
+}
+
 // The delivered printer type makes every printout a PDF document.
 TEST_F(Cli, PrintWithTheDeliveredPrinterTypeMakesPdf) {
     typeSingleReturn();
