@@ -535,6 +535,11 @@ TEST_F(Graphic, TheLaserJetShadesTheBoxWithItsTwentyPercentFill) {
     EXPECT_GT(plain.pages[0].marks.count(), 1000);
     EXPECT_EQ(differences(r.pages[0].marks, plain.pages[0].marks), 0) << "the rule, the figure and the W";
     EXPECT_EQ(r.printed.size(), plain.printed.size());
+    // The worked example of data/graphic/README.md as compiled: columns 300
+    // to 599 and rows 144 to 193.
+    Stream.clear();
+    runImage(PRINTER_LASERJET, {0xD6, 0xC0, 0xD2, 0x58, 0xCE, 0x10, 0xFA, 0x58, 0x02, 0x10, 0x0E, 0xA1, 0xFF});
+    EXPECT_NE(Stream.find("\033*p242x78Y\033*c300a50b20g2P"), std::string::npos) << Stream;
 }
 
 // ---------------------------------------------------------------- both pages on every class
