@@ -362,7 +362,7 @@ void shade(std::vector<uint8_t> &b, int h, int w) {
 // over it: data line 1 (y = 2328) with a figure from column 5, drawn
 // before it; a rule 24 units high across it at y = 2524, drawn before it;
 // a W of font 1 standing on its bottom edge, drawn after it. Each area is
-// given by its top and bottom, in order; none leaves the page plain.
+// given by its top and bottom, in order; with none the page is plain.
 std::vector<uint8_t> shadedPage(const std::vector<std::pair<int, int>> &areas) {
     std::vector<uint8_t> img;
     down(img, 1600);
@@ -427,7 +427,7 @@ TEST_F(Graphic, AShadedBoxAddsItsScreenAndNothingElseOnTheRasterClasses) {
         runImage(c.cls, shadedPage({{1928, 2628}}), ShadedLines);
         Picture shaded = Drawn.back();
         ASSERT_GT(plain.count(), 1000);
-        long outside = 0, lost = 0, screen = 0, free = 0;
+        long outside = 0, lost = 0, screen = 0, bare = 0;
         int x0 = c.X0 - BandLeft, x1 = c.X1 - BandLeft, y0 = c.Y0 - FirstPageRow, y1 = c.Y1 - FirstPageRow;
         auto inBox = [&](int x, int y) { return x >= x0 && x < x1 && y >= y0 && y < y1; };
         int h = std::max(plain.height, shaded.height);
@@ -440,7 +440,7 @@ TEST_F(Graphic, AShadedBoxAddsItsScreenAndNothingElseOnTheRasterClasses) {
                     continue;
                 }
                 if (p) continue;
-                free++;
+                bare++;
                 screen += q;
                 // The screen's dots repeat every 8 and never touch another.
                 if (q && inBox(x + 8, y) && !plain.at(x + 8, y)) EXPECT_TRUE(shaded.at(x + 8, y)) << x << "," << y;
@@ -450,8 +450,8 @@ TEST_F(Graphic, AShadedBoxAddsItsScreenAndNothingElseOnTheRasterClasses) {
             }
         EXPECT_EQ(outside, 0) << "dots changed outside the box";
         EXPECT_EQ(lost, 0) << "dots of the rule, the figure or the W lost";
-        ASSERT_GT(free, 10000);
-        EXPECT_NEAR(static_cast<double>(screen) / static_cast<double>(free), 13.0 / 64, 0.02);
+        ASSERT_GT(bare, 10000);
+        EXPECT_NEAR(static_cast<double>(screen) / static_cast<double>(bare), 13.0 / 64, 0.02);
         // Exactly 13 dots in each 8 x 8 tile of the box that nothing else
         // touches.
         int tiles = 0;
