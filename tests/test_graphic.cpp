@@ -630,6 +630,7 @@ namespace {
 struct Compiled {
     int code;
     std::string output;
+    std::string generated;  // the generated source, when the compiler made one
 };
 
 Compiled compilePage(const std::string &body) {
@@ -643,8 +644,9 @@ Compiled compilePage(const std::string &body) {
     fclose(f);
     RunResult r = runCommand(std::string(ORVATA_PAGEC) + " --metrics " + ORVATA_FONT_METRICS + " --out " + dir +
                                  "/out.cpp " + dir + "/1040P1.pg " + dir + "/1040P2.pg 2>&1");
+    std::string generated = exists(dir + "/out.cpp") ? readBytes(dir + "/out.cpp") : "";
     runCommand("rm -rf " + dir);
-    return {r.status, r.output};
+    return {r.status, r.output, generated};
 }
 
 }  // namespace
@@ -688,6 +690,55 @@ TEST(GraphicCompilers, ThePageCompilerRefusesWhatTheStreamCannotHold) {
     Compiled beside = compilePage("page: 1040P1\ntext-lines: 2\nfont 1\ncell 19 1\ntext C20.5 L1 \"You were 65 or older,\"\n"
                                   "hline C2 C40 B1\n");
     EXPECT_EQ(beside.code, 0) << beside.output;
+}
+
+// shade X1 Y1 X2 Y2: refused upside down, of no size, off the page or
+// where a printer class could not draw it; text, leaders and check boxes
+// may lie over it. The stream holds it as 0xFA, h, w (little-endian words).
+TEST(GraphicCompilers, ThePageCompilerShadesAreasAndRefusesWhatItCannotShade) {
+    struct Case {
+        const char *name;
+        const char *statement;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"right edge left of the left", "shade 2 L0 1 L1", "1040P1.pg:3: a shaded area upside down"},
+        {"bottom above the top", "shade 1 L1 2 L0", "1040P1.pg:3: a shaded area upside down"},
+        {"no width", "shade 1 L0 1 L1", "1040P1.pg:3: a shaded area of no size"},
+        {"less than a dot high", "shade 1 L0 2 L0+5u", "1040P1.pg:3: a shaded area of no size"},
+        {"past 7.8 inches", "shade 7 L0 7.9 L1", "1040P1.pg:3: a shaded area outside the page"},
+        {"left of the page", "shade -0.1 L0 1 L1", "1040P1.pg:3: a shaded area outside the page"},
+        {"below the page", "shade 1 10.9 2 11.1", "1040P1.pg:3: a shaded area outside the page"},
+        {"left of the band", "shade 0.1 L0 1 L1", "1040P1.pg:3: draws outside the band across on printer class 0"},
+        {"above the first row", "shade 1 0.1 2 0.3", "1040P1.pg:3: draws above rows already printed on printer class 0"},
+        {"a corner missing", "shade 1 L0 2", "1040P1.pg:3: expected: shade X1 Y1 X2 Y2"},
+        {"not a position", "shade 1 L0 2 Q1", "1040P1.pg:3: not a position or length: \"Q1\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Compiled r = compilePage(std::string("page: 1040P1\ntext-lines: 2\n") + c.statement + "\n");
+        EXPECT_NE(r.code, 0);
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+    // The worked example of data/graphic/README.md: down to line 0 (1728),
+    // to line 1 (2328), across to x = 3600, the area 600 high and 3600
+    // wide, one unit down past line 1 and the page end.
+    Compiled one = compilePage("page: 1040P1\ntext-lines: 2\nshade 1 L0 2 L1\n");
+    ASSERT_EQ(one.code, 0) << one.output;
+    EXPECT_NE(one.generated.find("Page0[13] = {\n    214, 192, 210, 88, 206, 16, 250, 88, 2, 16, 14, 161, 255,\n};"),
+              std::string::npos)
+        << one.generated;
+    // A tall area in pieces of 840 units, each when the page reaches its
+    // bottom: 1728 to 3528 is 840, 840 and 120, the same width.
+    Compiled tall = compilePage("page: 1040P1\ntext-lines: 4\nshade 1 L0 2 L3\n");
+    ASSERT_EQ(tall.code, 0) << tall.output;
+    EXPECT_NE(tall.generated.find("250, 72, 3, 16, 14,"), std::string::npos) << tall.generated;
+    EXPECT_EQ(countOf(tall.generated, "250, 72, 3, 16, 14,"), 2u);
+    EXPECT_NE(tall.generated.find("250, 120, 0, 16, 14,"), std::string::npos) << tall.generated;
+    // Text, a leader and a check box over a shaded area: no refusal.
+    Compiled under = compilePage("page: 1040P1\ntext-lines: 2\nfont 1\nshade C2 T1 C30 B1\n"
+                                 "text C3 L1 \"state, and ZIP code\"\nleader C15 C25 L1\ncell 27 1\n");
+    EXPECT_EQ(under.code, 0) << under.output;
 }
 
 TEST(GraphicCompilers, TheFontCompilerRefusesAGlyphWiderThanItsRecord) {
