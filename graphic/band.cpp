@@ -1,8 +1,9 @@
 // The raster band of the DeskJet and Epson classes: 100 rows of 2400 dots
-// used as a ring, glyphs decoded straight into it and rules filled into it,
-// and the transmission of its rows: DeskJet PCL raster rows cut at their
-// last dot, Epson bit-image bands of 24 rows in three interleaved 8-wire
-// passes of two half passes each, blank passes becoming paper feed.
+// used as a ring, glyphs decoded straight into it, rules filled into it and
+// shaded areas dithered into it, and the transmission of its rows: DeskJet
+// PCL raster rows cut at their last dot, Epson bit-image bands of 24 rows
+// in three interleaved 8-wire passes of two half passes each, blank passes
+// becoming paper feed.
 #include <cstdlib>
 #include <cstring>
 
@@ -96,6 +97,22 @@ void bandRule(int32_t x, int32_t y, int32_t w, int32_t h) {
     for (int row = Y - H + 1; row <= Y; row++) {
         if (!bandRowReady(row)) continue;
         bandRun(row, X - BandLeft, W);
+        if (row + 1 > Band.bottom) Band.bottom = row + 1;
+    }
+}
+
+// A shaded area: the dots of the ordered dither that fall in it, ORed in,
+// so rules and glyphs drawn before or after it stay black.
+void bandShade(int32_t x, int32_t y, int32_t w, int32_t h) {
+    ShadeSpan s = shadeSpan(x, y, w, h);
+    int from = s.X0 - BandLeft < 0 ? 0 : s.X0 - BandLeft;
+    int to = s.X1 - BandLeft > BandDots ? BandDots : s.X1 - BandLeft;
+    if (from >= to) return;
+    for (int row = s.Y0; row < s.Y1; row++) {
+        if (!bandRowReady(row)) continue;
+        uint8_t *out = bandRow(row);
+        for (int c = from; c < to; c++)
+            if (shadeDot(c + BandLeft, row)) out[c / 8] |= static_cast<uint8_t>(0x80 >> (c % 8));
         if (row + 1 > Band.bottom) Band.bottom = row + 1;
     }
 }
@@ -205,7 +222,7 @@ void deskJetRunEnd() {
 
 }  // namespace
 
-const GraphicDevice DeskJetDevice = {deskJetRunStart, deskJetPageStart, bandCharacter, bandRule,
+const GraphicDevice DeskJetDevice = {deskJetRunStart, deskJetPageStart, bandCharacter, bandRule, bandShade,
                                      deskJetPageEnd,  nothing,          deskJetRunEnd};
-const GraphicDevice EpsonDevice = {epsonRunStart, epsonPageStart, bandCharacter, bandRule,
+const GraphicDevice EpsonDevice = {epsonRunStart, epsonPageStart, bandCharacter, bandRule, bandShade,
                                    epsonPageEnd,  nothing,        releaseBand};

@@ -1,8 +1,8 @@
 // Inside the graphic Form 1040: what the page player asks of a printer
-// class (run, page, character, rule, page end, abandon, run end), the class
-// parameters that turn page units into device dots, the raster band that
-// classes 1-3 draw into, and the two byte sinks (printer-language bytes and
-// PDF bytes) that tests may redirect.
+// class (run, page, character, rule, shaded area, page end, abandon, run
+// end), the class parameters that turn page units into device dots, the
+// raster band that classes 1-3 draw into, and the two byte sinks
+// (printer-language bytes and PDF bytes) that tests may redirect.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +21,9 @@ struct GraphicDevice {
     void (*pageStart)();
     int (*character)(int font, int code, int32_t x, int32_t y);
     void (*rule)(int32_t x, int32_t y, int32_t w, int32_t h);  // bottom edge at y
+    // A w by h area in the forms' light screen, bottom edge at y; what is
+    // drawn over it stays black.
+    void (*shade)(int32_t x, int32_t y, int32_t w, int32_t h);
     void (*pageEnd)();
     void (*pageAbort)();
     void (*runEnd)();
@@ -47,6 +50,29 @@ inline int deviceX(int32_t x) {
 inline int deviceY(int32_t y) {
     int32_t v = y * Params->ymul + Params->yround;
     return static_cast<int>(v >= 0 ? v / Params->ydiv : -((-v + Params->ydiv - 1) / Params->ydiv));
+}
+
+// The forms' light screen: 20 % of the paper inked. The LaserJet asks for
+// its shading of that percentage; the raster classes set the dots of an
+// 8 x 8 ordered dither whose threshold passes 13 of 64 (20.3 %), the pattern
+// tied to the device position so that pieces of one area meet seamlessly.
+constexpr int ShadePercent = 20;
+constexpr int ShadeDitherLevel = 13;  // of 64
+inline bool shadeDot(int X, int Y) {
+    static constexpr uint8_t Bayer[8][8] = {{0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
+                                            {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
+                                            {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
+                                            {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21}};
+    return Bayer[Y & 7][X & 7] < ShadeDitherLevel;
+}
+// The device rows and columns a shaded area covers: from the dot of its
+// top left up to, not including, the dot of its bottom right, so that two
+// areas that meet neither overlap nor leave a gap.
+struct ShadeSpan {
+    int X0, X1, Y0, Y1;  // device columns X0 to X1 - 1, rows Y0 to Y1 - 1
+};
+inline ShadeSpan shadeSpan(int32_t x, int32_t y, int32_t w, int32_t h) {
+    return ShadeSpan{deviceX(x), deviceX(x + w), deviceY(y - h), deviceY(y)};
 }
 
 // Printer-language bytes go here; by default through OutputChar.
@@ -87,5 +113,6 @@ void bandOr(int row, int col, const uint8_t *bits, int width);
 void bandRun(int row, int col, int width);
 int bandCharacter(int font, int code, int32_t x, int32_t y);
 void bandRule(int32_t x, int32_t y, int32_t w, int32_t h);
+void bandShade(int32_t x, int32_t y, int32_t w, int32_t h);
 void transmitDeskJetRow();
 void transmitEpsonBand();

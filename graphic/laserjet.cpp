@@ -1,7 +1,8 @@
 // The HP LaserJet class: characters as PCL soft-font characters, each font
-// and glyph downloaded at its first use in a run, rules as rectangle fills,
-// and cursor moves sent only when the position changes (relative moves
-// across a line, absolute ones to a new row).
+// and glyph downloaded at its first use in a run, rules as rectangle fills
+// (black, or the printer's shading for a shaded area), and cursor moves
+// sent only when the position changes (relative moves across a line,
+// absolute ones to a new row).
 #include <cstring>
 
 #include "graphic/device.h"
@@ -144,6 +145,15 @@ void laserRule(int32_t x, int32_t y, int32_t w, int32_t h) {
     graphicSendf("\033*c%da%db0P", (w + 6) / 12 + 1, (h + 6) / 12 + 1);
 }
 
+// A shaded area as a rectangle filled with the printer's shading of that
+// percentage; the pattern's white leaves what lies under it black.
+void laserShade(int32_t x, int32_t y, int32_t w, int32_t h) {
+    ShadeSpan s = shadeSpan(x, y, w, h);
+    if (s.X1 <= s.X0 || s.Y1 <= s.Y0) return;
+    position(x, y - h);
+    graphicSendf("\033*c%da%db%dg2P", s.X1 - s.X0, s.Y1 - s.Y0, ShadePercent);
+}
+
 void laserPageEnd() { graphicSend("\r\f"); }
 
 void laserPageAbort() {
@@ -157,5 +167,5 @@ void laserRunEnd() { graphicSend("\033E"); }
 
 }  // namespace
 
-const GraphicDevice LaserJetDevice = {laserRunStart, laserPageStart, laserCharacter, laserRule,
+const GraphicDevice LaserJetDevice = {laserRunStart, laserPageStart, laserCharacter, laserRule, laserShade,
                                       laserPageEnd,  laserPageAbort, laserRunEnd};

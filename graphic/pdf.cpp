@@ -58,6 +58,7 @@ bool runStart() { return module() && Module->device.runStart(); }
 void pageStart() { Module->device.pageStart(); }
 int character(int font, int code, int32_t x, int32_t y) { return Module->device.character(font, code, x, y); }
 void rule(int32_t x, int32_t y, int32_t w, int32_t h) { Module->device.rule(x, y, w, h); }
+void shade(int32_t x, int32_t y, int32_t w, int32_t h) { Module->device.shade(x, y, w, h); }
 void pageEnd() { Module->device.pageEnd(); }
 void pageAbort() { Module->device.pageAbort(); }
 void runEnd() { Module->device.runEnd(); }
@@ -66,7 +67,7 @@ void runEnd() { Module->device.runEnd(); }
 
 void (*PdfOut)(const uint8_t *bytes, size_t count) = sendToOutput;
 
-const GraphicDevice PdfDevice = {runStart, pageStart, character, rule, pageEnd, pageAbort, runEnd};
+const GraphicDevice PdfDevice = {runStart, pageStart, character, rule, shade, pageEnd, pageAbort, runEnd};
 
 void pdfOutputBegin() {
     if (module()) Module->begin();

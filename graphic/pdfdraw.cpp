@@ -305,14 +305,19 @@ void pdfEnd() {
 // ---------------------------------------------------------------- graphic pages
 
 // A graphic page is drawn straight on the document's page in page units
-// when it ends: its glyphs in runs of one font each, its rules gathered in
-// one path. A page given up leaves nothing.
+// when it ends: its shaded areas beneath everything, its glyphs in runs of
+// one font each, its rules gathered in one path. A page given up leaves
+// nothing.
 bool PageOpen;
 std::vector<GlyphRun> PageRuns;
 struct Rule {
     int32_t x, y, w, h;
 };
 std::vector<Rule> PageRules;
+// The page's shaded areas, filled first in the forms' light screen (80 %
+// white) so that the rules and glyphs lie over them.
+constexpr double ShadeGrey = 0.8;
+std::vector<Rule> PageShades;
 
 bool pdfRunStart() { return true; }
 
@@ -321,6 +326,7 @@ void pdfPageStart() {
     flushTextPage();
     PageRuns.clear();
     PageRules.clear();
+    PageShades.clear();
     PageOpen = true;
 }
 
@@ -346,6 +352,10 @@ void pdfRule(int32_t x, int32_t y, int32_t w, int32_t h) {
     PageRules.push_back(Rule{x, y, w, h});
 }
 
+void pdfShade(int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (PageOpen) PageShades.push_back(Rule{x, y, w, h});
+}
+
 void closePage(bool keep) {
     if (!PageOpen) return;
     PageOpen = false;
@@ -353,6 +363,13 @@ void closePage(bool keep) {
         cairo_t *cr = documentPage();
         cairo_save(cr);
         cairo_scale(cr, 1 / UnitsPerPoint, 1 / UnitsPerPoint);
+        if (!PageShades.empty()) {
+            cairo_new_path(cr);
+            for (const Rule &r : PageShades) cairo_rectangle(cr, r.x, r.y - r.h, r.w, r.h);
+            cairo_set_source_rgb(cr, ShadeGrey, ShadeGrey, ShadeGrey);
+            cairo_fill(cr);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+        }
         cairo_new_path(cr);
         // As wide and high as each rule on a 300-dpi printer: one dot more.
         for (const Rule &r : PageRules) cairo_rectangle(cr, r.x - 6, r.y - r.h - 6, r.w + 12, r.h + 12);
@@ -365,6 +382,8 @@ void closePage(bool keep) {
     PageRuns.shrink_to_fit();
     PageRules.clear();
     PageRules.shrink_to_fit();
+    PageShades.clear();
+    PageShades.shrink_to_fit();
 }
 
 void pdfPageEnd() { closePage(true); }
@@ -374,7 +393,7 @@ void pdfRunEnd() { closePage(false); }
 int pagesMade() { return Doc.pages; }
 
 const PdfModule Module = {pdfBegin, textByte, pdfEnd, pagesMade,
-                          {pdfRunStart, pdfPageStart, pdfCharacter, pdfRule, pdfPageEnd, dropPage, pdfRunEnd}};
+                          {pdfRunStart, pdfPageStart, pdfCharacter, pdfRule, pdfShade, pdfPageEnd, dropPage, pdfRunEnd}};
 
 }  // namespace
 

@@ -2,7 +2,8 @@
 // keeps the drawing position and font, and lays each data line over the
 // image when a downward move passes that line's place on the grid (line k
 // at 1728 + 600 k page units, column c at 1800 + 360 c, in font 0). Drawing
-// itself is the printer class's (graphic/device.h).
+// itself is the printer class's (graphic/device.h). The commands are listed
+// in data/graphic/README.md ("The compiled page stream").
 #include <cstdarg>
 #include <cstdio>
 
@@ -215,7 +216,7 @@ void DrawTextLine(const uint16_t *cells, int count) {
         const uint8_t *p = Page.image + Page.at;
         uint32_t left = Page.size - Page.at;
         int cmd = p[0], n = cmd & 15;
-        uint32_t length = cmd >= 0xB0 && cmd < 0xE0 ? 2 : cmd == 0xFB ? 5 : cmd == 0xFC || cmd == 0xFD ? 3 : 1;
+        uint32_t length = cmd >= 0xB0 && cmd < 0xE0 ? 2 : cmd == 0xFA || cmd == 0xFB ? 5 : cmd == 0xFC || cmd == 0xFD ? 3 : 1;
         if (length > left) {
             endPage();
             return;
@@ -241,8 +242,11 @@ void DrawTextLine(const uint16_t *cells, int count) {
             Page.x += n * 256 + p[1];
         } else if (cmd < 0xE0) {
             consumed = moveDown(Page.y + n * 256 + p[1], false);
-        } else if (cmd <= 0xFA) {
+        } else if (cmd < 0xFA) {
             Page.font = cmd - 0xE0;
+        } else if (cmd == 0xFA) {
+            // A shaded area, its operands those of a rule.
+            Device->shade(Page.x, Page.y, word(p + 3), word(p + 1));
         } else if (cmd == 0xFB) {
             if (RulePlayed) RulePlayed(Page.x, Page.y, word(p + 3), word(p + 1));
             Device->rule(Page.x, Page.y, word(p + 3), word(p + 1));

@@ -68,10 +68,16 @@ inline long differences(const Picture &a, const Picture &b) {
 // ---------------------------------------------------------------- PCL
 
 // One printed page of a PCL stream: what the soft-font characters and
-// rectangles put on paper (dots from the printer's cursor origin), and the
-// raster rows (from the raster start).
+// black rectangles put on paper (dots from the printer's cursor origin),
+// the rectangles filled with a shading, and the raster rows (from the
+// raster start).
+struct PclShaded {
+    int x, y, width, height, percent;
+    bool operator==(const PclShaded &) const = default;
+};
 struct PclPage {
     Picture marks{2600, 0};
+    std::vector<PclShaded> shaded;
     Picture raster{2400, 0};
 };
 
@@ -85,7 +91,7 @@ struct PclReader {
     std::vector<PclPage> pages{1};
     int fontId = 0, charCode = 0, primary = -1;
     int x = 0, y = 0;  // cursor in dots
-    int rectW = 0, rectH = 0;
+    int rectW = 0, rectH = 0, pattern = 0;
     int rasterRow = 0;
     bool rasterOn = false;
     int downloads = 0;     // characters downloaded
@@ -190,9 +196,15 @@ struct PclReader {
                     rectW = v;
                 } else if (key == "*cB") {
                     rectH = v;
-                } else if (key == "*cP") {
+                } else if (key == "*cG") {
+                    pattern = v;
+                } else if (key == "*cP" && v == 2) {
+                    pages.back().shaded.push_back(PclShaded{x, y, rectW, rectH, pattern});
+                } else if (key == "*cP" && v == 0) {
                     for (int r = 0; r < rectH; r++)
                         for (int q = 0; q < rectW; q++) pages.back().marks.set(x + q, y + r);
+                } else if (key == "*cP") {
+                    unknown.push_back(s.substr(i, k - i));
                 } else if (key == ")sW") {
                     headers[fontId] = std::vector<uint8_t>(s.begin() + static_cast<long>(k),
                                                            s.begin() + static_cast<long>(k + static_cast<size_t>(v)));

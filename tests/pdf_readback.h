@@ -1,6 +1,6 @@
 // Test helpers that read a PDF back with poppler-utils: its words with their
 // boxes (pdftotext -bbox), a page rendered as a 1-bit picture (pdftoppm),
-// and the text of each page.
+// a page in levels of grey, and the text of each page.
 #pragma once
 #include <cctype>
 #include <cstdlib>
@@ -76,5 +76,44 @@ inline Picture pdfPicture(const std::string &pdf, int page, int dpi) {
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
             if (static_cast<uint8_t>(pbm[at + static_cast<size_t>(y) * rowBytes + x / 8]) & (0x80 >> (x % 8))) p.set(x, y);
+    return p;
+}
+
+// Page `page` (from 1) at dpi dots per inch in 256 levels of grey (0 black,
+// 255 white), one byte a dot; empty when it cannot be rendered.
+struct GreyPicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> levels;
+    int at(int x, int y) const {
+        return x >= 0 && x < width && y >= 0 && y < height ? levels[static_cast<size_t>(y) * width + x] : 255;
+    }
+};
+
+inline GreyPicture pdfGreyPicture(const std::string &pdf, int page, int dpi) {
+    std::string out = pdf + "-grey";
+    std::string cmd = "pdftoppm -gray -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
+                      std::to_string(page) + " -singlefile '" + pdf + "' '" + out + "'";
+    GreyPicture p;
+    if (system(cmd.c_str()) != 0) return p;
+    std::string pgm = readBytes(out + ".pgm");
+    size_t at = 0;
+    std::vector<std::string> fields;
+    while (fields.size() < 4 && at < pgm.size()) {
+        while (at < pgm.size() && isspace(static_cast<unsigned char>(pgm[at]))) at++;
+        if (at < pgm.size() && pgm[at] == '#') {
+            while (at < pgm.size() && pgm[at] != '\n') at++;
+            continue;
+        }
+        size_t start = at;
+        while (at < pgm.size() && !isspace(static_cast<unsigned char>(pgm[at]))) at++;
+        fields.push_back(pgm.substr(start, at - start));
+    }
+    at++;
+    if (fields.size() < 4 || fields[0] != "P5" || fields[3] != "255") return p;
+    int w = atoi(fields[1].c_str()), h = atoi(fields[2].c_str());
+    if (pgm.size() < at + static_cast<size_t>(w) * static_cast<size_t>(h)) return p;
+    p.width = w;
+    p.height = h;
+    p.levels.assign(pgm.begin() + static_cast<long>(at), pgm.begin() + static_cast<long>(at + static_cast<size_t>(w) * h));
     return p;
 }

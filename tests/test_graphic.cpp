@@ -348,6 +348,194 @@ TEST_F(Graphic, ABlankEpsonBandSendsNothingAndItsFeedIsSplitAt255) {
     EXPECT_TRUE(r.pages[0].at(100 - BandLeft, 288)) << "the dot at band column 39, row 61 + 288";
 }
 
+// ---------------------------------------------------------------- shaded areas
+
+namespace {
+
+void shade(std::vector<uint8_t> &b, int h, int w) {
+    b.insert(b.end(), {0xFA, static_cast<uint8_t>(h & 0xFF), static_cast<uint8_t>(h >> 8),
+                       static_cast<uint8_t>(w & 0xFF), static_cast<uint8_t>(w >> 8)});
+}
+
+// A box shaded from x = 3000 to 9000 and y = 1928 to 2628, with what lies
+// over it: data line 1 (y = 2328) with a figure from column 5, drawn
+// before it; a rule 24 units high across it at y = 2524, drawn before it;
+// a W of font 1 standing on its bottom edge, drawn after it. Each area is
+// given by its top and bottom, in order; none leaves the page plain.
+std::vector<uint8_t> shadedPage(const std::vector<std::pair<int, int>> &areas) {
+    std::vector<uint8_t> img;
+    down(img, 1600);
+    down(img, 2200);
+    down(img, 2524);
+    atX(img, 2400);
+    rule(img, 24, 7200);
+    for (auto [top, bottom] : areas) {
+        down(img, bottom);
+        atX(img, 3000);
+        shade(img, bottom - top, 6000);
+    }
+    down(img, 2628);
+    atX(img, 8000);
+    img.push_back(0xE1);
+    img.push_back('W');
+    down(img, 3200);
+    img.push_back(0xFF);
+    return img;
+}
+const Lines ShadedLines = {"", "     12,345."};
+
+// The dots a class prints of a page: the DeskJet's raster rows and the
+// Epson bit images read back from the stream.
+Picture printedPicture(int cls, const std::string &stream) {
+    if (cls == PRINTER_DESKJET) {
+        PclReader r;
+        r.read(stream);
+        return r.pages[0].raster;
+    }
+    EscpReader r;
+    r.read(stream);
+    return r.pages[0];
+}
+
+}  // namespace
+
+// On each raster class the shaded box adds the screen's dots inside its
+// device rows and columns and nothing outside them; every dot of the page
+// without it is still set (the rule, the figure and the W stay black); the
+// screen is 20 % (13 dots in 64), repeats every 8 dots and rows, and no two
+// of its dots touch; the printer's stream carries exactly the band.
+TEST_F(Graphic, AShadedBoxAddsItsScreenAndNothingElseOnTheRasterClasses) {
+    struct Case {
+        const char *name;
+        int cls;
+        int X0, X1, Y0, Y1;  // the box's device columns and rows, by hand
+    };
+    // 300 dpi: (v + 6) div 12; 9-pin: (x + 7) div 15, (3 y + 25) div 50;
+    // 24-pin: (y + 10) div 20.
+    const Case cases[] = {{"DeskJet", PRINTER_DESKJET, 250, 750, 161, 219},
+                          {"Epson 9-pin", PRINTER_EPSON9, 200, 600, 116, 158},
+                          {"Epson 24-pin", PRINTER_EPSON24, 200, 600, 96, 131}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Drawn.clear();
+        Stream.clear();
+        runImage(c.cls, shadedPage({}), ShadedLines);
+        Picture plain = Drawn.back();
+        Drawn.clear();
+        Stream.clear();
+        runImage(c.cls, shadedPage({{1928, 2628}}), ShadedLines);
+        Picture shaded = Drawn.back();
+        ASSERT_GT(plain.count(), 1000);
+        long outside = 0, lost = 0, screen = 0, free = 0;
+        int x0 = c.X0 - BandLeft, x1 = c.X1 - BandLeft, y0 = c.Y0 - FirstPageRow, y1 = c.Y1 - FirstPageRow;
+        auto inBox = [&](int x, int y) { return x >= x0 && x < x1 && y >= y0 && y < y1; };
+        int h = std::max(plain.height, shaded.height);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < BandDots; x++) {
+                bool p = plain.at(x, y), q = shaded.at(x, y);
+                lost += p && !q;
+                if (!inBox(x, y)) {
+                    outside += p != q;
+                    continue;
+                }
+                if (p) continue;
+                free++;
+                screen += q;
+                // The screen's dots repeat every 8 and never touch another.
+                if (q && inBox(x + 8, y) && !plain.at(x + 8, y)) EXPECT_TRUE(shaded.at(x + 8, y)) << x << "," << y;
+                if (q && inBox(x, y + 8) && !plain.at(x, y + 8)) EXPECT_TRUE(shaded.at(x, y + 8)) << x << "," << y;
+                if (q && !plain.at(x + 1, y) && inBox(x + 1, y)) EXPECT_FALSE(shaded.at(x + 1, y)) << x << "," << y;
+                if (q && !plain.at(x, y + 1) && inBox(x, y + 1)) EXPECT_FALSE(shaded.at(x, y + 1)) << x << "," << y;
+            }
+        EXPECT_EQ(outside, 0) << "dots changed outside the box";
+        EXPECT_EQ(lost, 0) << "dots of the rule, the figure or the W lost";
+        ASSERT_GT(free, 10000);
+        EXPECT_NEAR(static_cast<double>(screen) / static_cast<double>(free), 13.0 / 64, 0.02);
+        // Exactly 13 dots in each 8 x 8 tile of the box that nothing else
+        // touches.
+        int tiles = 0;
+        for (int ty = y0; ty + 8 <= y1; ty += 8)
+            for (int tx = x0; tx + 8 <= x1; tx += 8) {
+                int dots = 0, other = 0;
+                for (int y = ty; y < ty + 8; y++)
+                    for (int x = tx; x < tx + 8; x++) {
+                        other += plain.at(x, y);
+                        dots += shaded.at(x, y);
+                    }
+                if (other) continue;
+                tiles++;
+                EXPECT_EQ(dots, 13) << "the tile at " << tx << "," << ty;
+            }
+        EXPECT_GT(tiles, 100);
+        // The box's first and last rows and columns hold screen dots.
+        auto rowHas = [&](int y) {
+            for (int x = x0; x < x1; x++)
+                if (shaded.at(x, y) && !plain.at(x, y)) return true;
+            return false;
+        };
+        auto columnHas = [&](int x) {
+            for (int y = y0; y < y1; y++)
+                if (shaded.at(x, y) && !plain.at(x, y)) return true;
+            return false;
+        };
+        EXPECT_TRUE(rowHas(y0) || rowHas(y0 + 1)) << "the screen starts at the box's top";
+        EXPECT_TRUE(rowHas(y1 - 1) || rowHas(y1 - 2)) << "and ends at its bottom";
+        EXPECT_TRUE(columnHas(x0) || columnHas(x0 + 1)) << "the screen starts at the box's left";
+        EXPECT_TRUE(columnHas(x1 - 1) || columnHas(x1 - 2)) << "and ends at its right";
+        Picture printed = printedPicture(c.cls, Stream);
+        printed.trim();
+        shaded.trim();
+        EXPECT_EQ(differences(printed, shaded), 0) << "the stream carries the band";
+    }
+}
+
+// The same box shaded in two pieces that meet at y = 2300 prints the same
+// dots as in one piece on every raster class, and as two rectangles that
+// meet on the LaserJet: no seam, no row shaded twice.
+TEST_F(Graphic, AShadedBoxInTwoPiecesPrintsAsOne) {
+    for (int cls : {PRINTER_DESKJET, PRINTER_EPSON9, PRINTER_EPSON24}) {
+        SCOPED_TRACE(cls);
+        Drawn.clear();
+        runImage(cls, shadedPage({{1928, 2628}}), ShadedLines);
+        Picture one = Drawn.back();
+        Drawn.clear();
+        runImage(cls, shadedPage({{1928, 2300}, {2300, 2628}}), ShadedLines);
+        EXPECT_EQ(differences(one, Drawn.back()), 0);
+    }
+    Stream.clear();
+    runImage(PRINTER_LASERJET, shadedPage({{1928, 2300}, {2300, 2628}}), ShadedLines);
+    PclReader r;
+    r.read(Stream);
+    ASSERT_EQ(r.pages[0].shaded.size(), 2u);
+    const PclShaded &a = r.pages[0].shaded[0], &b = r.pages[0].shaded[1];
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.y + a.height, b.y) << "the second piece starts on the row after the first";
+    EXPECT_EQ(a.height + b.height, 58);
+}
+
+// The LaserJet prints the box as one rectangle of its 20 % shading at the
+// box's device position (cursor 58 columns and 66 rows less: 250 - 58,
+// 161 - 66), 500 dots wide and 58 high; everything else it prints is what
+// it prints without the box.
+TEST_F(Graphic, TheLaserJetShadesTheBoxWithItsTwentyPercentFill) {
+    runImage(PRINTER_LASERJET, shadedPage({}), ShadedLines);
+    PclReader plain;
+    plain.read(Stream);
+    Stream.clear();
+    runImage(PRINTER_LASERJET, shadedPage({{1928, 2628}}), ShadedLines);
+    EXPECT_NE(Stream.find("\033*p192x95Y\033*c500a58b20g2P"), std::string::npos);
+    PclReader r;
+    r.read(Stream);
+    EXPECT_TRUE(r.unknown.empty()) << r.unknown.front();
+    ASSERT_EQ(r.pages.size(), 2u);
+    EXPECT_EQ(r.pages[0].shaded, (std::vector<PclShaded>{{192, 95, 500, 58, 20}}));
+    EXPECT_TRUE(plain.pages[0].shaded.empty());
+    EXPECT_GT(plain.pages[0].marks.count(), 1000);
+    EXPECT_EQ(differences(r.pages[0].marks, plain.pages[0].marks), 0) << "the rule, the figure and the W";
+    EXPECT_EQ(r.printed.size(), plain.printed.size());
+}
+
 // ---------------------------------------------------------------- both pages on every class
 
 class GraphicPages : public Graphic, public ::testing::WithParamInterface<int> {};
@@ -630,6 +818,7 @@ namespace {
 struct Compiled {
     int code;
     std::string output;
+    std::string generated;  // the generated source, when the compiler made one
 };
 
 Compiled compilePage(const std::string &body) {
@@ -643,8 +832,9 @@ Compiled compilePage(const std::string &body) {
     fclose(f);
     RunResult r = runCommand(std::string(ORVATA_PAGEC) + " --metrics " + ORVATA_FONT_METRICS + " --out " + dir +
                                  "/out.cpp " + dir + "/1040P1.pg " + dir + "/1040P2.pg 2>&1");
+    std::string generated = exists(dir + "/out.cpp") ? readBytes(dir + "/out.cpp") : "";
     runCommand("rm -rf " + dir);
-    return {r.status, r.output};
+    return {r.status, r.output, generated};
 }
 
 }  // namespace
@@ -688,6 +878,55 @@ TEST(GraphicCompilers, ThePageCompilerRefusesWhatTheStreamCannotHold) {
     Compiled beside = compilePage("page: 1040P1\ntext-lines: 2\nfont 1\ncell 19 1\ntext C20.5 L1 \"You were 65 or older,\"\n"
                                   "hline C2 C40 B1\n");
     EXPECT_EQ(beside.code, 0) << beside.output;
+}
+
+// shade X1 Y1 X2 Y2: refused upside down, of no size, off the page or
+// where a printer class could not draw it; text, leaders and check boxes
+// may lie over it. The stream holds it as 0xFA, h, w (little-endian words).
+TEST(GraphicCompilers, ThePageCompilerShadesAreasAndRefusesWhatItCannotShade) {
+    struct Case {
+        const char *name;
+        const char *statement;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"right edge left of the left", "shade 2 L0 1 L1", "1040P1.pg:3: a shaded area upside down"},
+        {"bottom above the top", "shade 1 L1 2 L0", "1040P1.pg:3: a shaded area upside down"},
+        {"no width", "shade 1 L0 1 L1", "1040P1.pg:3: a shaded area of no size"},
+        {"less than a dot high", "shade 1 L0 2 L0+5u", "1040P1.pg:3: a shaded area of no size"},
+        {"past 7.8 inches", "shade 7 L0 7.9 L1", "1040P1.pg:3: a shaded area outside the page"},
+        {"left of the page", "shade -0.1 L0 1 L1", "1040P1.pg:3: a shaded area outside the page"},
+        {"below the page", "shade 1 10.9 2 11.1", "1040P1.pg:3: a shaded area outside the page"},
+        {"left of the band", "shade 0.1 L0 1 L1", "1040P1.pg:3: draws outside the band across on printer class 0"},
+        {"above the first row", "shade 1 0.1 2 0.3", "1040P1.pg:3: draws above rows already printed on printer class 0"},
+        {"a corner missing", "shade 1 L0 2", "1040P1.pg:3: expected: shade X1 Y1 X2 Y2"},
+        {"not a position", "shade 1 L0 2 Q1", "1040P1.pg:3: not a position or length: \"Q1\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Compiled r = compilePage(std::string("page: 1040P1\ntext-lines: 2\n") + c.statement + "\n");
+        EXPECT_NE(r.code, 0);
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+    // The worked example of data/graphic/README.md: down to line 0 (1728),
+    // to line 1 (2328), across to x = 3600, the area 600 high and 3600
+    // wide, one unit down past line 1 and the page end.
+    Compiled one = compilePage("page: 1040P1\ntext-lines: 2\nshade 1 L0 2 L1\n");
+    ASSERT_EQ(one.code, 0) << one.output;
+    EXPECT_NE(one.generated.find("Page0[13] = {\n    214, 192, 210, 88, 206, 16, 250, 88, 2, 16, 14, 161, 255,\n};"),
+              std::string::npos)
+        << one.generated;
+    // A tall area in pieces of 840 units, each when the page reaches its
+    // bottom: 1728 to 3528 is 840, 840 and 120, the same width.
+    Compiled tall = compilePage("page: 1040P1\ntext-lines: 4\nshade 1 L0 2 L3\n");
+    ASSERT_EQ(tall.code, 0) << tall.output;
+    EXPECT_NE(tall.generated.find("250, 72, 3, 16, 14,"), std::string::npos) << tall.generated;
+    EXPECT_EQ(countOf(tall.generated, "250, 72, 3, 16, 14,"), 2u);
+    EXPECT_NE(tall.generated.find("250, 120, 0, 16, 14,"), std::string::npos) << tall.generated;
+    // Text, a leader and a check box over a shaded area: no refusal.
+    Compiled under = compilePage("page: 1040P1\ntext-lines: 2\nfont 1\nshade C2 T1 C30 B1\n"
+                                 "text C3 L1 \"state, and ZIP code\"\nleader C15 C25 L1\ncell 27 1\n");
+    EXPECT_EQ(under.code, 0) << under.output;
 }
 
 TEST(GraphicCompilers, TheFontCompilerRefusesAGlyphWiderThanItsRecord) {

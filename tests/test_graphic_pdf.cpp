@@ -250,6 +250,99 @@ TEST_F(PdfCopy, UnderlinesStayClearOfTheLineBelow) {
     EXPECT_GE(y - underlineEnd, 6) << "white rows between the underline and the line below";
 }
 
+// A shaded box with a rule across it and a figure of the data line over
+// it: rendered in grey at 100 dpi (36 page units a dot) the box is the
+// light screen, the rule and the figure's strokes stay black, the paper
+// around it stays white, and the figure still reads as text at its place.
+TEST_F(PdfCopy, AShadedBoxIsGreyAndWhatLiesOverItStaysBlackAndReadable) {
+    auto word = [](std::vector<uint8_t> &b, int v) {
+        b.push_back(static_cast<uint8_t>(v & 0xFF));
+        b.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+    };
+    std::vector<uint8_t> img;
+    auto down = [&](int y) {
+        img.push_back(0xFD);
+        word(img, y);
+    };
+    auto atX = [&](int x) {
+        img.push_back(0xFC);
+        word(img, x);
+    };
+    // The box from x = 3000 to 9000 and y = 1928 to 2628, around data line 1
+    // (y = 2328); a rule 24 units high across it at y = 2500.
+    down(1600);
+    down(2200);
+    down(2524);
+    atX(2400);
+    img.push_back(0xFB);
+    word(img, 24);
+    word(img, 7200);
+    down(2628);
+    atX(3000);
+    img.push_back(0xFA);
+    word(img, 700);
+    word(img, 6000);
+    down(3200);
+    img.push_back(0xFF);
+    pdfOutputBegin();
+    ASSERT_TRUE(StartGraphicRun(PRINTER_PDF));
+    beginGraphicImage(img.data(), static_cast<uint32_t>(img.size()));
+    uint16_t empty[1] = {0}, figure[16] = {};
+    std::string line = "     12,345.";  // column 5: x = 3600 to 6120
+    for (size_t i = 0; i < line.size(); i++) figure[i] = static_cast<uint8_t>(line[i]);
+    DrawTextLine(empty, 0);
+    DrawTextLine(figure, static_cast<int>(line.size()));
+    FinishGraphicPage();
+    EndGraphicRun();
+    pdfOutputEnd();
+    std::string path = dir + "/shade.pdf";
+    writeFile(path, Pdf);
+    ASSERT_EQ(Pdf.substr(0, 5), "%PDF-");
+
+    GreyPicture g = pdfGreyPicture(path, 1, 100);
+    ASSERT_EQ(g.width, 850);
+    // Dots by their page units.
+    auto level = [&](int x, int y) { return g.at(x / 36, y / 36); };
+    struct Spot {
+        const char *name;
+        int x, y;
+        int low, high;  // the grey level expected, 0 black to 255 white
+    };
+    const Spot spots[] = {
+        {"the box right of the figure", 8000, 2100, 194, 214},
+        {"the box below the rule", 4000, 2590, 194, 214},
+        {"the box left of the figure", 3200, 2000, 194, 214},
+        {"the paper right of the box", 9600, 2100, 250, 255},
+        {"the paper above the box", 5000, 1800, 250, 255},
+        {"the paper below the box", 5000, 2760, 250, 255},
+        {"the rule over the box", 8000, 2488, 0, 60},
+        {"the rule beside the box", 2600, 2488, 0, 60},
+    };
+    for (const Spot &s : spots) {
+        SCOPED_TRACE(s.name);
+        EXPECT_GE(level(s.x, s.y), s.low);
+        EXPECT_LE(level(s.x, s.y), s.high);
+    }
+    // The figure's strokes: black dots among the grey in its cell.
+    int black = 0, grey = 0;
+    for (int y = 2328 - 300; y <= 2328; y += 12)
+        for (int x = 3600; x < 6120; x += 12) {
+            int v = level(x, y);
+            black += v < 60;
+            grey += v >= 194 && v <= 214;
+        }
+    EXPECT_GT(black, 20) << "the figure prints black on the box";
+    EXPECT_GT(grey, black) << "and the screen shows between its strokes";
+
+    std::vector<PdfWord> words = pdfWords(path);
+    const PdfWord *found = nullptr;
+    for (const PdfWord &w : words)
+        if (w.text == "12,345.") found = &w;
+    ASSERT_NE(found, nullptr);
+    EXPECT_NEAR(found->xMin, 3600 / 50.0, 3.0);
+    EXPECT_NEAR(found->yMax, 2328 / 50.0, 4.0);
+}
+
 TEST_F(PdfCopy, NothingPrintedMakesNoDocument) {
     pdfOutputBegin();
     for (char c : std::string("\033&d@\033(s0B")) pdfOutputText(static_cast<uint8_t>(c));

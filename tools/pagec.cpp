@@ -1,12 +1,13 @@
 // Page-image compiler: data/graphic/<NAME>.pg -> generated/graphic_pages.cpp
 // with the drawing commands of the two pages of the graphic Form 1040 and
 // of the drawn forms (a page named after the layout whose figures it
-// takes, with the grid line each layout line lands on). A
-// source places text runs by font and position and rules and boxes, in
+// takes, with the grid line each layout line lands on). A source places
+// text runs by font and position, rules and boxes, and shaded areas, in
 // inches, points or page units, or on the grid of the data lines; the
-// compiler orders them downward, emits the command stream and then plays
-// that stream back to check it: only downward moves, no move passing two
-// text lines, nothing beyond 7.8 inches across, every text line passed
+// compiler orders them downward, emits the command stream (listed in
+// data/graphic/README.md) and then plays that stream back to check it:
+// only downward moves, no move passing two text lines, nothing beyond 7.8
+// inches across, every text line passed
 // before the page end, and (with the glyph boxes of each printer's fonts)
 // nothing drawn outside the raster band or above rows already printed.
 // A refused source stops the build with "file:line: message".
@@ -36,6 +37,7 @@ constexpr int32_t TextLinePitch = 600;
 constexpr int32_t FirstColumn = 1800;  // column c at 1800 + 360 c
 constexpr int32_t ColumnPitch = 360;
 constexpr int32_t RightLimit = 28080;  // 7.8 inches
+constexpr int32_t PageBottom = 39600;  // 11 inches
 constexpr int32_t LineBelow = 162;     // B<k>: 0.045 inch below the baseline of line k
 constexpr int32_t DotGrid = 12;        // one dot at 300 dpi: rules and baselines snap to it
 constexpr int32_t RulePiece = 840;     // the longest piece of a vertical rule (0.233 inch)
@@ -106,10 +108,11 @@ bool readMetrics(const std::string &path) {
 // ---------------------------------------------------------------- source
 
 struct Item {
-    int32_t x, y;  // text: start and baseline; rule: left and bottom edge
+    int32_t x, y;  // text: start and baseline; rule, shade: left and bottom edge
     int font;      // text only
     std::vector<int> codes;  // text: glyph codes, 32 for a space
     bool rule;
+    bool shade;  // a shaded area: beneath rules and text, which may lie over it
     int32_t w, h;
     int line;  // source line
     int order;
@@ -284,6 +287,39 @@ void addRule(Page &p, int32_t x, int32_t top, int32_t w, int32_t h) {
     } while (pieceTop < bottom);
 }
 
+// A shaded area from X1, Y1 to X2, Y2, on the page and the right way up.
+// Its top and bottom go on the dot grid like a rule's; a tall one is cut in
+// pieces like a long rule, each shaded when the page reaches it (the
+// dither is tied to the device position, so the pieces meet seamlessly).
+void addShade(Page &p, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (x2 < x1 || y2 < y1) {
+        refuse(CurFile, CurLine, "a shaded area upside down: X2, Y2 must lie right of and below X1, Y1");
+        return;
+    }
+    if (x2 == x1 || snap(y2) == snap(y1)) {
+        refuse(CurFile, CurLine, "a shaded area of no size");
+        return;
+    }
+    if (x1 < 0 || x2 > RightLimit || y1 < 0 || y2 > PageBottom) {
+        refuse(CurFile, CurLine, "a shaded area outside the page (0 to 7.8 inches across, 0 to 11 down)");
+        return;
+    }
+    int32_t top = snap(y1), bottom = snap(y2);
+    for (int32_t pieceTop = top; pieceTop < bottom;) {
+        int32_t pieceBottom = std::min(bottom, pieceTop + RulePiece);
+        Item it{};
+        it.shade = true;
+        it.x = x1;
+        it.y = pieceBottom;
+        it.w = x2 - x1;
+        it.h = pieceBottom - pieceTop;
+        it.line = CurLine;
+        it.order = static_cast<int>(p.items.size());
+        p.items.push_back(it);
+        pieceTop = pieceBottom;
+    }
+}
+
 bool parsePage(const std::string &path, Page &page) {
     std::vector<std::string> lines;
     CurFile = path;
@@ -425,6 +461,10 @@ bool parsePage(const std::string &path, Page &page) {
             addRule(page, x1, y2 - t, x2 - x1, t);
             addRule(page, x1, y1, t, y2 - y1);
             addRule(page, x2 - t, y1, t, y2 - y1);
+        } else if (op == "shade") {
+            int32_t x1, y1, x2, y2;
+            if (!want(5, "shade X1 Y1 X2 Y2") || !expr(1, x1) || !expr(2, y1) || !expr(3, x2) || !expr(4, y2)) continue;
+            addShade(page, x1, y1, x2, y2);
         } else if (op == "rows") {
             // Rules under text lines K1 to K2 (at B<k>), from X1 to X2.
             int32_t x1, x2;
@@ -482,7 +522,7 @@ void checkTextClearOfRules(const Page &page) {
             ruleLines.push_back(r.line);
         }
     for (const Item &t : page.items) {
-        if (t.rule) continue;
+        if (t.rule || t.shade) continue;
         int32_t gx = t.x;
         std::string text;
         Box ink{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
@@ -579,8 +619,8 @@ std::vector<uint8_t> emit(const Page &page, std::vector<int> &lineOf) {
         e.line = it.line;
         e.moveDown(it.y);
         e.moveX(it.x);
-        if (it.rule) {
-            e.put(0xFB);
+        if (it.rule || it.shade) {
+            e.put(it.rule ? 0xFB : 0xFA);
             e.word(it.h);
             e.word(it.w);
             continue;
@@ -703,9 +743,21 @@ void check(const Page &page, const std::vector<uint8_t> &b, const std::vector<in
         } else if (cmd < 0xE0) {
             moveTo(y + n * 256 + operand(1), i);
             i++;
-        } else if (cmd <= 0xFA) {
+        } else if (cmd < 0xFA) {
             font = cmd - 0xE0;
             if (font >= FontCount) refuseOnce(CurFile, srcLine(i), "a font beyond 9");
+        } else if (cmd == 0xFA) {
+            // The shaded dots: columns from the device column of x up to
+            // that of x + w, rows from that of y - h up to that of y.
+            int32_t h = operand(1) | operand(2) << 8, w = operand(3) | operand(4) << 8;
+            i += 4;
+            if (x < 0 || x + w > RightLimit) refuseOnce(CurFile, srcLine(i), "a shaded area beyond 7.8 inches across");
+            for (int k = 0; k < 4; k++) {
+                const ClassGeometry &cg = Classes[k];
+                int X0 = (x + cg.xround) / cg.xdiv, X1 = (x + w + cg.xround) / cg.xdiv;
+                int Y0 = ((y - h) * cg.ymul + cg.yround) / cg.ydiv, Y1 = (y * cg.ymul + cg.yround) / cg.ydiv;
+                if (X1 > X0 && Y1 > Y0) bands[k].draw(Y0, Y1 - 1, X0 - BandLeft, X1 - 1 - BandLeft, srcLine(i), k);
+            }
         } else if (cmd == 0xFB) {
             int32_t h = operand(1) | operand(2) << 8, w = operand(3) | operand(4) << 8;
             i += 4;
