@@ -451,6 +451,52 @@ TEST_F(DrawnForms, EachDrawnPageMatchesItsReferencePicture) {
     }
 }
 
+// Schedule A shades its outer amount column beside the lines whose amounts
+// go in the inner column, and leaves white the outer column's own boxes:
+// in a grey picture at 100 dpi, the inside of the outer column on each
+// line (between its rule places, a little in from its sides) is nearly
+// all the light screen, or nearly none of it.
+TEST_F(DrawnForms, ScheduleAShadesTheOuterColumnBesideInnerColumnLines) {
+    int page = 0;
+    for (auto &[p, name] : drawnPages())
+        if (name == "SCHA" && !page) page = p;
+    ASSERT_GT(page, 0);
+    GreyPicture g = pdfGreyPicture(Pdf, page, 100);
+    ASSERT_GT(g.width, 0);
+    auto screened = [&](int k) {
+        double top = baselineY(k - 1) + 0.045 * PointsPerInch + 2, bottom = baselineY(k) + 0.045 * PointsPerInch - 2;
+        int grey = 0, all = 0;
+        for (int y = static_cast<int>(top * 100 / 72); y <= static_cast<int>(bottom * 100 / 72); y++)
+            for (int x = static_cast<int>((columnX(61) + 2) * 100 / 72); x <= static_cast<int>(7.65 * 100); x++) {
+                int v = g.at(x, y);
+                grey += v >= 194 && v <= 214;
+                all++;
+            }
+        return static_cast<double>(grey) / all;
+    };
+    struct Row {
+        const char *name;
+        int gridLine;  // Schedule A places its layout lines on the grid lines of their numbers
+        bool shaded;
+    };
+    const Row rows[] = {
+        {"line 1", 5, true},        {"line 2", 6, true},         {"line 3", 7, true},    {"line 4", 8, false},
+        {"line 5", 9, true},        {"line 7", 12, true},        {"line 8", 13, false},  {"line 9a", 15, true},
+        {"line 9b", 20, true},      {"line 11", 22, true},       {"line 12", 23, false}, {"line 13", 24, true},
+        {"line 15", 27, true},      {"line 16", 28, false},      {"line 17", 29, false}, {"line 18", 30, false},
+        {"line 19", 32, true},      {"line 22", 38, true},       {"line 23", 39, true},  {"line 24", 40, false},
+        {"line 25's list", 44, true}, {"line 25's total", 46, false}, {"line 26", 51, false},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        double f = screened(r.gridLine);
+        if (r.shaded)
+            EXPECT_GT(f, 0.8);
+        else
+            EXPECT_LT(f, 0.05);
+    }
+}
+
 // ---------------------------------------------------------------- the drawing step
 
 namespace {

@@ -1,9 +1,10 @@
 // The graphic Form 1040: the page player and its grid, the raster band, the
 // LaserJet, DeskJet and Epson output read back by the decoders of
 // tests/graphic_pictures.h and compared with what the renderer drew, the
-// height of the pages on paper of every class against the others, the
-// reference pictures and printer streams of both pages, the PK packing of
-// the font compiler against the decoder, and the refusals of the compilers.
+// height of the pages on paper of every class against the others, shaded
+// areas on every class, the reference pictures and printer streams of both
+// pages, the PK packing of the font compiler against the decoder, and the
+// refusals of the compilers.
 #include <gtest/gtest.h>
 
 #include <cstring>

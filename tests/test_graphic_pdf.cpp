@@ -1,9 +1,10 @@
 // The PDF copy for the system's print spooler, checked with a real PDF
 // reader (poppler-utils): the graphic Form 1040 drawn from the page images
 // puts the return's figures at their places and renders like the printers'
-// 300-dpi picture; text printouts become pages of 10 characters and 6 lines
-// to the inch with bold and underline; everything through the print command
-// with the delivered printer type.
+// 300-dpi picture, its shaded areas grey beneath what lies over them; text
+// printouts become pages of 10 characters and 6 lines to the inch with bold
+// and underline; everything through the print command with the delivered
+// printer type.
 #include <gtest/gtest.h>
 
 #include <cmath>
