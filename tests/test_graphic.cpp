@@ -362,7 +362,7 @@ void shade(std::vector<uint8_t> &b, int h, int w) {
 // over it: data line 1 (y = 2328) with a figure from column 5, drawn
 // before it; a rule 24 units high across it at y = 2524, drawn before it;
 // a W of font 1 standing on its bottom edge, drawn after it. Each area is
-// given by its top and bottom, in order; none leaves the page plain.
+// given by its top and bottom, in order; with none the page is plain.
 std::vector<uint8_t> shadedPage(const std::vector<std::pair<int, int>> &areas) {
     std::vector<uint8_t> img;
     down(img, 1600);
@@ -427,7 +427,7 @@ TEST_F(Graphic, AShadedBoxAddsItsScreenAndNothingElseOnTheRasterClasses) {
         runImage(c.cls, shadedPage({{1928, 2628}}), ShadedLines);
         Picture shaded = Drawn.back();
         ASSERT_GT(plain.count(), 1000);
-        long outside = 0, lost = 0, screen = 0, free = 0;
+        long outside = 0, lost = 0, screen = 0, bare = 0, unrepeated = 0, touching = 0;
         int x0 = c.X0 - BandLeft, x1 = c.X1 - BandLeft, y0 = c.Y0 - FirstPageRow, y1 = c.Y1 - FirstPageRow;
         auto inBox = [&](int x, int y) { return x >= x0 && x < x1 && y >= y0 && y < y1; };
         int h = std::max(plain.height, shaded.height);
@@ -440,18 +440,20 @@ TEST_F(Graphic, AShadedBoxAddsItsScreenAndNothingElseOnTheRasterClasses) {
                     continue;
                 }
                 if (p) continue;
-                free++;
+                bare++;
                 screen += q;
+                if (!q) continue;
                 // The screen's dots repeat every 8 and never touch another.
-                if (q && inBox(x + 8, y) && !plain.at(x + 8, y)) EXPECT_TRUE(shaded.at(x + 8, y)) << x << "," << y;
-                if (q && inBox(x, y + 8) && !plain.at(x, y + 8)) EXPECT_TRUE(shaded.at(x, y + 8)) << x << "," << y;
-                if (q && !plain.at(x + 1, y) && inBox(x + 1, y)) EXPECT_FALSE(shaded.at(x + 1, y)) << x << "," << y;
-                if (q && !plain.at(x, y + 1) && inBox(x, y + 1)) EXPECT_FALSE(shaded.at(x, y + 1)) << x << "," << y;
+                auto bareAt = [&](int bx, int by) { return inBox(bx, by) && !plain.at(bx, by); };
+                unrepeated += (bareAt(x + 8, y) && !shaded.at(x + 8, y)) + (bareAt(x, y + 8) && !shaded.at(x, y + 8));
+                touching += (bareAt(x + 1, y) && shaded.at(x + 1, y)) + (bareAt(x, y + 1) && shaded.at(x, y + 1));
             }
         EXPECT_EQ(outside, 0) << "dots changed outside the box";
         EXPECT_EQ(lost, 0) << "dots of the rule, the figure or the W lost";
-        ASSERT_GT(free, 10000);
-        EXPECT_NEAR(static_cast<double>(screen) / static_cast<double>(free), 13.0 / 64, 0.02);
+        EXPECT_EQ(unrepeated, 0) << "screen dots without their like 8 dots right or down";
+        EXPECT_EQ(touching, 0) << "screen dots beside another";
+        ASSERT_GT(bare, 10000);
+        EXPECT_NEAR(static_cast<double>(screen) / static_cast<double>(bare), 13.0 / 64, 0.02);
         // Exactly 13 dots in each 8 x 8 tile of the box that nothing else
         // touches.
         int tiles = 0;
@@ -535,6 +537,11 @@ TEST_F(Graphic, TheLaserJetShadesTheBoxWithItsTwentyPercentFill) {
     EXPECT_GT(plain.pages[0].marks.count(), 1000);
     EXPECT_EQ(differences(r.pages[0].marks, plain.pages[0].marks), 0) << "the rule, the figure and the W";
     EXPECT_EQ(r.printed.size(), plain.printed.size());
+    // The worked example of data/graphic/README.md as compiled: columns 300
+    // to 599 and rows 144 to 193.
+    Stream.clear();
+    runImage(PRINTER_LASERJET, {0xD6, 0xC0, 0xD2, 0x58, 0xCE, 0x10, 0xFA, 0x58, 0x02, 0x10, 0x0E, 0xA1, 0xFF});
+    EXPECT_NE(Stream.find("\033*p242x78Y\033*c300a50b20g2P"), std::string::npos) << Stream;
 }
 
 // ---------------------------------------------------------------- both pages on every class
