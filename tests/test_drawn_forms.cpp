@@ -185,6 +185,46 @@ constexpr double PointsPerInch = 72;
 double columnX(int c) { return (0.5 + c / 10.0) * PointsPerInch; }
 double baselineY(int g) { return (0.48 + g / 6.0) * PointsPerInch; }
 
+// The box drawn for an amount whose columns run from left to right (points),
+// its figure drawn from x to xEnd on the baseline: rules left, right, above
+// and below the figure in the picture, within a few points of the amount's
+// first and last columns (the form ends at 7.78 inches, a little short of
+// the last column's right edge).
+void expectBoxAround(const Picture &picture, int dpi, double left, double right, double x, double xEnd,
+                     double baseline, const std::string &word) {
+    auto dot = [dpi](double pt) { return static_cast<int>(std::lround(pt * dpi / PointsPerInch)); };
+    int mid = dot(baseline - 3.5), midX = dot((x + xEnd) / 2);
+    auto darkAcross = [&](double x1, double x2) {
+        for (int px = dot(x1); px <= dot(x2); px++)
+            if (picture.at(px, mid)) return true;
+        return false;
+    };
+    auto darkDown = [&](double y1, double y2) {
+        for (int y = dot(y1); y <= dot(y2); y++)
+            if (picture.at(midX, y)) return true;
+        return false;
+    };
+    EXPECT_TRUE(darkAcross(left - 6, left - 0.3)) << word << ": the box's left side";
+    EXPECT_TRUE(darkAcross(std::min(right - 2, 7.7 * PointsPerInch), right + 6)) << word << ": the box's right side";
+    EXPECT_TRUE(darkDown(baseline - 11, baseline - 7.8)) << word << ": the box's top";
+    EXPECT_TRUE(darkDown(baseline + 0.8, baseline + 6)) << word << ": the box's bottom";
+}
+
+// A drawn page looks as it did when it was looked at: a 40-dpi picture within
+// 1 % of its reference (ORVATA_UPDATE_GOLDEN=1 writes the reference).
+void expectLikeItsReference(const std::string &pdf, int page, const std::string &name) {
+    Picture p = pdfPicture(pdf, page, 40);
+    ASSERT_GT(p.width, 0);
+    std::string path = std::string(ORVATA_TEST_DATA) + "/golden/drawn/" + name + ".png";
+    if (getenv("ORVATA_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(writePng(p, path));
+    }
+    Picture golden;
+    ASSERT_TRUE(readPng(path, golden)) << path;
+    long diff = differences(golden, p);
+    EXPECT_LT(diff, golden.count() / 100) << diff << " dots differ";
+}
+
 class DrawnForms : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -285,7 +325,6 @@ TEST_F(DrawnForms, EveryFigureOfTheReturnStandsInItsBox) {
     ASSERT_FALSE(pages.empty());
     int total = 0;
     constexpr int Dpi = 144;
-    auto dot = [](double pt) { return static_cast<int>(std::lround(pt * Dpi / PointsPerInch)); };
     for (auto &[page, name] : pages) {
         SCOPED_TRACE(name + " on page " + std::to_string(page));
         LayoutSource layout = readLayout(name);
@@ -319,25 +358,8 @@ TEST_F(DrawnForms, EveryFigureOfTheReturnStandsInItsBox) {
                 double x = columnX(static_cast<int>(c));
                 const PdfWord *w = wordAt(page, word, x, baseline);
                 ASSERT_NE(w, nullptr) << "layout line " << k << ": " << word << " not at column " << c;
-                int mid = dot(baseline - 3.5), midX = dot((x + w->xMax) / 2);
-                auto darkAcross = [&](double x1, double x2) {
-                    for (int px = dot(x1); px <= dot(x2); px++)
-                        if (picture.at(px, mid)) return true;
-                    return false;
-                };
-                auto darkDown = [&](double y1, double y2) {
-                    for (int y = dot(y1); y <= dot(y2); y++)
-                        if (picture.at(midX, y)) return true;
-                    return false;
-                };
-                // The box's sides within a few points of the amount's first
-                // and last columns (the form ends at 7.78 inches, a little
-                // short of the last column's right edge).
-                double left = columnX(static_cast<int>(first)), right = columnX(static_cast<int>(last) + 1);
-                EXPECT_TRUE(darkAcross(left - 6, left - 0.3)) << word << ": the box's left side";
-                EXPECT_TRUE(darkAcross(std::min(right - 2, 7.7 * PointsPerInch), right + 6)) << word << ": the box's right side";
-                EXPECT_TRUE(darkDown(baseline - 11, baseline - 7.8)) << word << ": the box's top";
-                EXPECT_TRUE(darkDown(baseline + 0.8, baseline + 6)) << word << ": the box's bottom";
+                expectBoxAround(picture, Dpi, columnX(static_cast<int>(first)), columnX(static_cast<int>(last) + 1),
+                                x, w->xMax, baseline, word);
             }
         }
         total += figures;
@@ -425,16 +447,7 @@ TEST_F(DrawnForms, EachDrawnPageMatchesItsReferencePicture) {
         if (done[name]) continue;  // the first instance of each form
         done[name] = true;
         SCOPED_TRACE(name);
-        Picture p = pdfPicture(Pdf, page, 40);
-        ASSERT_GT(p.width, 0);
-        std::string path = std::string(ORVATA_TEST_DATA) + "/golden/drawn/" + name + ".png";
-        if (getenv("ORVATA_UPDATE_GOLDEN")) {
-            ASSERT_TRUE(writePng(p, path));
-        }
-        Picture golden;
-        ASSERT_TRUE(readPng(path, golden)) << path;
-        long diff = differences(golden, p);
-        EXPECT_LT(diff, golden.count() / 100) << diff << " dots differ";
+        expectLikeItsReference(Pdf, page, name);
     }
 }
 
@@ -703,6 +716,70 @@ TEST_F(DrawnFromTheScreens, CurrentFormOnScheduleAIsTheDrawnPage) {
         }
     EXPECT_EQ(name, "PAT LEE ");
     EXPECT_EQ(ssn, "123-45-6789 ");
+}
+
+// Page 2 of Schedule F prints only for a farm on the accrual method, which
+// the pinned return does not have: a small farm return typed on the screens
+// (Part III: sales 50,000, program payments 2,000, custom hire 1,000;
+// inventory 10,000 + 6,000 bought - 12,000 left) prints both pages from
+// Print > Current Form Only, and page 2 is the drawn page with the typed
+// and the computed figures of Part III in their boxes and the name and
+// number on its name line.
+TEST_F(DrawnFromTheScreens, AnAccrualFarmPrintsPartIIIInItsBoxes) {
+    newReturn("FARM");
+    entries({"DANA FIELD", "444-55-6666", "12 FARM RD", "", "SALINA KS 67401", "N", "", "DANA FIELD", "FARMER", "",
+             "", "1"});
+    pageDown();
+    entries({"Y"});
+    toScreen(altKey('S'), 'F');  // FN
+    entries({"A", "T", "FIELD FARM", "WHEAT AND CATTLE", "0111", "", "Y", "", "Y"});
+    pageDown(4);  // FI, FE, FT, FA
+    entries({"50000", "", "", "2000", "2000", "", "", "", "", "1000", "", "10000", "6000", "12000"});
+    headlessKeys({altKey('P'), 'C'});  // Print > Current Form Only
+    headlessKey('O');
+    headlessType("SCHF.PDF\n");
+    run();
+    std::string pdf = dir + "/SCHF.PDF";
+    ASSERT_EQ(readBytes(pdf).substr(0, 5), "%PDF-");
+    ASSERT_NE(runCommand("pdfinfo '" + pdf + "'").output.find("Pages:           2"), std::string::npos);
+    constexpr int Page = 2, Dpi = 144;
+    std::vector<PdfWord> words = pdfWords(pdf);
+    Picture picture = pdfPicture(pdf, Page, Dpi);
+    ASSERT_GT(picture.width, 0);
+    LayoutSource layout = readLayout("SCHF2");
+    struct Figure {
+        const char *var, *figure;
+    };
+    const Figure figures[] = {{"F:line38", "50,000."}, {"F:line40a", "2,000."}, {"F:line43", "1,000."},
+                              {"F:line45", "53,000."}, {"F:line46", "10,000."}, {"F:line47", "6,000."},
+                              {"F:line48", "16,000."}, {"F:line49", "12,000."}, {"F:line50", "4,000."},
+                              {"F:line51", "49,000."}};
+    for (const Figure &f : figures) {
+        SCOPED_TRACE(f.var);
+        Field field = fieldOf(layout, "SCHF2", f.var);
+        ASSERT_GE(field.line, 0);
+        double baseline = baselineY(gridLineOf(layout, field.line));
+        double left = columnX(field.first), right = columnX(field.last + 1);
+        std::string joined;
+        double xMin = 1e9, xMax = 0;
+        for (const PdfWord &w : words)
+            if (w.page == Page && w.yMin < baseline && w.yMax > baseline && std::fabs(w.yMax - baseline) < 4 &&
+                w.xMin >= left - 1 && w.xMax <= right + 1) {
+                joined += w.text;
+                xMin = std::min(xMin, w.xMin);
+                xMax = std::max(xMax, w.xMax);
+            }
+        ASSERT_EQ(joined, f.figure) << "in the columns of layout line " << field.line;
+        expectBoxAround(picture, Dpi, left, right, xMin, xMax, baseline, f.figure);
+    }
+    double nameLine = baselineY(gridLineOf(layout, 2));
+    std::string name, ssn;
+    for (const PdfWord &w : words)
+        if (w.page == Page && w.yMin < nameLine && w.yMax > nameLine && std::fabs(w.yMax - nameLine) < 4)
+            (w.xMin < columnX(55) ? name : ssn) += w.text + " ";
+    EXPECT_EQ(name, "DANA FIELD ");
+    EXPECT_EQ(ssn, "444-55-6666 ");
+    expectLikeItsReference(pdf, Page, "SCHF2");
 }
 
 // ---------------------------------------------------------------- the page compiler
