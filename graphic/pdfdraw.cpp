@@ -65,22 +65,35 @@ const Face &faceOf(const std::string &file) {
 // The glyph index of a Unicode character in a face (0: none).
 unsigned long glyphIndex(const Face &face, uint32_t cp) { return face.ft ? FT_Get_Char_Index(face.ft, cp) : 0; }
 
+// A glyph's advance in ems, unhinted, as the PDF reader sets the next glyph
+// after it (0 when the face cannot tell).
+double advanceEms(const Face &face, unsigned long index) {
+    if (!face.ft || !face.ft->units_per_EM ||
+        FT_Load_Glyph(face.ft, static_cast<FT_UInt>(index), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0)
+        return 0;
+    return static_cast<double>(face.ft->glyph->advance.x) / face.ft->units_per_EM;
+}
+
 std::string directoryOf(const char *file) {
     std::string s(file);
     size_t slash = s.rfind('/');
     return slash == std::string::npos ? std::string() : s.substr(0, slash + 1);
 }
 
-// A run of glyphs of one face and size, drawn with one call.
+// A run of glyphs of one face and size, drawn with one call. A face may be
+// drawn wider than its size (width): the text pages' monospaced face is, so
+// that its advance is the cell.
 struct GlyphRun {
     const Face *face = nullptr;
-    double size = 0;
+    double size = 0, width = 0;
     std::vector<cairo_glyph_t> glyphs;
 
     void draw(cairo_t *cr) {
         if (!glyphs.empty() && face && face->cairo) {
+            cairo_matrix_t m;
+            cairo_matrix_init(&m, width > 0 ? width : size, 0, 0, size, 0, 0);
             cairo_set_font_face(cr, face->cairo);
-            cairo_set_font_size(cr, size);
+            cairo_set_font_matrix(cr, &m);
             cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
         }
         glyphs.clear();
@@ -152,8 +165,20 @@ void clearTextPage() {
     Text.content = false;
 }
 
+// The monospaced face of the text pages is drawn as wide as makes its
+// advance the cell of 10 to the inch, as high as its size: a line of text
+// then needs no placing glyph by glyph.
+double textFontWidth(const Face &face) {
+    double ems = advanceEms(face, glyphIndex(face, '0'));
+    return ems > 0 ? CellWidth / ems : TextFontSize;
+}
+
 // Each line goes out as at most two runs of glyphs (plain and bold) placed
-// on the grid of 10 to the inch, and its underlines as one path.
+// on the grid of 10 to the inch, and its underlines as one path. A few
+// blanks between two glyphs of a run are drawn as spaces, which keeps the
+// run one string.
+constexpr int SpacesInRun = 4;
+
 void drawTextPage() {
     cairo_t *cr = documentPage();
     std::string dir = directoryOf(Host->outlines[0].file);
@@ -161,17 +186,26 @@ void drawTextPage() {
     const Face *bold = &faceOf(dir + "DejaVuSansMono-Bold.ttf");
     if (!plain->cairo) plain = bold;
     if (!bold->cairo) bold = plain;
+    const double widths[2] = {textFontWidth(*plain), textFontWidth(*bold)};
     GlyphRun run;
     bool underlined = false;
     for (int l = 0; l < TextLines; l++) {
         double baseline = TextTop + LinePitch * l + 9;
         for (int weight = 0; weight < 2; weight++) {
-            run.use(cr, weight ? bold : plain, TextFontSize);
+            const Face *face = weight ? bold : plain;
+            run.use(cr, face, TextFontSize);
+            run.width = widths[weight];
+            unsigned long space = glyphIndex(*face, ' ');
+            int last = -1;  // the column of the run's last glyph
             for (int c = 0; c < TextColumns; c++) {
                 const TextCell &cell = Text.cells[l][c];
-                if (cell.ch != ' ' && cell.bold == (weight == 1))
-                    run.add(glyphIndex(*run.face, static_cast<uint32_t>(Host->cp437[cell.ch])), TextLeft + CellWidth * c,
-                            baseline);
+                if (cell.ch == ' ' || cell.bold != (weight == 1)) continue;
+                bool blanks = last >= 0 && c - last - 1 <= SpacesInRun;
+                for (int b = last + 1; blanks && b < c; b++) blanks = Text.cells[l][b].ch == ' ';
+                for (int b = last + 1; blanks && b < c; b++) run.add(space, TextLeft + CellWidth * b, baseline);
+                run.add(glyphIndex(*run.face, static_cast<uint32_t>(Host->cp437[cell.ch])), TextLeft + CellWidth * c,
+                        baseline);
+                last = c;
             }
             run.draw(cr);
         }

@@ -250,6 +250,38 @@ TEST_F(PdfCopy, UnderlinesStayClearOfTheLineBelow) {
     EXPECT_GE(y - underlineEnd, 6) << "white rows between the underline and the line below";
 }
 
+// A text page's face advances by the cell of 10 to the inch, so a word is
+// drawn as one string: its letters' boxes end where its last cell ends.
+// Words of each weight, of narrow and wide letters, with a few blanks.
+TEST_F(PdfCopy, TextPageLettersAdvanceByTheirCell) {
+    pdfOutputBegin();
+    for (char c : std::string("     iiiiiiiiii WWWWWWWWWW  \033(s3Bmmmmmmmm\033(s0B   l.l.l.l.l.\r\f"))
+        pdfOutputText(static_cast<uint8_t>(c));
+    pdfOutputEnd();
+    std::string path = dir + "/cells.pdf";
+    writeFile(path, Pdf);
+    struct Word {
+        const char *name, *text;
+        int column, length;
+    };
+    const Word words[] = {
+        {"narrow letters", "iiiiiiiiii", 5, 10},
+        {"wide letters", "WWWWWWWWWW", 16, 10},
+        {"bold after two blanks", "mmmmmmmm", 28, 8},
+        {"after three blanks", "l.l.l.l.l.", 39, 10},
+    };
+    std::vector<PdfWord> found = pdfWords(path);
+    for (const Word &w : words) {
+        SCOPED_TRACE(w.name);
+        const PdfWord *x = nullptr;
+        for (const PdfWord &f : found)
+            if (f.text == w.text) x = &f;
+        ASSERT_NE(x, nullptr);
+        EXPECT_NEAR(x->xMin, 18 + 7.2 * w.column, 0.05);
+        EXPECT_NEAR(x->xMax, 18 + 7.2 * (w.column + w.length), 0.05);
+    }
+}
+
 TEST_F(PdfCopy, NothingPrintedMakesNoDocument) {
     pdfOutputBegin();
     for (char c : std::string("\033&d@\033(s0B")) pdfOutputText(static_cast<uint8_t>(c));
