@@ -12,9 +12,15 @@
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <string>
@@ -48,13 +54,46 @@ struct Face {
 };
 std::map<std::string, Face> Faces;
 
+// A font file is read through a descriptor as FreeType asks for its parts,
+// not mapped whole: the document takes a few hundred glyphs of each, and
+// the pages of the file it never reads then stay out of memory.
+unsigned long readFont(FT_Stream stream, unsigned long offset, unsigned char *buffer, unsigned long count) {
+    if (count == 0) return 0;  // a seek: FreeType wants 0 for success
+    ssize_t n = pread(static_cast<int>(stream->descriptor.value), buffer, count, static_cast<off_t>(offset));
+    return n > 0 ? static_cast<unsigned long>(n) : 0;
+}
+void closeFont(FT_Stream stream) {
+    close(static_cast<int>(stream->descriptor.value));
+    delete stream;
+}
+
+FT_Face openFace(const std::string &file) {
+    int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    FT_Stream stream = new FT_StreamRec();
+    stream->size = static_cast<unsigned long>(st.st_size);
+    stream->descriptor.value = fd;
+    stream->read = readFont;
+    stream->close = closeFont;
+    FT_Open_Args args = {};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = stream;
+    FT_Face ft = nullptr;
+    if (FT_Open_Face(FreeType, &args, 0, &ft) != 0) return nullptr;  // FreeType has closed the stream
+    return ft;
+}
+
 const Face &faceOf(const std::string &file) {
     auto it = Faces.find(file);
     if (it != Faces.end()) return it->second;
     Face face;
     if (FreeType || FT_Init_FreeType(&FreeType) == 0) {
-        FT_Face ft;
-        if (FT_New_Face(FreeType, file.c_str(), 0, &ft) == 0) {
+        if (FT_Face ft = openFace(file)) {
             face.ft = ft;
             face.cairo = cairo_ft_font_face_create_for_ft_face(ft, 0);
         }
@@ -327,34 +366,195 @@ void pdfBegin() {
     Doc = Document();
 }
 
+void releaseDrawings();
+
 void pdfEnd() {
     flushTextPage();
     if (!Doc.surface) return;  // nothing was printed: no document
     cairo_destroy(Doc.cr);
     cairo_surface_finish(Doc.surface);
+    releaseDrawings();
     cairo_surface_destroy(Doc.surface);
     Doc = Document();
 }
 
 // ---------------------------------------------------------------- graphic pages
 
-// A graphic page is drawn straight on the document's page in page units
-// when it ends: its glyphs in runs of one font each, its rules gathered in
-// one path. A page given up leaves nothing.
-bool PageOpen;
-std::vector<GlyphRun> PageRuns;
+// A graphic page is gathered while it is played and drawn when it ends (a
+// page given up leaves nothing): the form itself (its rules and captions)
+// and over it the return's figures, the glyphs of the data font. The form
+// is recorded once for each distinct drawing and referenced by every page
+// that shows it (a form printed for several instances), so the document
+// holds it once.
+constexpr int DataFont = 0;
+constexpr int32_t Dot = 12;  // page units of a 300-dpi dot
+
+struct PlacedGlyph {
+    uint16_t font;
+    uint16_t index;
+    int32_t x, y;
+};
 struct Rule {
     int32_t x, y, w, h;
 };
-std::vector<Rule> PageRules;
+struct PageContent {
+    std::vector<PlacedGlyph> glyphs;
+    std::vector<Rule> rules;
+    void clear() {
+        glyphs.clear();
+        glyphs.shrink_to_fit();
+        rules.clear();
+        rules.shrink_to_fit();
+    }
+};
+bool PageOpen;
+PageContent Form, Figures;
+
+// Glyph advances in font units, looked up once per glyph of a face.
+std::map<const Face *, std::vector<int32_t>> Advances;
+
+double advanceUnits(const Face &face, unsigned long index, double size) {
+    if (!face.ft || !face.ft->units_per_EM) return 0;
+    std::vector<int32_t> &a = Advances[&face];
+    if (a.empty()) a.assign(static_cast<size_t>(face.ft->num_glyphs), -1);
+    if (index >= a.size()) return 0;
+    if (a[index] < 0) {
+        FT_Fixed v = 0;
+        a[index] = FT_Get_Advance(face.ft, static_cast<FT_UInt>(index), FT_LOAD_NO_SCALE, &v) == 0
+                       ? static_cast<int32_t>(v)
+                       : 0;
+    }
+    return static_cast<double>(a[index]) / face.ft->units_per_EM * size;
+}
+
+// Where a glyph's natural place (just after the glyph before, as the PDF
+// reader sets it) may stand in for its place on the page: up to a dot to
+// the left, half a dot to the right (within the rounding of 300 dpi), so
+// no caption grows towards what lies after it.
+bool naturalFits(double natural, int32_t place) { return natural >= place - Dot && natural <= place + Dot / 2; }
+
+// The glyphs in runs of one face and size. A glyph goes where the one
+// before leaves the pen when that is near enough its place, and a gap as
+// wide as a space (or two) is drawn as spaces, so that a caption is mostly
+// one string and not a placing per glyph.
+constexpr int SpacesInGap = 2;
+
+void drawGlyphs(cairo_t *cr, const std::vector<PlacedGlyph> &glyphs) {
+    GlyphRun run;
+    double pen = 0;
+    int32_t line = INT32_MIN;  // the baseline the pen is on
+    unsigned long space = 0;
+    double spaceWidth = 0;
+    for (const PlacedGlyph &g : glyphs) {
+        const FontOutline &o = Host->outlines[g.font];
+        const Face *face = &faceOf(o.file);
+        double size = o.sizeMilliPoints / 1000.0 * UnitsPerPoint;
+        if (face != run.face || size != run.size) {
+            run.use(cr, face, size);
+            line = INT32_MIN;
+            space = glyphIndex(*face, ' ');
+            spaceWidth = space ? advanceUnits(*face, space, size) : 0;
+        }
+        double x = g.x;
+        if (g.y == line) {
+            int spaces = 0;
+            while (spaces <= SpacesInGap && !naturalFits(pen + spaces * spaceWidth, g.x)) spaces++;
+            if (spaceWidth > 0 && spaces <= SpacesInGap) {
+                for (int n = 0; n < spaces; n++) run.add(space, pen + n * spaceWidth, g.y);
+                x = pen + spaces * spaceWidth;
+            }
+        }
+        run.add(g.index, x, g.y);
+        pen = x + advanceUnits(*face, g.index, size);
+        line = g.y;
+    }
+    run.draw(cr);
+}
+
+// The rules, each as wide and high as on a 300-dpi printer (one dot more),
+// stroked along its length; those of one thickness in one path.
+void drawRules(cairo_t *cr, std::vector<Rule> rules) {
+    auto thickness = [](const Rule &r) { return std::min(r.w, r.h) + Dot; };
+    std::stable_sort(rules.begin(), rules.end(),
+                     [&](const Rule &a, const Rule &b) { return thickness(a) < thickness(b); });
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    for (size_t i = 0; i < rules.size();) {
+        int32_t t = thickness(rules[i]);
+        cairo_new_path(cr);
+        for (; i < rules.size() && thickness(rules[i]) == t; i++) {
+            const Rule &r = rules[i];
+            if (r.w >= r.h) {  // across
+                double y = r.y - r.h / 2.0;
+                cairo_move_to(cr, r.x - Dot / 2, y);
+                cairo_line_to(cr, r.x + r.w + Dot / 2, y);
+            } else {
+                double x = r.x + r.w / 2.0;
+                cairo_move_to(cr, x, r.y - r.h - Dot / 2);
+                cairo_line_to(cr, x, r.y + Dot / 2);
+            }
+        }
+        cairo_set_line_width(cr, t);
+        cairo_stroke(cr);
+    }
+}
+
+// The recorded forms of the document, each known by two hashes of all it
+// draws.
+struct FormDrawing {
+    uint64_t hash[2];
+    cairo_surface_t *recording;
+};
+std::vector<FormDrawing> Drawings;
+constexpr size_t KeptDrawings = 4;
+
+void hashIn(uint64_t h[2], int64_t v) {
+    h[0] = (h[0] ^ static_cast<uint64_t>(v)) * 0x100000001b3ULL;
+    h[1] = (h[1] + static_cast<uint64_t>(v) + 0x9e3779b97f4a7c15ULL) * 0xbf58476d1ce4e5b9ULL;
+    h[1] ^= h[1] >> 31;
+}
+
+cairo_surface_t *formDrawing(const PageContent &form) {
+    uint64_t h[2] = {0xcbf29ce484222325ULL, 0};
+    hashIn(h, static_cast<int64_t>(form.glyphs.size()));
+    for (const PlacedGlyph &g : form.glyphs) {
+        hashIn(h, g.font << 16 | g.index);
+        hashIn(h, static_cast<int64_t>(g.x) << 32 | static_cast<uint32_t>(g.y));
+    }
+    hashIn(h, static_cast<int64_t>(form.rules.size()));
+    for (const Rule &r : form.rules) {
+        hashIn(h, static_cast<int64_t>(r.x) << 32 | static_cast<uint32_t>(r.y));
+        hashIn(h, static_cast<int64_t>(r.w) << 32 | static_cast<uint32_t>(r.h));
+    }
+    for (const FormDrawing &d : Drawings)
+        if (d.hash[0] == h[0] && d.hash[1] == h[1]) return d.recording;
+    cairo_rectangle_t page = {0, 0, PageWidth, PageHeight};
+    cairo_surface_t *rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &page);
+    cairo_t *cr = cairo_create(rec);
+    cairo_scale(cr, 1 / UnitsPerPoint, 1 / UnitsPerPoint);
+    drawRules(cr, form.rules);
+    drawGlyphs(cr, form.glyphs);
+    cairo_destroy(cr);
+    if (Drawings.size() >= KeptDrawings) {
+        cairo_surface_destroy(Drawings.front().recording);
+        Drawings.erase(Drawings.begin());
+    }
+    Drawings.push_back(FormDrawing{{h[0], h[1]}, rec});
+    return rec;
+}
+
+void releaseDrawings() {
+    for (FormDrawing &d : Drawings) cairo_surface_destroy(d.recording);
+    Drawings.clear();
+    Drawings.shrink_to_fit();
+}
 
 bool pdfRunStart() { return true; }
 
 void pdfPageStart() {
     // What the text printout had on its page goes first.
     flushTextPage();
-    PageRuns.clear();
-    PageRules.clear();
+    Form.clear();
+    Figures.clear();
     PageOpen = true;
 }
 
@@ -362,22 +562,16 @@ int pdfCharacter(int font, int code, int32_t x, int32_t y) {
     GlyphRef g;
     if (!PageOpen || !Host->findGlyph(0, font, code, g)) return 0;
     uint32_t cp = Host->outlines[font].codePoints[code];
-    if (cp) {
-        const Face *face = &faceOf(Host->outlines[font].file);
-        double size = Host->outlines[font].sizeMilliPoints / 1000.0 * UnitsPerPoint;
-        if (PageRuns.empty() || PageRuns.back().face != face || PageRuns.back().size != size) {
-            PageRuns.emplace_back();
-            PageRuns.back().face = face;
-            PageRuns.back().size = size;
-        }
-        PageRuns.back().add(glyphIndex(*face, cp), x, y);
-    }
+    unsigned long index = cp ? glyphIndex(faceOf(Host->outlines[font].file), cp) : 0;
+    if (index && index <= UINT16_MAX)
+        (font == DataFont ? Figures : Form)
+            .glyphs.push_back(PlacedGlyph{static_cast<uint16_t>(font), static_cast<uint16_t>(index), x, y});
     return g.advance;
 }
 
 void pdfRule(int32_t x, int32_t y, int32_t w, int32_t h) {
     if (!PageOpen) return;
-    PageRules.push_back(Rule{x, y, w, h});
+    Form.rules.push_back(Rule{x, y, w, h});
 }
 
 void closePage(bool keep) {
@@ -385,20 +579,17 @@ void closePage(bool keep) {
     PageOpen = false;
     if (keep) {
         cairo_t *cr = documentPage();
+        cairo_set_source_surface(cr, formDrawing(Form), 0, 0);
+        cairo_paint(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_save(cr);
         cairo_scale(cr, 1 / UnitsPerPoint, 1 / UnitsPerPoint);
-        cairo_new_path(cr);
-        // As wide and high as each rule on a 300-dpi printer: one dot more.
-        for (const Rule &r : PageRules) cairo_rectangle(cr, r.x - 6, r.y - r.h - 6, r.w + 12, r.h + 12);
-        cairo_fill(cr);
-        for (GlyphRun &run : PageRuns) run.draw(cr);
+        drawGlyphs(cr, Figures.glyphs);
         cairo_restore(cr);
         finishPage();
     }
-    PageRuns.clear();
-    PageRuns.shrink_to_fit();
-    PageRules.clear();
-    PageRules.shrink_to_fit();
+    Form.clear();
+    Figures.clear();
 }
 
 void pdfPageEnd() { closePage(true); }
