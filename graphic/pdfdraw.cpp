@@ -411,20 +411,17 @@ bool PageOpen;
 PageContent Form, Figures;
 
 // Glyph advances in font units, looked up once per glyph of a face.
-std::map<const Face *, std::vector<int32_t>> Advances;
+std::map<std::pair<const Face *, unsigned long>, int32_t> Advances;
 
 double advanceUnits(const Face &face, unsigned long index, double size) {
     if (!face.ft || !face.ft->units_per_EM) return 0;
-    std::vector<int32_t> &a = Advances[&face];
-    if (a.empty()) a.assign(static_cast<size_t>(face.ft->num_glyphs), -1);
-    if (index >= a.size()) return 0;
-    if (a[index] < 0) {
+    auto [at, added] = Advances.try_emplace({&face, index}, 0);
+    if (added) {
         FT_Fixed v = 0;
-        a[index] = FT_Get_Advance(face.ft, static_cast<FT_UInt>(index), FT_LOAD_NO_SCALE, &v) == 0
-                       ? static_cast<int32_t>(v)
-                       : 0;
+        if (FT_Get_Advance(face.ft, static_cast<FT_UInt>(index), FT_LOAD_NO_SCALE, &v) == 0)
+            at->second = static_cast<int32_t>(v);
     }
-    return static_cast<double>(a[index]) / face.ft->units_per_EM * size;
+    return static_cast<double>(at->second) / face.ft->units_per_EM * size;
 }
 
 // Where a glyph's natural place (just after the glyph before, as the PDF
@@ -439,7 +436,11 @@ bool naturalFits(double natural, int32_t place) { return natural >= place - Dot 
 // one string and not a placing per glyph.
 constexpr int SpacesInGap = 2;
 
-void drawGlyphs(cairo_t *cr, const std::vector<PlacedGlyph> &glyphs) {
+void drawGlyphs(cairo_t *cr, std::vector<PlacedGlyph> glyphs) {
+    // Font by font (the glyphs are black on white; none covers another's
+    // place), each font's in the order played: few runs to record.
+    std::stable_sort(glyphs.begin(), glyphs.end(),
+                     [](const PlacedGlyph &a, const PlacedGlyph &b) { return a.font < b.font; });
     GlyphRun run;
     double pen = 0;
     int32_t line = INT32_MIN;  // the baseline the pen is on
@@ -498,14 +499,15 @@ void drawRules(cairo_t *cr, std::vector<Rule> rules) {
     }
 }
 
-// The recorded forms of the document, each known by two hashes of all it
-// draws.
+// The recorded forms, each known by two hashes of all it draws. Only the
+// last two are kept (each holds its glyphs in memory): the instances of a
+// form print one after another, a page or two each.
 struct FormDrawing {
     uint64_t hash[2];
     cairo_surface_t *recording;
 };
 std::vector<FormDrawing> Drawings;
-constexpr size_t KeptDrawings = 4;
+constexpr size_t KeptDrawings = 2;
 
 void hashIn(uint64_t h[2], int64_t v) {
     h[0] = (h[0] ^ static_cast<uint64_t>(v)) * 0x100000001b3ULL;
