@@ -1,8 +1,9 @@
 // The PDF copy for the system's print spooler, drawn with cairo straight
-// into the PDF surface: the graphic Form 1040 from the same page images and
-// outline fonts as the printers get (as runs of glyphs and rules on US
-// letter pages), and every text printout as pages of 10 characters and 6
-// lines to the inch, a line of text per run of glyphs. The text bytes are read as
+// into the PDF surface: the graphic pages (Form 1040 and the drawn forms)
+// from the same page images and outline fonts as the printers get, each
+// distinct form drawn once and its figures over it on every page that
+// shows it, and every text printout as pages of 10 characters and 6 lines
+// to the inch, a line of text per run of glyphs. The text bytes are read as
 // a printer would: carriage return, line feed, form feed (a new page),
 // overstrikes (a character struck twice is bold, an underscore under one
 // underlines it) and the bold and underline codes of the PCL and Epson
