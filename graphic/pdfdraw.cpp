@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,14 +58,50 @@ std::map<std::string, Face> Faces;
 
 // A font file is read through a descriptor as FreeType asks for its parts,
 // not mapped whole: the document takes a few hundred glyphs of each, and
-// the pages of the file it never reads then stay out of memory.
+// the pages of the file it never reads then stay out of memory. FreeType
+// asks for a few bytes at a time, from a few tables in turn; they come
+// from the last few blocks of the file read.
+struct FontFile {
+    static constexpr unsigned long BlockSize = 8192;
+    static constexpr int Blocks = 4;
+    int fd;
+    struct Block {
+        unsigned long start = 0, length = 0;
+        unsigned used = 0;  // when last read from
+        unsigned char bytes[BlockSize];
+    } blocks[Blocks];
+    unsigned clock = 0;
+};
+
 unsigned long readFont(FT_Stream stream, unsigned long offset, unsigned char *buffer, unsigned long count) {
     if (count == 0) return 0;  // a seek: FreeType wants 0 for success
-    ssize_t n = pread(static_cast<int>(stream->descriptor.value), buffer, count, static_cast<off_t>(offset));
-    return n > 0 ? static_cast<unsigned long>(n) : 0;
+    FontFile &f = *static_cast<FontFile *>(stream->descriptor.pointer);
+    unsigned long start = offset / FontFile::BlockSize * FontFile::BlockSize;
+    if (offset + count > start + FontFile::BlockSize) {  // across blocks: read as asked
+        ssize_t n = pread(f.fd, buffer, count, static_cast<off_t>(offset));
+        return n > 0 ? static_cast<unsigned long>(n) : 0;
+    }
+    FontFile::Block *b = nullptr, *oldest = &f.blocks[0];
+    for (FontFile::Block &k : f.blocks) {
+        if (k.length && k.start == start) b = &k;
+        if (k.used < oldest->used) oldest = &k;
+    }
+    if (!b) {
+        b = oldest;
+        b->start = start;
+        ssize_t n = pread(f.fd, b->bytes, FontFile::BlockSize, static_cast<off_t>(start));
+        b->length = n > 0 ? static_cast<unsigned long>(n) : 0;
+    }
+    b->used = ++f.clock;
+    unsigned long at = offset - start;
+    unsigned long have = at < b->length ? std::min(count, b->length - at) : 0;
+    memcpy(buffer, b->bytes + at, have);
+    return have;
 }
 void closeFont(FT_Stream stream) {
-    close(static_cast<int>(stream->descriptor.value));
+    FontFile *f = static_cast<FontFile *>(stream->descriptor.pointer);
+    close(f->fd);
+    delete f;
     delete stream;
 }
 
@@ -78,7 +115,7 @@ FT_Face openFace(const std::string &file) {
     }
     FT_Stream stream = new FT_StreamRec();
     stream->size = static_cast<unsigned long>(st.st_size);
-    stream->descriptor.value = fd;
+    stream->descriptor.pointer = new FontFile{fd};
     stream->read = readFont;
     stream->close = closeFont;
     FT_Open_Args args = {};
@@ -163,6 +200,18 @@ struct Document {
     int pages = 0;
 };
 Document Doc;
+
+// Outlines and advances as the font file has them: no hinting, which a
+// PDF reader does its own way at the size it shows, and no advances rounded
+// to the units drawn in (glyphs are placed against the natural advance).
+void unhinted(cairo_t *cr) {
+    cairo_font_options_t *o = cairo_font_options_create();
+    cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, o);
+    cairo_font_options_destroy(o);
+}
 
 cairo_t *documentPage() {
     if (!Doc.surface) {
@@ -533,6 +582,7 @@ cairo_surface_t *formDrawing(const PageContent &form) {
     cairo_rectangle_t page = {0, 0, PageWidth, PageHeight};
     cairo_surface_t *rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &page);
     cairo_t *cr = cairo_create(rec);
+    unhinted(cr);
     cairo_scale(cr, 1 / UnitsPerPoint, 1 / UnitsPerPoint);
     drawRules(cr, form.rules);
     drawGlyphs(cr, form.glyphs);
@@ -608,5 +658,11 @@ const PdfModule Module = {pdfBegin, textByte, pdfEnd, pagesMade,
 
 extern "C" __attribute__((visibility("default"))) const PdfModule *orvataPdfModule(const PdfHost *host) {
     Host = host;
+    // A page's glyphs, runs and recordings come and go in blocks of tens of
+    // kilobytes: each in a mapping of its own (a fixed bound, which the C
+    // library would otherwise raise after the first ones freed), so they go
+    // back when freed instead of leaving the heap as large as the most they
+    // ever needed at once.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
     return &Module;
 }
