@@ -26,6 +26,7 @@
 #include <malloc.h>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "graphic/pdfmodule.h"
@@ -523,25 +524,43 @@ void drawGlyphs(cairo_t *cr, std::vector<PlacedGlyph> glyphs) {
 }
 
 // The rules, each as wide and high as on a 300-dpi printer (one dot more),
-// stroked along its length; those of one thickness in one path.
-void drawRules(cairo_t *cr, std::vector<Rule> rules) {
-    auto thickness = [](const Rule &r) { return std::min(r.w, r.h) + Dot; };
-    std::stable_sort(rules.begin(), rules.end(),
-                     [&](const Rule &a, const Rule &b) { return thickness(a) < thickness(b); });
+// stroked along its length; those of one thickness in one path, and rules
+// that continue one another (the edges of boxes side by side) as one line.
+void drawRules(cairo_t *cr, const std::vector<Rule> &rules) {
+    // Each rule as a line along its length: its thickness, whether it runs
+    // across, its middle (in half units) and its two ends.
+    struct Line {
+        int32_t thickness;
+        bool across;
+        int32_t middle, from, to;
+        bool operator<(const Line &o) const {
+            return std::tie(thickness, across, middle, from) < std::tie(o.thickness, o.across, o.middle, o.from);
+        }
+    };
+    std::vector<Line> lines;
+    lines.reserve(rules.size());
+    for (const Rule &r : rules) {
+        if (r.w >= r.h) lines.push_back(Line{r.h + Dot, true, 2 * r.y - r.h, r.x - Dot / 2, r.x + r.w + Dot / 2});
+        else lines.push_back(Line{r.w + Dot, false, 2 * r.x + r.w, r.y - r.h - Dot / 2, r.y + Dot / 2});
+    }
+    std::sort(lines.begin(), lines.end());
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    for (size_t i = 0; i < rules.size();) {
-        int32_t t = thickness(rules[i]);
+    for (size_t i = 0; i < lines.size();) {
+        int32_t t = lines[i].thickness;
         cairo_new_path(cr);
-        for (; i < rules.size() && thickness(rules[i]) == t; i++) {
-            const Rule &r = rules[i];
-            if (r.w >= r.h) {  // across
-                double y = r.y - r.h / 2.0;
-                cairo_move_to(cr, r.x - Dot / 2, y);
-                cairo_line_to(cr, r.x + r.w + Dot / 2, y);
+        while (i < lines.size() && lines[i].thickness == t) {
+            // Lines on one middle that meet or overlap are one line.
+            Line l = lines[i++];
+            for (; i < lines.size() && lines[i].thickness == t && lines[i].across == l.across &&
+                   lines[i].middle == l.middle && lines[i].from <= l.to;
+                 i++)
+                l.to = std::max(l.to, lines[i].to);
+            if (l.across) {
+                cairo_move_to(cr, l.from, l.middle / 2.0);
+                cairo_line_to(cr, l.to, l.middle / 2.0);
             } else {
-                double x = r.x + r.w / 2.0;
-                cairo_move_to(cr, x, r.y - r.h - Dot / 2);
-                cairo_line_to(cr, x, r.y + Dot / 2);
+                cairo_move_to(cr, l.middle / 2.0, l.from);
+                cairo_line_to(cr, l.middle / 2.0, l.to);
             }
         }
         cairo_set_line_width(cr, t);
