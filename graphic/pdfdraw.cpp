@@ -263,7 +263,7 @@ double textFontWidth(const Face &face) {
     return ems > 0 ? CellWidth / ems : TextFontSize;
 }
 
-// Each line goes out as at most two runs of glyphs (plain and bold) placed
+// A page goes out as two runs of glyphs, its plain and its bold ones, placed
 // on the grid of 10 to the inch, and its underlines as one path. A few
 // blanks between two glyphs of a run are drawn as spaces, which keeps the
 // run one string.
@@ -278,15 +278,14 @@ void drawTextPage() {
     if (!bold->cairo) bold = plain;
     const double widths[2] = {textFontWidth(*plain), textFontWidth(*bold)};
     GlyphRun run;
-    bool underlined = false;
-    for (int l = 0; l < TextLines; l++) {
-        double baseline = TextTop + LinePitch * l + 9;
-        for (int weight = 0; weight < 2; weight++) {
-            const Face *face = weight ? bold : plain;
-            run.use(cr, face, TextFontSize);
-            run.width = widths[weight];
-            unsigned long space = glyphIndex(*face, ' ');
-            int last = -1;  // the column of the run's last glyph
+    for (int weight = 0; weight < 2; weight++) {
+        const Face *face = weight ? bold : plain;
+        run.use(cr, face, TextFontSize);
+        run.width = widths[weight];
+        unsigned long space = glyphIndex(*face, ' ');
+        for (int l = 0; l < TextLines; l++) {
+            double baseline = TextTop + LinePitch * l + 9;
+            int last = -1;  // the column of the line's last glyph of this weight
             for (int c = 0; c < TextColumns; c++) {
                 const TextCell &cell = Text.cells[l][c];
                 if (cell.ch == ' ' || cell.bold != (weight == 1)) continue;
@@ -297,8 +296,12 @@ void drawTextPage() {
                         baseline);
                 last = c;
             }
-            run.draw(cr);
         }
+        run.draw(cr);
+    }
+    bool underlined = false;
+    for (int l = 0; l < TextLines; l++) {
+        double baseline = TextTop + LinePitch * l + 9;
         for (int c = 0; c < TextColumns; c++) {
             if (!Text.cells[l][c].underline) continue;
             int end = c;
