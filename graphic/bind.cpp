@@ -11,6 +11,8 @@ void textLine(uint16_t *cells, int count) { DrawTextLine(cells, count); }
 
 }  // namespace
 
+bool DrawnFormsOff;
+
 void graphicBind() {
     Graphic.openRun = StartGraphicRun;
     Graphic.beginPage = BeginGraphicPage;
@@ -18,7 +20,7 @@ void graphicBind() {
     Graphic.finishPage = FinishGraphicPage;
     Graphic.abandonPage = AbortGraphicPage;
     Graphic.closeRun = EndGraphicRun;
-    Graphic.formDrawn = drawnFormExists;
+    Graphic.formDrawn = DrawnFormsOff ? nullptr : drawnFormExists;
     Graphic.beginForm = beginDrawnForm;
     Graphic.formLine = drawnFormLine;
     Graphic.finishForm = finishDrawnForm;

@@ -23,3 +23,6 @@ void EndGraphicRun();
 
 // At start-up: the print command's graphic hooks and the PDF output.
 void graphicBind();
+// Set by benchmarks before the binding: no form is drawn, every printout
+// keeps the typewriter style.
+extern bool DrawnFormsOff;

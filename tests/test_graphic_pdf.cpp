@@ -11,6 +11,7 @@
 #include <regex>
 
 #include "graphic/device.h"
+#include "graphic/drawn.h"
 #include "graphic/graphic.h"
 #include "graphic/pdf.h"
 #include "print/printers.h"
@@ -342,6 +343,102 @@ TEST_F(PdfCopy, AShadedBoxIsGreyAndWhatLiesOverItStaysBlackAndReadable) {
     ASSERT_NE(found, nullptr);
     EXPECT_NEAR(found->xMin, 3600 / 50.0, 3.0);
     EXPECT_NEAR(found->yMax, 2328 / 50.0, 4.0);
+}
+
+// A text page's face advances by the cell of 10 to the inch, so a word is
+// drawn as one string: its letters' boxes end where its last cell ends.
+// Words of each weight, of narrow and wide letters, with a few blanks.
+TEST_F(PdfCopy, TextPageLettersAdvanceByTheirCell) {
+    pdfOutputBegin();
+    for (char c : std::string("     iiiiiiiiii WWWWWWWWWW  \033(s3Bmmmmmmmm\033(s0B   l.l.l.l.l.\r\f"))
+        pdfOutputText(static_cast<uint8_t>(c));
+    pdfOutputEnd();
+    std::string path = dir + "/cells.pdf";
+    writeFile(path, Pdf);
+    struct Word {
+        const char *name, *text;
+        int column, length;
+    };
+    const Word words[] = {
+        {"narrow letters", "iiiiiiiiii", 5, 10},
+        {"wide letters", "WWWWWWWWWW", 16, 10},
+        {"bold after two blanks", "mmmmmmmm", 28, 8},
+        {"after three blanks", "l.l.l.l.l.", 39, 10},
+    };
+    std::vector<PdfWord> found = pdfWords(path);
+    for (const Word &w : words) {
+        SCOPED_TRACE(w.name);
+        const PdfWord *x = nullptr;
+        for (const PdfWord &f : found)
+            if (f.text == w.text) x = &f;
+        ASSERT_NE(x, nullptr);
+        EXPECT_NEAR(x->xMin, 18 + 7.2 * w.column, 0.05);
+        EXPECT_NEAR(x->xMax, 18 + 7.2 * (w.column + w.length), 0.05);
+    }
+}
+
+// The form drawing a page references (the Form XObject named in its
+// resources), by object number; 0 when the page has none.
+std::vector<int> formOfEachPage(const std::string &pdf) {
+    auto object = [&](int n) {
+        size_t at = pdf.find("\n" + std::to_string(n) + " 0 obj");
+        return at == std::string::npos ? std::string() : pdf.substr(at, pdf.find("endobj", at) - at);
+    };
+    std::vector<int> forms;
+    std::regex page("(\\d+) 0 obj\\s*<< /Type /Page\\b"), resources("/Resources (\\d+) 0 R"),
+        xobject("/XObject << /x\\d+ (\\d+) 0 R");
+    for (std::sregex_iterator i(pdf.begin(), pdf.end(), page), end; i != end; ++i) {
+        std::string dict = object(std::stoi((*i)[1]));
+        std::smatch m;
+        if (std::regex_search(dict, m, resources)) dict += object(std::stoi(m[1]));
+        forms.push_back(std::regex_search(dict, m, xobject) ? std::stoi(m[1]) : 0);
+    }
+    return forms;
+}
+
+// A form printed again (another instance) references the drawing of its
+// first page instead of repeating it; another form has its own drawing.
+// Each page still reads back with the form's words and its own figures.
+TEST_F(PdfCopy, AFormPrintedAgainReusesItsDrawing) {
+    pdfOutputBegin();
+    ASSERT_TRUE(StartGraphicRun(PRINTER_PDF));
+    struct Printed {
+        const char *layout, *figure;
+    };
+    const Printed printed[] = {{"SCHA", "1,111."}, {"SCHA", "2,222."}, {"SCHB", "3,333."}, {"SCHA", "4,444."}};
+    for (const Printed &p : printed) {
+        beginDrawnForm(p.layout);
+        std::string line = std::string(48, ' ') + p.figure;
+        std::vector<uint16_t> cells(line.begin(), line.end());
+        cells.push_back(0);
+        drawnFormLine(5, cells.data(), static_cast<int>(line.size()));
+        finishDrawnForm();
+    }
+    EndGraphicRun();
+    pdfOutputEnd();
+    std::string path = dir + "/again.pdf";
+    writeFile(path, Pdf);
+    std::vector<int> forms = formOfEachPage(Pdf);
+    ASSERT_EQ(forms.size(), 4u);
+    EXPECT_NE(forms[0], 0) << "the form is a drawing of its own";
+    EXPECT_EQ(forms[1], forms[0]) << "Schedule A again";
+    EXPECT_NE(forms[2], forms[0]) << "Schedule B";
+    EXPECT_NE(forms[2], 0);
+    EXPECT_EQ(forms[3], forms[0]) << "Schedule A after Schedule B";
+    std::vector<PdfWord> words = pdfWords(path);
+    for (size_t i = 0; i < 4; i++) {
+        SCOPED_TRACE(printed[i].figure);
+        bool figure = false, caption = false;
+        for (const PdfWord &w : words)
+            if (w.page == static_cast<int>(i) + 1) {
+                figure |= w.text == printed[i].figure;
+                for (const Printed &other : printed)
+                    EXPECT_TRUE(other.figure == printed[i].figure || w.text != other.figure) << "a figure of another page";
+                caption |= w.text == (i == 2 ? "Interest" : "Medical");
+            }
+        EXPECT_TRUE(figure);
+        EXPECT_TRUE(caption);
+    }
 }
 
 TEST_F(PdfCopy, NothingPrintedMakesNoDocument) {

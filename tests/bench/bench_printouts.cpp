@@ -5,6 +5,10 @@
 // the graphic Form 1040 as PDF beside floor/floor_cairo, a cairo program
 // drawing the same glyphs and rules one call per glyph. Medians of the
 // wall times, the ratios, the file sizes and the peak resident memory.
+// The full return is measured twice beside enscript: as printed (the IRS
+// forms drawn) and in the typewriter style only, printed by this benchmark
+// program itself run again as `orvata_bench --typewriter-print ARGS`, with
+// no form drawn.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -178,6 +182,31 @@ void BM_FullReturnPdf_BesideEnscriptPs2pdf(benchmark::State &state) {
     state.counters["enscript_kb"] = static_cast<double>(fileSize(m.path("enscript.pdf"))) / 1000;
 }
 BENCHMARK(BM_FullReturnPdf_BesideEnscriptPs2pdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same, with every form in the typewriter style: the text printout's
+// own pages as PDF beside enscript's.
+void BM_FullReturnTypewriterPdf_BesideEnscriptPs2pdf(benchmark::State &state) {
+    MaximalReturn &m = maximal();
+    if (!m.error.empty()) return state.SkipWithError(m.error.c_str());
+    if (system("command -v enscript >/dev/null && command -v ps2pdf >/dev/null") != 0)
+        return state.SkipWithError("enscript or ps2pdf is not installed (./bench.sh installs them)");
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    SideBySide s;
+    for (auto _ : state) {
+        Run mine = runProcess(
+            {self, "--typewriter-print", "print", "PINNED.T93", "--full", "--printer", "PDF", "-o", "typewriter.pdf"},
+            m.dir);
+        Run peer = runProcess({"sh", "-c", "enscript -B -q -o - full.txt | ps2pdf - enscript.pdf"}, m.dir);
+        if (!s.add(state, mine, peer)) return;
+    }
+    s.report(state, "enscript");
+    state.counters["kb"] = static_cast<double>(fileSize(m.path("typewriter.pdf"))) / 1000;
+    state.counters["enscript_kb"] = static_cast<double>(fileSize(m.path("enscript.pdf"))) / 1000;
+}
+BENCHMARK(BM_FullReturnTypewriterPdf_BesideEnscriptPs2pdf)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // The glyphs and rules of the graphic Form 1040's two pages, in points, as
 // the page player hands them to the PDF drawing.
