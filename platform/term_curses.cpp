@@ -662,9 +662,16 @@ TermEvent cursesRead(int timeoutMs) {
 bool cursesOpen(bool monochrome) {
     if (IsOpen) return true;
     Mono = monochrome;
-    // Only the character set matters here: numbers and messages stay as they are.
-    setlocale(LC_CTYPE, "");
-    Utf8 = strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    // Only the character set matters here: numbers and messages stay as they
+    // are. A locale name that says its character set is taken at its word;
+    // loading the locale's tables would cost every start several files.
+    int said = localeSaysUtf8(getenv("LC_ALL"), getenv("LC_CTYPE"), getenv("LANG"));
+    if (said < 0) {
+        setlocale(LC_CTYPE, "");
+        Utf8 = strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    } else {
+        Utf8 = said == 1;
+    }
     InFd = fileno(InStream ? InStream : stdin);
     OutFd = fileno(OutStream ? OutStream : stdout);
     if (!Loaded) {
@@ -734,6 +741,29 @@ void cursesSetMouse(bool on) {
 }
 
 }  // namespace
+
+int localeSaysUtf8(const char *lcAll, const char *lcCtype, const char *lang) {
+    const char *name = "";
+    for (const char *v : {lcAll, lcCtype, lang})
+        if (v && *v) {
+            name = v;
+            break;
+        }
+    if (!*name || strcmp(name, "C") == 0 || strcmp(name, "POSIX") == 0) return 0;
+    if (strchr(name, '/')) return -1;  // a locale given by its path
+    const char *dot = strchr(name, '.');
+    if (!dot) return -1;
+    // The character set as the C library compares it: letters in lower case
+    // and digits, other characters left out ("UTF-8", "utf8", "UTF_8").
+    std::string set;
+    for (const char *p = dot + 1; *p && *p != '@'; p++) {
+        char c = *p;
+        if (c >= 'A' && c <= 'Z') set += static_cast<char>(c - 'A' + 'a');
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) set += c;
+    }
+    if (set.empty()) return -1;
+    return set == "utf8" ? 1 : 0;
+}
 
 const TermBackend CursesBackend = {
     "curses", cursesOpen, cursesClose, cursesPresent, cursesRead, cursesBeep, cursesSetMono, cursesSetMouse,
