@@ -290,12 +290,25 @@ void putUtf8(char32_t u) {
     }
 }
 
+// The style of the attribute last written, for the runs of cells in one
+// attribute that make up most of a screen; forgotten when the style rules
+// change (monochrome on or off, another terminal description).
+struct StyleMemo {
+    bool valid;
+    uint8_t attr;
+    bool visible;
+    Style style;
+} Memo;
+
 // Writes one cell at the terminal's cursor, which moves one column on.
 void putCell(const Cell &cell) {
-    Style s;
-    bool visible = styleOf(cell.attr, &s);
-    applyStyle(s);
-    uint8_t ch = visible ? cell.ch : ' ';
+    if (!Memo.valid || Memo.attr != cell.attr) {
+        Memo.visible = styleOf(cell.attr, &Memo.style);
+        Memo.attr = cell.attr;
+        Memo.valid = true;
+    }
+    applyStyle(Memo.style);
+    uint8_t ch = Memo.visible ? cell.ch : ' ';
     if (Utf8) {
         setAcs(false);
         putUtf8(Cp437ToUnicode[ch]);
@@ -521,12 +534,7 @@ void catchSignal(int signo) {
 }
 
 void installSignals() {
-    if (SignalPipe[0] < 0 && pipe(SignalPipe) == 0) {
-        for (int fd : SignalPipe) {
-            fcntl(fd, F_SETFL, O_NONBLOCK);
-            fcntl(fd, F_SETFD, FD_CLOEXEC);
-        }
-    }
+    if (SignalPipe[0] < 0 && pipe2(SignalPipe, O_NONBLOCK | O_CLOEXEC) != 0) SignalPipe[0] = SignalPipe[1] = -1;
     for (int s : {SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGCONT}) catchSignal(s);
     // A stop request is honoured with the terminal put back first, unless
     // whoever started the program chose to ignore it.
@@ -662,6 +670,7 @@ TermEvent cursesRead(int timeoutMs) {
 bool cursesOpen(bool monochrome) {
     if (IsOpen) return true;
     Mono = monochrome;
+    Memo.valid = false;
     // Only the character set matters here: numbers and messages stay as they
     // are. A locale name that says its character set is taken at its word;
     // loading the locale's tables would cost every start several files.
@@ -683,6 +692,7 @@ bool cursesOpen(bool monochrome) {
     if (!Cap.cup) return false;  // a terminal without cursor addressing cannot show the screens
     if (const char *d = getenv("ESCDELAY")) EscDelayMs = atoi(d) > 0 ? atoi(d) : 25;
     installSignals();
+    Out.reserve(8192);  // a whole screen without growing on the way
     OutputLost = InputLost = false;
     InLen = 0;
     enterModes();
@@ -731,6 +741,7 @@ void cursesBeep() {
 void cursesSetMono(bool on) {
     if (Mono == on) return;
     Mono = on;
+    Memo.valid = false;
     if (IsOpen) redrawAll();
 }
 
