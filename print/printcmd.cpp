@@ -465,8 +465,11 @@ void jobLoop() {
 }  // namespace
 
 InstanceSelector *instanceSelector(const char *recordName) {
-    char name[6];
-    snprintf(name, sizeof name, "%-5.5s", recordName ? recordName : "");
+    // The name in 5 characters, blank-padded (bound for every page at start).
+    char name[5];
+    size_t given = recordName ? strnlen(recordName, 5) : 0;
+    memcpy(name, recordName ? recordName : "", given);
+    memset(name + given, ' ', 5 - given);
     for (InstanceSelector &s : InstanceSelectors)
         if (memcmp(s.recordName, name, 5) == 0) return &s;
     return nullptr;
