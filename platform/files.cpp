@@ -169,18 +169,28 @@ bool fileExists(const char *path) {
     return stat(path, &st) == 0;
 }
 
+// The directory is read in blocks into a buffer of its own: the C library's
+// directory stream would take a 32 KB block from the heap for a few names.
 std::vector<std::string> fileList(const char *dir, const char *suffix) {
     std::vector<std::string> names;
-    DIR *d = opendir(dir);
-    if (!d) return names;
+    int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return names;
     size_t sl = strlen(suffix);
-    while (struct dirent *e = readdir(d)) {
-        const char *n = e->d_name;
-        if (strcmp(n, ".") == 0 || strcmp(n, "..") == 0) continue;
-        size_t nl = strlen(n);
-        if (nl >= sl && strcasecmp(n + nl - sl, suffix) == 0) names.emplace_back(n);
+    alignas(8) char buf[4096];
+    for (;;) {
+        ssize_t got = getdents64(fd, buf, sizeof buf);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        for (ssize_t at = 0; at < got;) {
+            const struct dirent64 *e = reinterpret_cast<const struct dirent64 *>(buf + at);
+            at += e->d_reclen;
+            const char *n = e->d_name;
+            if (strcmp(n, ".") == 0 || strcmp(n, "..") == 0) continue;
+            size_t nl = strlen(n);
+            if (nl >= sl && strcasecmp(n + nl - sl, suffix) == 0) names.emplace_back(n);
+        }
     }
-    closedir(d);
+    close(fd);
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -61,6 +61,13 @@ extern volatile int BreakFlag;
 // Code page 437 to Unicode, for the terminal.
 extern const char32_t Cp437ToUnicode[256];
 
+// Whether the locale the environment chooses for characters (LC_ALL, else
+// LC_CTYPE, else LANG; empty ones do not count) uses UTF-8, as far as its
+// name says: 1 yes ("C.UTF-8", "en_US.utf8@euro"), 0 no ("C", "POSIX",
+// none, "de_DE.ISO-8859-1"), -1 when only the locale's own tables can tell
+// (a name without its character set, such as "en_US").
+int localeSaysUtf8(const char *lcAll, const char *lcCtype, const char *lang);
+
 // Terminal of the curses backend for a run whose streams are not the process's
 // own (benchmarks count the bytes written); call before termUse(&CursesBackend).
 void termCursesStreams(FILE *in, FILE *out, const char *termName);

@@ -290,12 +290,25 @@ void putUtf8(char32_t u) {
     }
 }
 
+// The style of the attribute last written, for the runs of cells in one
+// attribute that make up most of a screen; forgotten when the style rules
+// change (monochrome on or off, another terminal description).
+struct StyleMemo {
+    bool valid;
+    uint8_t attr;
+    bool visible;
+    Style style;
+} Memo;
+
 // Writes one cell at the terminal's cursor, which moves one column on.
 void putCell(const Cell &cell) {
-    Style s;
-    bool visible = styleOf(cell.attr, &s);
-    applyStyle(s);
-    uint8_t ch = visible ? cell.ch : ' ';
+    if (!Memo.valid || Memo.attr != cell.attr) {
+        Memo.visible = styleOf(cell.attr, &Memo.style);
+        Memo.attr = cell.attr;
+        Memo.valid = true;
+    }
+    applyStyle(Memo.style);
+    uint8_t ch = Memo.visible ? cell.ch : ' ';
     if (Utf8) {
         setAcs(false);
         putUtf8(Cp437ToUnicode[ch]);
@@ -521,12 +534,7 @@ void catchSignal(int signo) {
 }
 
 void installSignals() {
-    if (SignalPipe[0] < 0 && pipe(SignalPipe) == 0) {
-        for (int fd : SignalPipe) {
-            fcntl(fd, F_SETFL, O_NONBLOCK);
-            fcntl(fd, F_SETFD, FD_CLOEXEC);
-        }
-    }
+    if (SignalPipe[0] < 0 && pipe2(SignalPipe, O_NONBLOCK | O_CLOEXEC) != 0) SignalPipe[0] = SignalPipe[1] = -1;
     for (int s : {SIGTERM, SIGHUP, SIGINT, SIGWINCH, SIGCONT}) catchSignal(s);
     // A stop request is honoured with the terminal put back first, unless
     // whoever started the program chose to ignore it.
@@ -662,9 +670,17 @@ TermEvent cursesRead(int timeoutMs) {
 bool cursesOpen(bool monochrome) {
     if (IsOpen) return true;
     Mono = monochrome;
-    // Only the character set matters here: numbers and messages stay as they are.
-    setlocale(LC_CTYPE, "");
-    Utf8 = strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    Memo.valid = false;
+    // Only the character set matters here: numbers and messages stay as they
+    // are. A locale name that says its character set is taken at its word;
+    // loading the locale's tables would cost every start several files.
+    int said = localeSaysUtf8(getenv("LC_ALL"), getenv("LC_CTYPE"), getenv("LANG"));
+    if (said < 0) {
+        setlocale(LC_CTYPE, "");
+        Utf8 = strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    } else {
+        Utf8 = said == 1;
+    }
     InFd = fileno(InStream ? InStream : stdin);
     OutFd = fileno(OutStream ? OutStream : stdout);
     if (!Loaded) {
@@ -676,6 +692,7 @@ bool cursesOpen(bool monochrome) {
     if (!Cap.cup) return false;  // a terminal without cursor addressing cannot show the screens
     if (const char *d = getenv("ESCDELAY")) EscDelayMs = atoi(d) > 0 ? atoi(d) : 25;
     installSignals();
+    Out.reserve(8192);  // a whole screen without growing on the way
     OutputLost = InputLost = false;
     InLen = 0;
     enterModes();
@@ -724,6 +741,7 @@ void cursesBeep() {
 void cursesSetMono(bool on) {
     if (Mono == on) return;
     Mono = on;
+    Memo.valid = false;
     if (IsOpen) redrawAll();
 }
 
@@ -734,6 +752,29 @@ void cursesSetMouse(bool on) {
 }
 
 }  // namespace
+
+int localeSaysUtf8(const char *lcAll, const char *lcCtype, const char *lang) {
+    const char *name = "";
+    for (const char *v : {lcAll, lcCtype, lang})
+        if (v && *v) {
+            name = v;
+            break;
+        }
+    if (!*name || strcmp(name, "C") == 0 || strcmp(name, "POSIX") == 0) return 0;
+    if (strchr(name, '/')) return -1;  // a locale given by its path
+    const char *dot = strchr(name, '.');
+    if (!dot) return -1;
+    // The character set as the C library compares it: letters in lower case
+    // and digits, other characters left out ("UTF-8", "utf8", "UTF_8").
+    std::string set;
+    for (const char *p = dot + 1; *p && *p != '@'; p++) {
+        char c = *p;
+        if (c >= 'A' && c <= 'Z') set += static_cast<char>(c - 'A' + 'a');
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) set += c;
+    }
+    if (set.empty()) return -1;
+    return set == "utf8" ? 1 : 0;
+}
 
 const TermBackend CursesBackend = {
     "curses", cursesOpen, cursesClose, cursesPresent, cursesRead, cursesBeep, cursesSetMono, cursesSetMouse,

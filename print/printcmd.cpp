@@ -99,8 +99,15 @@ bool drawnEntry(uint8_t entry) {
 }
 
 // The print command's own record buffers: the routines read their records
-// into these, never into the screen's.
-OwnedRecord JobMain, JobSecond, JobThird;
+// into these, never into the screen's. Made at the first printout rather
+// than at every start of the program.
+struct JobRecords {
+    OwnedRecord main, second, third;
+};
+JobRecords &jobRecords() {
+    static JobRecords records;
+    return records;
+}
 
 // Schedule E totals: the slots of each "E010" record that are summed.
 constexpr int ScheduleESlots[5] = {recE010::rents, recE010::royalties, recE010::mortgage_interest,
@@ -201,10 +208,10 @@ void fillSelector(InstanceSelector &s) {
             memcpy(key, s.recordName, 5);
             key[5] = *p;
             key[6] = 0;
-            if (PrintStore->get(JobThird.buffer, key))
+            RecordBuffer &third = jobRecords().third.buffer;
+            if (PrintStore->get(third, key))
                 for (int k = 0; k < 5; k++)
-                    ScheduleETotals[k] =
-                        clampAmount(int64_t{ScheduleETotals[k]} + JobThird.buffer.numbers[ScheduleESlots[k]]);
+                    ScheduleETotals[k] = clampAmount(int64_t{ScheduleETotals[k]} + third.numbers[ScheduleESlots[k]]);
             if (*p < 'A' || *p > 'Z') continue;
             char first = static_cast<char>((*p - 'A') / 3 * 3 + 'A');
             if (n == 0 || groups[n - 1] != first) groups[n++] = first;
@@ -380,7 +387,8 @@ bool printJob(const PrintJob &job) {
     EntryPrinted = false;
     FirstLineOfJob = true;
     if (e.printRoutine) {
-        TaxReturn printing = ShellReturn.withBuffers(JobMain.buffer, JobSecond.buffer, JobThird.buffer);
+        JobRecords &records = jobRecords();
+        TaxReturn printing = ShellReturn.withBuffers(records.main.buffer, records.second.buffer, records.third.buffer);
         printing.store = PrintStore;
         PrintingReturn = &printing;
         e.printRoutine(printing);
@@ -457,8 +465,11 @@ void jobLoop() {
 }  // namespace
 
 InstanceSelector *instanceSelector(const char *recordName) {
-    char name[6];
-    snprintf(name, sizeof name, "%-5.5s", recordName ? recordName : "");
+    // The name in 5 characters, blank-padded (bound for every page at start).
+    char name[5];
+    size_t given = recordName ? strnlen(recordName, 5) : 0;
+    memcpy(name, recordName ? recordName : "", given);
+    memset(name + given, ' ', 5 - given);
     for (InstanceSelector &s : InstanceSelectors)
         if (memcmp(s.recordName, name, 5) == 0) return &s;
     return nullptr;

@@ -2,12 +2,12 @@
 // the text form; FILE - for standard input), checks every entry as its screen field would, and only
 // when all are sound writes them as a new return: built under a temporary
 // name and given its name whole, so a failure leaves no return half made.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +26,20 @@ std::string defaultReturn(const std::string &file) {
     size_t dot = base.find_last_of('.');
     if (dot != std::string::npos && dot > 0) base.resize(dot);
     return base + ".T93";
+}
+
+// Everything that can be read from fd; false on a read error (errno set).
+// Plain reads: the streams library would set itself up at every start of
+// the program for this one command.
+bool readAllOf(int fd, std::string &content) {
+    char buf[65536];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        content.append(buf, static_cast<size_t>(n));
+    }
 }
 
 // Another program has the file open: its lock is held.
@@ -76,18 +90,20 @@ int cliImport(int argc, char **argv) {
     bool standardInput = file && strcmp(file, "-") == 0;
     if (!file || (standardInput && !output)) return cliUsage("import");
 
-    std::stringstream content;
+    std::string content;
     if (standardInput) {
-        content << std::cin.rdbuf();
+        if (!readAllOf(0, content)) return cliError(CliFailed, "standard input cannot be read: %s", strerror(errno));
     } else {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return cliError(CliFailed, "%s: cannot be read: %s", file, strerror(errno));
-        content << in.rdbuf();
+        int fd = open(file, O_RDONLY | O_CLOEXEC);
+        bool whole = fd >= 0 && readAllOf(fd, content);
+        int err = errno;
+        if (fd >= 0) close(fd);
+        if (!whole) return cliError(CliFailed, "%s: cannot be read: %s", file, strerror(err));
     }
     std::vector<ExchangeRecord> records;
     std::vector<std::string> errors;
     bool changed = false;
-    importReturn(file, content.str(), records, errors, &changed);
+    importReturn(file, content, records, errors, &changed);
     for (const std::string &e : errors) fprintf(stderr, "%s\n", e.c_str());
     if (!errors.empty())
         return cliError(CliFailed, "%s: %zu fault%s, no return written", file, errors.size(),

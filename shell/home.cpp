@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,8 +26,20 @@ bool isFile(const std::string &path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The folder of the running program, "" when the system does not say.
+// The folder of the running program, "" when the system does not say. The
+// name the program was started by serves when it names the program file
+// itself rather than a link to it; only otherwise is the kernel asked for
+// the program's path, which costs a start several times as much.
 std::string programDir() {
+    const char *started = reinterpret_cast<const char *>(getauxval(AT_EXECFN));
+    struct stat st;
+    if (started && *started && lstat(started, &st) == 0 && S_ISREG(st.st_mode)) {
+        std::string path = started;
+        char cwd[4096];
+        if (path[0] != '/' && getcwd(cwd, sizeof cwd)) path = std::string(cwd) + "/" + path;
+        size_t slash = path.rfind('/');
+        if (path[0] == '/' && slash != std::string::npos) return path.substr(0, slash);
+    }
     char exe[4096];
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n <= 0) return "";

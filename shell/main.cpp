@@ -14,12 +14,24 @@
 #include "shell/shell.h"
 #include "shell/startup.h"
 
+// The operating system's version: the kernel's major and minor numbers
+// from its release ("6.1.0-13-amd64"), each kept only when it is there.
+static void readVersion(const char *release) {
+    auto number = [](const char *&p, int *out) {
+        if (*p < '0' || *p > '9') return false;
+        int n = 0;
+        while (*p >= '0' && *p <= '9' && n < 100000) n = n * 10 + (*p++ - '0');
+        *out = n;
+        return true;
+    };
+    if (number(release, &DosMajor) && *release == '.') number(++release, &DosMinor);
+}
+
 int main(int argc, char **argv) {
     // Before anything is read: a core dump would hold what the user typed.
     processForbidCoreDumps();
-    // The operating system's version: the kernel's major and minor numbers.
     struct utsname un;
-    if (uname(&un) == 0) sscanf(un.release, "%d.%d", &DosMajor, &DosMinor);
+    if (uname(&un) == 0) readVersion(un.release);
 
     // A command, --help or --version: no terminal is needed.
     if (cliWanted(argc, argv)) return cliMain(argc, argv);

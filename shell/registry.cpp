@@ -370,22 +370,39 @@ int formIndex(const FormDescriptor &form) {
 
 MenuItem FormMenuItems[FormMenuCount][MenuMaxItems + 1];
 
-// Each form pull-down: the forms' items in the order of their screens.
-void bindFormMenus() {
+// Each form pull-down: the forms' items in the order of their screens,
+// found when the program is built.
+struct MenuPlacing {
+    int count[FormMenuCount] = {};
+    const FormMenuItem *items[FormMenuCount][MenuMaxItems] = {};
+};
+constexpr MenuPlacing placeMenuItems() {
+    MenuPlacing placing;
     for (int m = 0; m < FormMenuCount; m++) {
         struct Placed {
-            int row;
-            const FormMenuItem *item;
+            int row = 0;
+            const FormMenuItem *item = nullptr;
         };
-        Placed placed[MenuMaxItems];
+        Placed placed[MenuMaxItems] = {};
         int n = 0;
         for (const FormDescriptor *f : Forms)
             for (const FormMenuItem &it : f->menu)
-                if (static_cast<int>(it.menu) == m) placed[n++] = {rowNamed(it.screen), &it};
+                if (static_cast<int>(it.menu) == m && n < MenuMaxItems) placed[n++] = {rowNamed(it.screen), &it};
         std::sort(placed, placed + n, [](const Placed &a, const Placed &b) { return a.row < b.row; });
-        for (int k = 0; k < n; k++)
-            FormMenuItems[m][k] = formMenuItem(placed[k].item->menu, placed[k].item->text, placed[k].item->screen,
-                                               placed[k].item->help);
+        placing.count[m] = n;
+        for (int k = 0; k < n; k++) placing.items[m][k] = placed[k].item;
+    }
+    return placing;
+}
+constexpr MenuPlacing MenuPlaces = placeMenuItems();
+
+void bindFormMenus() {
+    for (int m = 0; m < FormMenuCount; m++) {
+        int n = MenuPlaces.count[m];
+        for (int k = 0; k < n; k++) {
+            const FormMenuItem &it = *MenuPlaces.items[m][k];
+            FormMenuItems[m][k] = formMenuItem(it.menu, it.text, it.screen, it.help);
+        }
         FormMenuItems[m][n] = MenuItem{};
         bindFormMenu(static_cast<FormMenu>(m), FormMenuItems[m]);
     }

@@ -17,12 +17,12 @@
 #include "print/printcmd.h"
 #include "recio/prefs.h"
 #include "shell/loop.h"
-#include "shell/registry.h"
 #include "storage/blockfile.h"
 #include "storage/prefs.h"
 
+// The forms are bound into the screen table, the print entries and the
+// pull-downs before main (shell/registry.cpp).
 void startProgram(const CommandLine &cl) {
-    bindForms();
     // A file-size limit makes a write fail (EFBIG) instead of ending the
     // program: saving and printing then report it as any failed write.
     signal(SIGXFSZ, SIG_IGN);

@@ -431,8 +431,10 @@ static bool endsWith(const std::string &s, const char *suffix) {
 
 int recRemoveStaleTemporaries(const char *dir) {
     int removed = 0;
-    for (const char *suffix : {"-new", "-copy"}) {
-        for (const std::string &name : fileList(dir, suffix)) {
+    // One listing of the directory serves both kinds of temporary.
+    for (const std::string &name : fileList(dir, "")) {
+        for (const char *suffix : {"-new", "-copy"}) {
+            if (!endsWith(name, suffix)) continue;
             std::string base = name.substr(0, name.size() - strlen(suffix));
             bool ours = endsWith(base, ".T93") || (strcmp(suffix, "-new") == 0 && strcasecmp(base.c_str(), "TMISC.DAT") == 0);
             if (!ours) continue;

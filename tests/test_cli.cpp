@@ -554,6 +554,25 @@ TEST_F(Cli, InstalledProgramFindsItsFilesAndWorksInItsHome) {
         EXPECT_EQ(missing.output.find("INSUFFICIENT MEMORY"), std::string::npos) << what << ": " << missing.output;
         EXPECT_FALSE(exists(here("m.pdf"))) << what;
     }
+
+    // Started through a link in another folder, or by a name relative to
+    // its working directory, it is the same installed program: it fills a
+    // new home from its delivered files.
+    ASSERT_EQ(mkdir((dir + "/links").c_str(), 0700), 0);
+    ASSERT_EQ(symlink(program.c_str(), (dir + "/links/orvata").c_str()), 0);
+    const struct {
+        const char *name, *from, *started;
+    } ways[] = {
+        {"through a link", "links", "../links/orvata"},
+        {"by a relative name", "prefix/bin", "./orvata"},
+    };
+    for (const auto &w : ways) {
+        std::string newHome = dir + "/home-" + std::string(w.from).substr(0, 5);
+        RunResult started = runCommand("cd '" + dir + "/" + w.from + "' && env -u TERM ORVATA_HOME='" + newHome + "' " +
+                                       w.started + " < /dev/null 2>&1");
+        EXPECT_NE(started.output.find("cannot use the terminal"), std::string::npos) << w.name << ": " << started.output;
+        EXPECT_EQ(readBytes(newHome + "/TOPTN.DAT"), readBytes(prefix + "/share/orvata/TOPTN.DAT")) << w.name;
+    }
 }
 
 }  // namespace

@@ -246,6 +246,24 @@ TEST_F(CliExchange, ReplacingOnlyWithForceRefusalsInBothFormsAndUsage) {
     EXPECT_EQ(runOrvata(dir, {"export", "NONE.T93"}).code, 1);
 }
 
+// An input that cannot be read is a failure that names it, never an empty
+// export: no return is written.
+TEST_F(CliExchange, InputThatCannotBeReadWritesNoReturn) {
+    std::filesystem::create_directory(dir + "/folder.txt");
+    const struct {
+        const char *name, *input;
+    } cases[] = {
+        {"missing file", "none.txt"},
+        {"a directory", "folder.txt"},
+    };
+    for (const auto &c : cases) {
+        Ran r = runOrvata(dir, {"import", c.input, "-o", "OUT"});
+        EXPECT_EQ(r.code, 1) << c.name;
+        EXPECT_NE(r.err.find(std::string(c.input) + ": cannot be read"), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/OUT.T93")) << c.name;
+    }
+}
+
 // Whole returns typed through the screens, calculated, come back the same.
 class CliExchangeTyped : public ReturnSession {};
 

@@ -35,30 +35,61 @@ const std::string Vim = findProgram("vim");
 
 // Start to the first full screen on a terminal that answers what it is
 // asked, beside vim -u NONE -N (to its intro screen) and floor/floor_term (a
-// program that only loads the terminfo entry and draws one screen), started
-// in turn; medians of the wall times from the start, and of the ratios run
-// by run.
+// program that only loads the terminfo entry and draws one screen). Each
+// program's first full screen is found the same way: the screen it shows
+// once it has gone quiet, learnt from untimed starts (which warm the caches
+// for all three alike; a row that differs from start to start, as vim's
+// appeal does, need only be drawn). A timed start has it at the read after
+// which the terminal shows that screen, timed as the bytes arrive, before
+// they are looked at, so that a program writing its screen in several pieces
+// is not charged for the looking. The three start in turn, each round
+// beginning with the next one; medians of the wall times from the start, and
+// of the ratios round by round.
 struct FirstScreen {
     std::vector<std::string> argv;
-    bool (*full)(const ScreenModel &);
+    std::vector<std::string> settled;  // its 25 rows once it has gone quiet
+    std::vector<bool> varies;          // rows that differed between starts
     std::vector<double> times;
 };
 
-bool programScreen(const ScreenModel &s) { return s.text().find("F10=MENU") != std::string::npos; }
-bool vimScreen(const ScreenModel &s) {
-    return s.text().find("Vi IMproved") != std::string::npos && s.line(23).rfind("~", 0) == 0;
+// One more untimed start: the screen it shows when nothing more has come
+// for 300 ms, merged into what is known of the program's settled screen.
+bool learnSettledScreen(FirstScreen &f, const std::string &dir) {
+    PtyProgram p;
+    p.answerQueries = true;
+    if (!p.start(f.argv, dir) || !p.pump(10000)) return false;
+    p.waitQuiet(300, 10000);
+    for (int r = 0; r < 25; r++) {
+        std::string row = p.screen.line(r);
+        if (f.settled.size() < 25) {
+            f.settled.push_back(row);
+            f.varies.push_back(false);
+        } else if (row != f.settled[static_cast<size_t>(r)]) {
+            f.varies[static_cast<size_t>(r)] = true;
+        }
+    }
+    return true;
 }
-bool floorScreen(const ScreenModel &s) { return s.line(24).rfind("READY", 0) == 0; }
 
+// Bottom row first: a screen being drawn differs at its end.
+bool showsSettled(const ScreenModel &s, const FirstScreen &f) {
+    for (int r = 24; r >= 0; r--) {
+        std::string row = s.line(r);
+        if (f.varies[static_cast<size_t>(r)] ? row.find_first_not_of(' ') == std::string::npos
+                                             : row != f.settled[static_cast<size_t>(r)])
+            return false;
+    }
+    return true;
+}
+
+// Seconds to the first full screen, -1 when it did not come within 3 s.
 double timeToFirstScreen(const FirstScreen &f, const std::string &dir) {
     auto t0 = BenchClock::now();
     PtyProgram p;
     p.answerQueries = true;
     if (!p.start(f.argv, dir)) return -1;
-    while (secondsSince(t0) < 10) {
-        if (f.full(p.screen)) return secondsSince(t0);
-        p.pump(20);
-    }
+    while (secondsSince(t0) < 3)
+        if (p.pump(20) && showsSettled(p.screen, f)) return std::chrono::duration<double>(p.lastRead - t0).count();
     return -1;
 }
 
@@ -70,25 +101,31 @@ double medianOf(std::vector<double> v) {
 void BM_StartToFirstFullScreen(benchmark::State &state) {
     DataDir dir;
     if (dir.path.empty()) return state.SkipWithError("no scratch directory with the data files");
-    FirstScreen mine{{ORVATA_BINARY}, programScreen, {}};
-    FirstScreen vim{{Vim, "-u", "NONE", "-N"}, vimScreen, {}};
-    FirstScreen floor{{ORVATA_FLOOR_TERM}, floorScreen, {}};
+    FirstScreen mine{{ORVATA_BINARY}, {}, {}};
+    FirstScreen floor{{ORVATA_FLOOR_TERM}, {}, {}};
+    FirstScreen vim{{Vim, "-u", "NONE", "-N"}, {}, {}};
+    std::vector<FirstScreen *> all = {&mine, &floor};
+    if (!Vim.empty()) all.push_back(&vim);
+    for (FirstScreen *f : all)
+        for (int i = 0; i < 6; i++)
+            if (!learnSettledScreen(*f, dir.path)) return state.SkipWithError((f->argv[0] + ": no screen came").c_str());
+    if (mine.settled[23].find("F10=MENU") == std::string::npos)
+        return state.SkipWithError("the program's settled screen is not the sign-on screen");
     std::vector<double> toVim, toFloor;
+    size_t round = 0;
     for (auto _ : state) {
-        double m = timeToFirstScreen(mine, dir.path);
-        if (m < 0) return state.SkipWithError("the program's first screen did not come");
-        state.SetIterationTime(m);
-        mine.times.push_back(m);
-        double f = timeToFirstScreen(floor, dir.path);
-        if (f < 0) return state.SkipWithError("the floor program's screen did not come");
-        floor.times.push_back(f);
-        toFloor.push_back(m / f);
-        if (!Vim.empty()) {
-            double v = timeToFirstScreen(vim, dir.path);
-            if (v < 0) return state.SkipWithError("vim's first screen did not come");
-            vim.times.push_back(v);
-            toVim.push_back(m / v);
+        for (size_t k = 0; k < all.size(); k++) {
+            FirstScreen &f = *all[(round + k) % all.size()];
+            double t = timeToFirstScreen(f, dir.path);
+            // A screen not seen while learning: learn it too, and start again.
+            if (t < 0 && learnSettledScreen(f, dir.path)) t = timeToFirstScreen(f, dir.path);
+            if (t < 0) return state.SkipWithError((f.argv[0] + ": the first screen did not come").c_str());
+            f.times.push_back(t);
         }
+        round++;
+        state.SetIterationTime(mine.times.back());
+        toFloor.push_back(mine.times.back() / floor.times.back());
+        if (!Vim.empty()) toVim.push_back(mine.times.back() / vim.times.back());
     }
     state.counters["ms"] = medianOf(mine.times) * 1000;
     state.counters["floor_ms"] = medianOf(floor.times) * 1000;

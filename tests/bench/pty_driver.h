@@ -70,11 +70,14 @@ class PtyProgram {
     }
 
     // Reads what has come within ms milliseconds; true if anything came.
+    // lastRead is when the last bytes were read, before they were looked at.
+    BenchClock::time_point lastRead;
     bool pump(int ms) {
         struct pollfd p = {master, POLLIN, 0};
         if (master < 0 || poll(&p, 1, ms) <= 0) return false;
         char buf[8192];
         ssize_t n = read(master, buf, sizeof buf);
+        lastRead = BenchClock::now();
         if (n <= 0) return false;
         bytesRead += n;
         std::string chunk(buf, static_cast<size_t>(n));
