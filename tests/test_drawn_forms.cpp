@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <cctype>
@@ -188,11 +189,17 @@ double baselineY(int g) { return (0.48 + g / 6.0) * PointsPerInch; }
 // The box drawn for an amount whose columns run from left to right (points),
 // its figure drawn from x to xEnd on the baseline: rules left, right, above
 // and below the figure in the picture, within a few points of the amount's
-// first and last columns (the form ends at 7.78 inches, a little short of
-// the last column's right edge).
+// first and last columns (a box in the last columns may end a little short
+// of its last column's right edge, where a positive figure leaves the sign
+// column blank), and always after the figure's last character.
 void expectBoxAround(const Picture &picture, int dpi, double left, double right, double x, double xEnd,
                      double baseline, const std::string &word) {
     auto dot = [dpi](double pt) { return static_cast<int>(std::lround(pt * dpi / PointsPerInch)); };
+    auto inches = [](double pt) {
+        char text[16];
+        snprintf(text, sizeof text, "%.3f", pt / PointsPerInch);
+        return std::string(text);
+    };
     int mid = dot(baseline - 3.5), midX = dot((x + xEnd) / 2);
     auto darkAcross = [&](double x1, double x2) {
         for (int px = dot(x1); px <= dot(x2); px++)
@@ -205,7 +212,11 @@ void expectBoxAround(const Picture &picture, int dpi, double left, double right,
         return false;
     };
     EXPECT_TRUE(darkAcross(left - 6, left - 0.3)) << word << ": the box's left side";
-    EXPECT_TRUE(darkAcross(std::min(right - 2, 7.7 * PointsPerInch), right + 6)) << word << ": the box's right side";
+    // The right side stands after the figure's last character, a negative
+    // figure's ")" included.
+    EXPECT_TRUE(darkAcross(std::max(std::min(right - 2, 7.7 * PointsPerInch), xEnd + 0.2), right + 6))
+        << word << ": the box's right side (the figure ends at " << inches(xEnd) << " in, its columns at "
+        << inches(right) << ")";
     EXPECT_TRUE(darkDown(baseline - 11, baseline - 7.8)) << word << ": the box's top";
     EXPECT_TRUE(darkDown(baseline + 0.8, baseline + 6)) << word << ": the box's bottom";
 }

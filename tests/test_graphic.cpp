@@ -854,8 +854,10 @@ TEST(GraphicCompilers, ThePageCompilerRefusesWhatTheStreamCannotHold) {
         const char *message;
     };
     const Case cases[] = {
-        {"text past 7.8 inches", "page: 1040P1\ntext-lines: 2\nfont 1\ntext 7.7 L1 \"Wages\"\n",
-         "1040P1.pg:4: text beyond 7.8 inches across"},
+        {"text past 7.9 inches", "page: 1040P1\ntext-lines: 2\nfont 1\ntext 7.8 L1 \"Wages\"\n",
+         "1040P1.pg:4: text beyond 7.9 inches across"},
+        {"a rule past 7.9 inches", "page: 1040P1\ntext-lines: 2\nhline 7 7.91 L1\n",
+         "1040P1.pg:3: a rule beyond 7.9 inches across"},
         {"a glyph the font lacks", "page: 1040P1\ntext-lines: 2\nfont 6\ntext 1 L1 \"A\"\n",
          "1040P1.pg:4: font 6 has no glyph for \"A\""},
         {"drawing above the first row", "page: 1040P1\ntext-lines: 2\nrule 1 0.1 1 0.05\n",
@@ -882,6 +884,11 @@ TEST(GraphicCompilers, ThePageCompilerRefusesWhatTheStreamCannotHold) {
     }
     Compiled ok = compilePage("page: 1040P1\ntext-lines: 2\nfont 1\ntext 1 L1 \"fine\"\nrule 1 1 1 0\n");
     EXPECT_EQ(ok.code, 0) << ok.output;
+    // Up to 7.9 inches every printer class draws: a rule, a box's side, a
+    // shaded area and a figure's ")" in the last data column.
+    Compiled edge = compilePage("page: 1040P1\ntext-lines: 2\nfont 0\ntext C73 L1 \")\"\nhline 7 7.9 B1\n"
+                                "vline 7.9 T1 B1\nshade 7.5 T1 7.9 B1\n");
+    EXPECT_EQ(edge.code, 0) << edge.output;
     // A box before its caption and a rule under the line: both clear.
     Compiled beside = compilePage("page: 1040P1\ntext-lines: 2\nfont 1\ncell 19 1\ntext C20.5 L1 \"You were 65 or older,\"\n"
                                   "hline C2 C40 B1\n");
@@ -902,7 +909,7 @@ TEST(GraphicCompilers, ThePageCompilerShadesAreasAndRefusesWhatItCannotShade) {
         {"bottom above the top", "shade 1 L1 2 L0", "1040P1.pg:3: a shaded area upside down"},
         {"no width", "shade 1 L0 1 L1", "1040P1.pg:3: a shaded area of no size"},
         {"less than a dot high", "shade 1 L0 2 L0+5u", "1040P1.pg:3: a shaded area of no size"},
-        {"past 7.8 inches", "shade 7 L0 7.9 L1", "1040P1.pg:3: a shaded area outside the page"},
+        {"past 7.9 inches", "shade 7 L0 7.91 L1", "1040P1.pg:3: a shaded area outside the page"},
         {"left of the page", "shade -0.1 L0 1 L1", "1040P1.pg:3: a shaded area outside the page"},
         {"below the page", "shade 1 10.9 2 11.1", "1040P1.pg:3: a shaded area outside the page"},
         {"left of the band", "shade 0.1 L0 1 L1", "1040P1.pg:3: draws outside the band across on printer class 0"},

@@ -6,10 +6,10 @@
 // inches, points or page units, or on the grid of the data lines; the
 // compiler orders them downward, emits the command stream (listed in
 // data/graphic/README.md) and then plays that stream back to check it:
-// only downward moves, no move passing two text lines, nothing beyond 7.8
-// inches across, every text line passed
-// before the page end, and (with the glyph boxes of each printer's fonts)
-// nothing drawn outside the raster band or above rows already printed.
+// only downward moves, no move passing two text lines, nothing beyond 7.9
+// inches across, every text line passed before the page end, and (with the
+// glyph boxes of each printer's fonts) nothing drawn outside the raster
+// band or above rows already printed.
 // A refused source stops the build with "file:line: message".
 //
 // Usage: pagec --metrics FONTMETRICS.txt --out FILE.cpp 1040P1.pg 1040P2.pg [FORM.pg ...]
@@ -36,7 +36,12 @@ constexpr int32_t FirstTextLine = 1728;  // text line k at 1728 + 600 k
 constexpr int32_t TextLinePitch = 600;
 constexpr int32_t FirstColumn = 1800;  // column c at 1800 + 360 c
 constexpr int32_t ColumnPitch = 360;
-constexpr int32_t RightLimit = 28080;  // 7.8 inches
+// 7.9 inches, so that a negative figure's ")" in the last data column (7.8
+// to 7.9) gets its box. Within reach of every class: the DeskJet band ends
+// at 8.2 inches (band column 2399), the Epson line at 8.25 (8 inches from
+// band column 0), the LaserJet's logical page at 8.19 (2400 dots from its
+// cursor's column 0).
+constexpr int32_t RightLimit = 28440;
 constexpr int32_t PageBottom = 39600;  // 11 inches
 constexpr int32_t LineBelow = 162;     // B<k>: 0.045 inch below the baseline of line k
 constexpr int32_t DotGrid = 12;        // one dot at 300 dpi: rules and baselines snap to it
@@ -301,7 +306,7 @@ void addShade(Page &p, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         return;
     }
     if (x1 < 0 || x2 > RightLimit || y1 < 0 || y2 > PageBottom) {
-        refuse(CurFile, CurLine, "a shaded area outside the page (0 to 7.8 inches across, 0 to 11 down)");
+        refuse(CurFile, CurLine, "a shaded area outside the page (0 to 7.9 inches across, 0 to 11 down)");
         return;
     }
     int32_t top = snap(y1), bottom = snap(y2);
@@ -725,7 +730,7 @@ void check(const Page &page, const std::vector<uint8_t> &b, const std::vector<in
                 continue;
             }
             int32_t adv = Fonts[font].glyphs[cmd].advance;
-            if (x < 0 || x + adv > RightLimit) refuseOnce(CurFile, srcLine(i), "text beyond 7.8 inches across");
+            if (x < 0 || x + adv > RightLimit) refuseOnce(CurFile, srcLine(i), "text beyond 7.9 inches across");
             glyphAt(font, cmd, x, y, srcLine(i));
             x += adv;
         } else if (cmd < 0x90) {
@@ -751,7 +756,7 @@ void check(const Page &page, const std::vector<uint8_t> &b, const std::vector<in
             // that of x + w, rows from that of y - h up to that of y.
             int32_t h = operand(1) | operand(2) << 8, w = operand(3) | operand(4) << 8;
             i += 4;
-            if (x < 0 || x + w > RightLimit) refuseOnce(CurFile, srcLine(i), "a shaded area beyond 7.8 inches across");
+            if (x < 0 || x + w > RightLimit) refuseOnce(CurFile, srcLine(i), "a shaded area beyond 7.9 inches across");
             for (int k = 0; k < 4; k++) {
                 const ClassGeometry &cg = Classes[k];
                 int X0 = (x + cg.xround) / cg.xdiv, X1 = (x + w + cg.xround) / cg.xdiv;
@@ -761,7 +766,7 @@ void check(const Page &page, const std::vector<uint8_t> &b, const std::vector<in
         } else if (cmd == 0xFB) {
             int32_t h = operand(1) | operand(2) << 8, w = operand(3) | operand(4) << 8;
             i += 4;
-            if (x < 0 || x + w > RightLimit) refuseOnce(CurFile, srcLine(i), "a rule beyond 7.8 inches across");
+            if (x < 0 || x + w > RightLimit) refuseOnce(CurFile, srcLine(i), "a rule beyond 7.9 inches across");
             for (int k = 0; k < 4; k++) {
                 const ClassGeometry &cg = Classes[k];
                 int X = (x + cg.xround) / cg.xdiv, Y = (y * cg.ymul + cg.yround) / cg.ydiv;

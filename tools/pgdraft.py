@@ -28,6 +28,14 @@ def col(c):  # page units of data column c
 def inch(u):
     return '%.3f' % (u / 3600)
 
+# The form's right edge follows the last column that prints an amount, so
+# that a negative figure's ")" in its sign position stays in its box: 7.78
+# inches up to column 71, 7.80 for column 72, 7.89 for column 73. It is
+# known only after the last line; until then a place at the edge is written
+# {edge} and a box side {right:U} (U page units, at most the edge).
+EdgeOf = {72: 28080, 73: 28404}
+last_amount = 0
+
 title = json.load(open(title_path))
 name = re.search(r'^layout:\s*(\S+)', open(layout_path).read(), re.M).group(1)
 lines = []
@@ -68,8 +76,8 @@ out += ['# ---------------------------------------------------------------- titl
 for i, s in enumerate(t.get('notes', [])):
     out.append('ctext 3.95 %.3f "%s"' % (0.585 + 0.07 * i, s))
 out += ['vline 6.10 0.37 0.69', 'font 6', 'text 6.17 0.655 "1993"', 'font 3',
-        'text 7.07 0.47 "%s"' % t['omb'], 'text 7.07 0.575 "Attachment"', 'text 7.07 0.655 "Sequence No. %s"' % t['seq'],
-        'hline 0.28 7.78 0.69 1.2pt', '']
+        'text {omb} 0.47 "%s"' % t['omb'], 'text {omb} 0.575 "Attachment"',
+        'text {omb} 0.655 "Sequence No. %s"' % t['seq'], 'hline 0.28 {edge} 0.69 1.2pt', '']
 
 numre = re.compile(r'^(\d{1,2}[a-z]?|[a-z])$')
 current_number = None
@@ -199,14 +207,19 @@ for k0, (text, vars_) in enumerate(lines):
             out.append('cell %d %d' % (s, k))
         elif isnum:
             after = [c0 for c0, _ in chunks if c0 >= e] + [f[0] for f in fields if f[0] >= e]
-            right = min([col(e) + 72, 28008] + [col(a) - 90 for a in after])
-            out.append('frame C%g-0.04 T%d %s B%d' % (s, k, inch(min(max(right, col(e) + 60), 28008)), k))
+            last_amount = max(last_amount, e - 1)
+            right = min([col(e) + 72] + [col(a) - 90 for a in after])
+            right = min(max(right, col(e) + 60), EdgeOf.get(e - 1, 28008))  # not past its own column's edge
+            out.append('frame C%g-0.04 T%d {right:%d} B%d' % (s, k, right, k))
         elif v.startswith('n'):
             pass
         else:
-            out.append('hline C%g %s B%d' % (s, inch(min(col(e), 28008)), k))
+            out.append('hline C%g {right:%d} B%d' % (s, col(e), k))
     out.append('')
 # name and number line
 out += ['# ---------------------------------------------------------------- name and number',
-        'hline 0.28 7.78 B3 1.2pt', 'vline C56 0.70 B3']
-print('\n'.join(out))
+        'hline 0.28 {edge} B3 1.2pt', 'vline C56 0.70 B3']
+edge = EdgeOf.get(last_amount, 28008)
+omb = 25452 + max(0, edge - 28080)  # 7.07 inches, or as far right as the edge moves past 7.80
+draft = re.sub(r'\{right:(\d+)\}', lambda m: inch(min(int(m.group(1)), edge)), '\n'.join(out))
+print(draft.replace('{edge}', '%.2f' % (edge / 3600)).replace('{omb}', '%.2f' % (omb / 3600)))
