@@ -61,6 +61,8 @@ int headerFilingStatus() {
 }
 
 int readHeader() {
+    // A return just opened: what the forms kept of the one before goes.
+    ShellFormStates.clear();
     int found = GetRec(&HeaderRecord, HeaderKey) != 0 ? 1 : 0;
     refreshCopies();
     setFilingStatus(ShellReturn, headerFilingStatus());

@@ -178,10 +178,12 @@ static void showOnScreen(int row, const char *message) {
     putPadded(0, row, message, 80);
 }
 
-TaxReturn ShellReturn = {&OpenFile, &HeaderRecord, &MainRecord, &SecondRecord, &PrintRecord, {}, {}, showOnScreen, nullptr};
+FormStates ShellFormStates;
+TaxReturn ShellReturn = {&OpenFile,  &HeaderRecord, &MainRecord, &SecondRecord, &PrintRecord,
+                         {},         {},            showOnScreen, nullptr,      &ShellFormStates};
 
 MemoryReturn::MemoryReturn()
-    : r{&store, &header.buffer, &main.buffer, &second.buffer, &third.buffer, {}, {}, nullptr, &main.buffer} {}
+    : r{&store, &header.buffer, &main.buffer, &second.buffer, &third.buffer, {}, {}, nullptr, &main.buffer, &states} {}
 
 void setFilingStatus(TaxReturn &r, int status) {
     r.filing.statusIndex = (status >= 1 && status <= 5) ? status - 1 : 0;

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,43 @@ struct CalcState {
     bool w2SpouseNonJoint = false;
 };
 
+// The working state forms keep between the events of one return (the sums
+// of the other instances while one instance is edited, the sums of a
+// complete calculation's pass, what one printed page tells the next): one
+// object of each type, default-constructed on first use and destroyed with
+// the store. Each form declares its own state type in its own unit.
+class FormStates {
+  public:
+    FormStates() = default;
+    FormStates(const FormStates &) = delete;
+    FormStates &operator=(const FormStates &) = delete;
+
+    template <class T>
+    T &get() {
+        const void *key = &KeyOf<T>;
+        for (auto &[k, item] : items_)
+            if (k == key) return static_cast<Held<T> &>(*item).value;
+        items_.emplace_back(key, std::make_unique<Held<T>>());
+        return static_cast<Held<T> &>(*items_.back().second).value;
+    }
+    // Every state gone: the next use starts afresh.
+    void clear() { items_.clear(); }
+    size_t size() const { return items_.size(); }
+
+  private:
+    struct Item {
+        virtual ~Item() = default;
+    };
+    template <class T>
+    struct Held final : Item {
+        T value{};
+    };
+    // One address per type; a type of an unnamed namespace gets its own.
+    template <class T>
+    static constexpr char KeyOf = 0;
+    std::vector<std::pair<const void *, std::unique_ptr<Item>>> items_;
+};
+
 struct TaxReturn {
     RecordStore *store;
     RecordBuffer *header;  // "0010": 310 slots, 513 characters
@@ -138,11 +176,22 @@ struct TaxReturn {
     TaxReturn withBuffers(RecordBuffer &main, RecordBuffer &second, RecordBuffer &third) const;
 
     RecordBuffer *current = nullptr;  // null: the field editor's current record
+    // The forms' working state of this return; shared by its withBuffers
+    // views, which are the same return.
+    FormStates *states = nullptr;
+
+    // The form state of type T of this return, made on first use.
+    template <class T>
+    T &state() const {
+        return states->get<T>();
+    }
 };
 
 // The return the screens work on: the open file, the program-wide buffers,
-// the field editor's current record.
+// the field editor's current record; its form states last while its file is
+// open (cleared when a return file is opened).
 extern TaxReturn ShellReturn;
+extern FormStates ShellFormStates;
 
 // A return of its own in memory, with its own buffers: calculated beside
 // the shell's without touching it.
@@ -152,6 +201,7 @@ struct MemoryReturn {
     MemoryReturn &operator=(const MemoryReturn &) = delete;
     MemoryStore store;
     OwnedRecord header{310, 513}, main, second, third;
+    FormStates states;
     TaxReturn r;
 };
 
