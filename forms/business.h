@@ -15,22 +15,21 @@
 // totals less what this one added at its last calculation, which its stored
 // slots still show), so each recalculation publishes others plus the new
 // amounts and nothing drifts. The complete calculation rebuilds others from
-// zero over every instance.
+// zero over every instance. Each form keeps its sums in the return they
+// belong to (r.state), under a type of its own.
 template <int N>
 struct InstanceSums {
     const SlotRun (&totals)[N];  // pairs of the return's totals
     int64_t others[N][2] = {};
-    char excluded = 0;                   // the selector that others leaves out, 0 for none
-    const RecordBuffer *from = nullptr;  // the header of the return whose totals others came from
+    char excluded = 0;  // the selector that others leaves out, 0 for none
 
-    // others leaves out the instance with this selector of return r.
-    bool leavesOut(const TaxReturn &r, char selector) const { return excluded == selector && from == r.header; }
+    // others leaves out the instance with this selector.
+    bool leavesOut(char selector) const { return excluded == selector; }
 
     // The complete calculation starts: every sum 0.
     void clear(TaxReturn &r) {
         for (auto &o : others) o[0] = o[1] = 0;
         excluded = 0;
-        from = r.header;
         publish(r, -1, nullptr);
     }
     // The instance with this selector, person and amounts leaves the sums.
@@ -39,7 +38,6 @@ struct InstanceSums {
             for (int p = 0; p < 2; p++)
                 others[k][p] = int64_t{r.total(totals[k][p])} - (p == person ? amounts[k] : 0);
         excluded = selector;
-        from = r.header;
     }
     // The return's totals := others, plus amounts for person (-1: none).
     void publish(TaxReturn &r, int person, const int32_t *amounts) {

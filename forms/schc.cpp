@@ -33,12 +33,16 @@ constexpr ScheduleCYear Year1993 = {200};  // 20 %: 80 % is deductible in 1993
 enum : int { SUM_GROSS, SUM_NET, SUM_SE_GROSS, SUM_SE_NET, SUM_STATUTORY, SUM_COUNT };
 constexpr SlotRun SumSlots[SUM_COUNT] = {totals::sched_c_gross, totals::sched_c_net, totals::sched_c_gross_se,
                                           totals::sched_c_net_se, totals::sched_c_statutory};
-InstanceSums<SUM_COUNT> Sums{SumSlots};
+// The sums as one return keeps them while its businesses are edited.
+struct BusinessSums : InstanceSums<SUM_COUNT> {
+    BusinessSums() : InstanceSums<SUM_COUNT>{SumSlots} {}
+};
 
 // One business's record of the return r.
 struct Form {
     TaxReturn &r;
     RecordLines f;
+    InstanceSums<SUM_COUNT> &sums;  // of the return r
 
     bool statutory() const { return f.yes(statutory_employee); }
 
@@ -55,7 +59,7 @@ struct Form {
     void excludeThisBusiness() const {
         int32_t amounts[SUM_COUNT];
         contribution(amounts);
-        Sums.exclude(r, f.text(selector), f.personIn(whose), amounts);
+        sums.exclude(r, f.text(selector), f.personIn(whose), amounts);
     }
 
     // Line 30 is line 34 of the Form 8829 with the same letter, read into the
@@ -123,11 +127,11 @@ struct Form {
 
     // The business changed on its screen: the sums hold the others and it.
     void recalcAndPublish() const {
-        if (!Sums.leavesOut(r, f.text(selector))) excludeThisBusiness();
+        if (!sums.leavesOut(f.text(selector))) excludeThisBusiness();
         int p = calcBusiness();
         int32_t amounts[SUM_COUNT];
         contribution(amounts);
-        Sums.publish(r, p, amounts);
+        sums.publish(r, p, amounts);
     }
 
     // The complete calculation's visit: the business joins the sums for good
@@ -137,7 +141,7 @@ struct Form {
         int p = calcBusiness();
         int32_t amounts[SUM_COUNT];
         contribution(amounts);
-        Sums.accumulate(r, p, amounts);
+        sums.accumulate(r, p, amounts);
         r.put(f.buffer(), 1);
     }
 };
@@ -145,7 +149,7 @@ struct Form {
 }  // namespace
 
 uint16_t scheduleCHandler(TaxReturn &r, uint16_t event) {
-    Form form{r, RecordLines(r.record())};
+    Form form{r, RecordLines(r.record()), r.state<BusinessSums>()};
     bool onRecord = event == EV_LOADED || event == EV_RECALC || event == EV_MAY_ERASE || event == EV_CALC_INSTANCE;
     if (onRecord && !form.f.usable()) return 1;
     switch (event) {
@@ -165,18 +169,18 @@ uint16_t scheduleCHandler(TaxReturn &r, uint16_t event) {
         return 1;
     case EV_MAY_ERASE:
         // The erased business leaves the sums at once.
-        if (!Sums.leavesOut(r, form.f.text(selector))) form.excludeThisBusiness();
-        Sums.publish(r, -1, nullptr);
+        if (!form.sums.leavesOut(form.f.text(selector))) form.excludeThisBusiness();
+        form.sums.publish(r, -1, nullptr);
         return 1;
     case EV_CALC_BEGIN:
-        Sums.clear(r);
+        form.sums.clear(r);
         return 1;
     case EV_CALC_INSTANCE:
         form.calcInstance();
         return 1;
     case EV_CALC_END:
-        Sums.excluded = 0;
-        Sums.publish(r, -1, nullptr);
+        form.sums.excluded = 0;
+        form.sums.publish(r, -1, nullptr);
         return 1;
     default:
         return 1;

@@ -12,8 +12,10 @@
 
 namespace {
 
-// Set by page 1, used up by page 2.
-bool NeedPage2;
+// Set by page 1, used up by page 2 (kept in the return being printed).
+struct ScheduleDPrint {
+    bool needPage2 = false;
+};
 
 // Both parts keep the mark in one place.
 static_assert(recD010::continuation_used.position == recD020::continuation_used.position);
@@ -22,24 +24,26 @@ bool usesContinuation(const TaxReturn &r) { return r.main->strings[recD010::cont
 }  // namespace
 
 void printScheduleDPage1(TaxReturn &r) {
-    NeedPage2 = false;
+    bool &needPage2 = r.state<ScheduleDPrint>().needPage2;
+    needPage2 = false;
     bool longPart = r.get(*r.main, "D020  ") != 0;
-    if (usesContinuation(r)) NeedPage2 = true;
+    if (usesContinuation(r)) needPage2 = true;
     bool shortPart = r.get(*r.main, "D010  ") != 0;
-    if (usesContinuation(r)) NeedPage2 = true;
+    if (usesContinuation(r)) needPage2 = true;
     if (!longPart && !shortPart) return;
     PrintSection(0);
     r.get(*r.main, "D020  ");
     PrintSection(1);
     r.get(*r.main, "D030  ");
     PrintSection(2);
-    if (NeedPage2) PrintSection(3);
+    if (needPage2) PrintSection(3);
     PrintSection(4);
 }
 
 void printScheduleDPage2(TaxReturn &r) {
-    if (!NeedPage2) return;
-    NeedPage2 = false;
+    bool &needPage2 = r.state<ScheduleDPrint>().needPage2;
+    if (!needPage2) return;
+    needPage2 = false;
     r.get(*r.main, "D010  ");
     PrintSection(0);
     r.get(*r.main, "D020  ");

@@ -88,8 +88,11 @@ void publish(TaxReturn &r, const RecordLines &f) {
 
 // The line 18 descriptions shared by the three properties of a printed page:
 // the fields of special code 9 that this property shows from another
-// property of its page (read-only) instead of its own.
-bool Borrowed[MaxFields + 1];
+// property of its page (read-only) instead of its own, kept in the return
+// whose record is in hand from its loading to its storing.
+struct SharedDescriptions {
+    bool borrowed[MaxFields + 1] = {};
+};
 
 bool textBlank(const char *t, int width) {
     for (int i = 0; i < width; i++)
@@ -112,7 +115,8 @@ void eachSharedField(const RecordLines &f, Visit visit) {
 }
 
 void borrowSharedDescriptions(TaxReturn &r, const RecordLines &f) {
-    memset(Borrowed, 0, sizeof Borrowed);
+    bool(&borrowed)[MaxFields + 1] = r.state<SharedDescriptions>().borrowed;
+    memset(borrowed, 0, sizeof borrowed);
     eachSharedField(f, [](int n, int, int) { setFieldInput(n, true); });
     int q = index(f);
     int first = q / 3 * 3;
@@ -126,18 +130,19 @@ void borrowSharedDescriptions(TaxReturn &r, const RecordLines &f) {
             char *mine = f.buffer().strings + position - 1;
             // A description of this property's own stays: only an empty row
             // shows the text typed on another property of the page.
-            if (Borrowed[n] || textBlank(theirs, width) || !textBlank(mine, width)) return;
+            if (borrowed[n] || textBlank(theirs, width) || !textBlank(mine, width)) return;
             memcpy(mine, theirs, static_cast<size_t>(width));
             setFieldInput(n, false);
-            Borrowed[n] = true;
+            borrowed[n] = true;
         });
     }
 }
 
 // Only the property where a description was typed stores it.
-void returnSharedDescriptions(const RecordLines &f) {
+void returnSharedDescriptions(TaxReturn &r, const RecordLines &f) {
+    const bool(&borrowed)[MaxFields + 1] = r.state<SharedDescriptions>().borrowed;
     eachSharedField(f, [&](int n, int position, int width) {
-        if (Borrowed[n]) memset(f.buffer().strings + position - 1, ' ', static_cast<size_t>(width));
+        if (borrowed[n]) memset(f.buffer().strings + position - 1, ' ', static_cast<size_t>(width));
     });
 }
 
@@ -224,7 +229,7 @@ uint16_t schedEPropertyHandler(TaxReturn &r, uint16_t event) {
     }
     case EV_MAY_LEAVE: {
         RecordLines f(r.record());
-        if (f.usable()) property::returnSharedDescriptions(f);
+        if (f.usable()) property::returnSharedDescriptions(r, f);
         return 1;
     }
     case EV_RECALC: {

@@ -23,12 +23,16 @@ namespace {
 // loss (Form 1040 line 19).
 enum : int { SUM_GROSS, SUM_NET, SUM_COUNT };
 constexpr SlotRun SumSlots[SUM_COUNT] = {totals::sched_f_gross, totals::sched_f_net};
-InstanceSums<SUM_COUNT> Sums{SumSlots};
+// The sums as one return keeps them while its farms are edited.
+struct FarmSums : InstanceSums<SUM_COUNT> {
+    FarmSums() : InstanceSums<SUM_COUNT>{SumSlots} {}
+};
 
 // One farm's record of the return r.
 struct Form {
     TaxReturn &r;
     RecordLines f;
+    InstanceSums<SUM_COUNT> &sums;  // of the return r
 
     void contribution(int32_t (&amounts)[SUM_COUNT]) const {
         amounts[SUM_GROSS] = f[line11];
@@ -38,7 +42,7 @@ struct Form {
     void excludeThisFarm() const {
         int32_t amounts[SUM_COUNT];
         contribution(amounts);
-        Sums.exclude(r, f.text(selector), f.personIn(whose), amounts);
+        sums.exclude(r, f.text(selector), f.personIn(whose), amounts);
     }
 
     // Part I, lines 1-11: cash method.
@@ -79,7 +83,7 @@ struct Form {
 }  // namespace
 
 uint16_t scheduleFHandler(TaxReturn &r, uint16_t event) {
-    Form form{r, RecordLines(r.record())};
+    Form form{r, RecordLines(r.record()), r.state<FarmSums>()};
     bool onRecord = event == EV_LOADED || event == EV_RECALC || event == EV_MAY_ERASE || event == EV_CALC_INSTANCE;
     if (onRecord && !form.f.usable()) return 1;
     int32_t amounts[SUM_COUNT];
@@ -95,30 +99,30 @@ uint16_t scheduleFHandler(TaxReturn &r, uint16_t event) {
         form.excludeThisFarm();
         return 1;
     case EV_RECALC: {
-        if (!Sums.leavesOut(r, form.f.text(selector))) form.excludeThisFarm();
+        if (!form.sums.leavesOut(form.f.text(selector))) form.excludeThisFarm();
         int p = form.calcFarm();
         form.contribution(amounts);
-        Sums.publish(r, p, amounts);
+        form.sums.publish(r, p, amounts);
         return 1;
     }
     case EV_MAY_ERASE:
         // The erased farm leaves the sums at once.
-        if (!Sums.leavesOut(r, form.f.text(selector))) form.excludeThisFarm();
-        Sums.publish(r, -1, nullptr);
+        if (!form.sums.leavesOut(form.f.text(selector))) form.excludeThisFarm();
+        form.sums.publish(r, -1, nullptr);
         return 1;
     case EV_CALC_BEGIN:
-        Sums.clear(r);
+        form.sums.clear(r);
         return 1;
     case EV_CALC_INSTANCE: {
         // Not written back: the farm's lines depend on nothing but itself.
         int p = form.calcFarm();
         form.contribution(amounts);
-        Sums.accumulate(r, p, amounts);
+        form.sums.accumulate(r, p, amounts);
         return 1;
     }
     case EV_CALC_END:
-        Sums.excluded = 0;
-        Sums.publish(r, -1, nullptr);
+        form.sums.excluded = 0;
+        form.sums.publish(r, -1, nullptr);
         return 1;
     default:
         return 1;

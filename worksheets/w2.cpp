@@ -63,10 +63,16 @@ int recalcThisW2(TaxReturn &r, const RecordLines &f) {
 
 using W2Sums = int64_t[W2PassedCount][2];
 
-// The sums of the complete calculation's W-2 pass, kept apart from
-// W2Accumulators: a return calculated beside the screen's (in memory)
-// leaves the sums of the W-2 being edited on the screen alone.
-W2Sums CalcSums;
+// What a return keeps of its W-2 forms, per person in cents of the passed
+// amounts (64-bit, so no number of W-2 forms can overflow them; what reaches
+// the return's totals is clamped to 32 bits).
+struct W2State {
+    // While a W-2 is edited: the totals of every other W-2.
+    W2Sums accumulators = {};
+    // The complete calculation's pass, built from zero and kept apart from
+    // the accumulators of the W-2 on the screen.
+    W2Sums calcSums = {};
+};
 
 // The totals from the sums, plus this W-2's amounts for its owner (owner
 // -1: no current W-2), and the wages per person.
@@ -91,8 +97,6 @@ bool differsFromSnapshot(const RecordBuffer *r) {
 
 }  // namespace
 
-int64_t W2Accumulators[W2PassedCount][2];
-
 int32_t centsToDollars(int64_t cents) {
     // Halves away from zero; beyond the 32-bit range the clamp takes over.
     if (cents > INT64_MAX - 50 || cents < INT64_MIN + 50) return cents > 0 ? INT32_MAX : INT32_MIN;
@@ -101,6 +105,7 @@ int32_t centsToDollars(int64_t cents) {
 }
 
 uint16_t w2Handler(TaxReturn &r, uint16_t event) {
+    W2State &state = r.state<W2State>();
     switch (event) {
     case EV_OPEN:
         ErasePrompt = "ERASE THIS W-2";
@@ -117,29 +122,29 @@ uint16_t w2Handler(TaxReturn &r, uint16_t event) {
             for (int p = 0; p < 2; p++) {
                 int64_t cents = static_cast<int64_t>(r.total(W2Passed[j].total[p])) * 100;
                 if (p == owner) cents -= f[W2Passed[j].slot];
-                W2Accumulators[j][p] = cents;
+                state.accumulators[j][p] = cents;
             }
         return 1;
     }
     case EV_RECALC: {
         RecordLines f(r.record());
-        publishTotals(r, f, W2Accumulators, recalcThisW2(r, f));
+        publishTotals(r, f, state.accumulators, recalcThisW2(r, f));
         return 1;
     }
     case EV_MAY_ERASE:
         // The erased W-2 leaves the totals now, not only at the next
         // complete calculation: the accumulators already hold the others.
-        publishTotals(r, RecordLines(r.record()), W2Accumulators, -1);
+        publishTotals(r, RecordLines(r.record()), state.accumulators, -1);
         return 1;
     case EV_CALC_BEGIN:
-        memset(CalcSums, 0, sizeof CalcSums);
+        memset(state.calcSums, 0, sizeof state.calcSums);
         r.calc.w2SpouseNonJoint = false;
         return 1;
     case EV_CALC_INSTANCE: {
         RecordLines f(r.record());
         int owner = recalcThisW2(r, f);
         if (r.filing.spouseNonJoint) r.calc.w2SpouseNonJoint = true;
-        for (int j = 0; j < W2PassedCount; j++) CalcSums[j][owner] += f[W2Passed[j].slot];
+        for (int j = 0; j < W2PassedCount; j++) state.calcSums[j][owner] += f[W2Passed[j].slot];
         if (f[recW010::ss_withheld] > f[recW010::ss_max] ||
             f[recW010::medicare_withheld] > f[recW010::medicare_max])
             addDiagnostic(r, diag::excess_fica_one_employer);
@@ -149,7 +154,7 @@ uint16_t w2Handler(TaxReturn &r, uint16_t event) {
         return 1;
     }
     case EV_CALC_END:
-        publishTotals(r, RecordLines(r.record()), CalcSums, -1);
+        publishTotals(r, RecordLines(r.record()), state.calcSums, -1);
         return 1;
     default:
         return 1;

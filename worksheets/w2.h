@@ -30,12 +30,6 @@ inline constexpr W2PassedAmount W2Passed[W2PassedCount] = {
     {recW010::local_withheld, totals::local_withheld},
 };
 
-// Per-person sums in cents of the passed amounts. While a W-2 is edited they
-// hold the totals of every other W-2 (the complete calculation rebuilds its
-// own from zero and leaves these alone). 64-bit, so no number of W-2 forms
-// can overflow them; what reaches the return's totals is clamped to 32 bits.
-extern int64_t W2Accumulators[W2PassedCount][2];
-
 // Cents to whole dollars, halves away from zero, clamped to 32 bits.
 int32_t centsToDollars(int64_t cents);
 
