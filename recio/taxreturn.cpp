@@ -179,8 +179,8 @@ static void showOnScreen(int row, const char *message) {
 }
 
 FormStates ShellFormStates;
-TaxReturn ShellReturn = {&OpenFile,  &HeaderRecord, &MainRecord, &SecondRecord, &PrintRecord,
-                         {},         {},            showOnScreen, nullptr,      &ShellFormStates};
+TaxReturn ShellReturn = {&OpenFile, &HeaderRecord, &MainRecord,   &SecondRecord, &PrintRecord,
+                         {},        {},            showOnScreen, nullptr,       &ShellFormStates};
 
 MemoryReturn::MemoryReturn()
     : r{&store, &header.buffer, &main.buffer, &second.buffer, &third.buffer, {}, {}, nullptr, &main.buffer, &states} {}
