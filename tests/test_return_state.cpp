@@ -1,12 +1,15 @@
 // The working state forms keep between events (the sums of the other W-2
 // forms or businesses while one is edited, the sums of a calculation's pass)
 // belongs to one return: two returns in memory and the screens' return,
-// driven event by event in turn, end with the figures each gives alone.
+// driven event by event in turn, end with the figures each gives alone;
+// and calculators of their own on threads of their own give each row the
+// figures it gives calculated in turn.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "calc/complete.h"
@@ -17,7 +20,9 @@
 #include "recio/records.h"
 #include "recio/taxreturn.h"
 #include "schema.h"
+#include "shell/taxsim.h"
 #include "tests/session.h"
+#include "tests/taxsim_rows.h"
 #include "worksheets/w2.h"
 
 namespace {
@@ -234,6 +239,41 @@ TEST_F(InterleavedReturns, EachReturnEndsAsItWouldAlone) {
         compare("the second return in memory", alone[1], figuresOf(b.r));
         compare("the screens' return", alone[2], figuresOf(ShellReturn));
     }
+}
+
+// Nothing a calculation keeps belongs to the program as a whole: rows dealt
+// to calculators on eight threads come out as one calculator gives them.
+TEST(CalculatorsOnThreads, EachRowGivesTheFiguresItGivesInTurn) {
+    const std::string header = TaxsimRows::header();
+    TaxsimLayout layout;
+    std::string error;
+    ASSERT_TRUE(readTaxsimHeader(std::string_view(header).substr(0, header.size() - 1), layout, error)) << error;
+    TaxsimRows made(7);
+    std::vector<std::string> rows;
+    for (int id = 1; id <= 2000; id++) {
+        rows.push_back(made.row(id));
+        rows.back().pop_back();
+    }
+    // Rows from, from + step, ... through one calculator.
+    auto answer = [&](size_t from, size_t step, std::vector<std::string> &out) {
+        TaxsimCalculator calc;
+        for (size_t i = from; i < rows.size(); i += step) {
+            std::string figures, id, why;
+            out[i] = taxsimLine(calc, layout, rows[i], figures, id, why) ? figures : "refused: " + why;
+        }
+    };
+    std::vector<std::string> inTurn(rows.size()), onThreads(rows.size());
+    answer(0, 1, inTurn);
+    constexpr size_t Threads = 8;
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < Threads; t++) threads.emplace_back(answer, t, Threads, std::ref(onThreads));
+    for (std::thread &t : threads) t.join();
+    int differing = 0;
+    for (size_t i = 0; i < rows.size(); i++)
+        if (onThreads[i] != inTurn[i] && differing++ < 3)
+            ADD_FAILURE() << "row " << i + 1 << ": in turn " << inTurn[i] << "\non threads " << onThreads[i];
+    EXPECT_EQ(differing, 0) << "rows whose figures differ";
+    for (size_t i = 0; i < rows.size(); i++) EXPECT_EQ(inTurn[i].rfind("refused", 0), std::string::npos) << inTurn[i];
 }
 
 }  // namespace
