@@ -2,9 +2,10 @@
 // Form 1040 figures per row on standard output, in the rows' order, a row
 // that gives none reported on standard error and passed over. The rows
 // stream through: what is held at any time does not grow with the input.
-// With --jobs N the rows are dealt in turn to N worker processes (the forms
-// keep running sums of their own, so a worker is a process, not a thread)
-// and their answers are taken back in the same turn.
+// With --jobs N the rows are dealt in turn to N worker processes and their
+// answers are taken back in the same turn. (Each return keeps its forms'
+// working state, but the calculation still shares a few scratch slots, so
+// a worker is a process, not a thread.)
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
