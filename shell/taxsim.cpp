@@ -346,6 +346,7 @@ bool TaxsimCalculator::calculate(const TaxsimRow &row, TaxsimFigures &figures, s
     TaxReturn &r = m_.r;
     m_.store.clear();
     r.calc = CalcState{};
+    m_.states.clear();  // each row a new return: nothing the forms kept of the last
     r.get(*r.header, "0010  ");
     int status = mstat == 2 ? 2 : mstat == 6 ? 3 : (mstat == 1 && dependents > 0) ? 4 : 1;
     r.header->strings[rec0010::filing_status.index()] = static_cast<char>('0' + status);
