@@ -34,11 +34,6 @@ size_t Sent;
 void countBytes(const uint8_t *, size_t n) { Sent += n; }
 
 void onePage(benchmark::State &state, int cls) {
-    // The bytes are counted only while these benchmarks run: the program's
-    // own print command run from this binary writes its document.
-    void (*savedGraphic)(const uint8_t *, size_t) = GraphicOut, (*savedPdf)(const uint8_t *, size_t) = PdfOut;
-    GraphicOut = countBytes;
-    PdfOut = countBytes;
     uint16_t cells[81];
     const char *line = "  JOHN Q SAMPLE                           123-45-6789       83,501.";
     for (auto _ : state) {
@@ -62,8 +57,6 @@ void onePage(benchmark::State &state, int cls) {
         if (cls == PRINTER_PDF) pdfOutputEnd();
         Counting = false;
     }
-    GraphicOut = savedGraphic;
-    PdfOut = savedPdf;
     state.counters["bytes_sent"] = static_cast<double>(Sent);
     state.counters["largest_block"] = static_cast<double>(Largest);
     state.counters["peak_heap"] = static_cast<double>(PeakHeld);
@@ -74,6 +67,13 @@ void BM_GraphicPage_DeskJet(benchmark::State &s) { onePage(s, PRINTER_DESKJET); 
 void BM_GraphicPage_Epson9Pin(benchmark::State &s) { onePage(s, PRINTER_EPSON9); }
 void BM_GraphicPage_Epson24Pin(benchmark::State &s) { onePage(s, PRINTER_EPSON24); }
 void BM_GraphicPage_Pdf(benchmark::State &s) { onePage(s, PRINTER_PDF); }
+
+struct Sinks {
+    Sinks() {
+        GraphicOut = countBytes;
+        PdfOut = countBytes;
+    }
+} SetSinks;
 
 }  // namespace
 

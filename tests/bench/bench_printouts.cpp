@@ -6,9 +6,8 @@
 // drawing the same glyphs and rules one call per glyph. Medians of the
 // wall times, the ratios, the file sizes and the peak resident memory.
 // The full return is measured twice beside enscript: as printed (the IRS
-// forms drawn) and in the typewriter style only, printed by this benchmark
-// program itself run again as `orvata_bench --typewriter-print ARGS`, with
-// no form drawn.
+// forms drawn) and in the typewriter style only, printed by
+// tools/typewriter_print (the program's command line with no form drawn).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -190,11 +189,10 @@ void BM_FullReturnTypewriterPdf_BesideEnscriptPs2pdf(benchmark::State &state) {
     if (!m.error.empty()) return state.SkipWithError(m.error.c_str());
     if (system("command -v enscript >/dev/null && command -v ps2pdf >/dev/null") != 0)
         return state.SkipWithError("enscript or ps2pdf is not installed (./bench.sh installs them)");
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     SideBySide s;
     for (auto _ : state) {
         Run mine = runProcess(
-            {self, "--typewriter-print", "print", "PINNED.T93", "--full", "--printer", "PDF", "-o", "typewriter.pdf"},
+            {ORVATA_TYPEWRITER_PRINT, "print", "PINNED.T93", "--full", "--printer", "PDF", "-o", "typewriter.pdf"},
             m.dir);
         Run peer = runProcess({"sh", "-c", "enscript -B -q -o - full.txt | ps2pdf - enscript.pdf"}, m.dir);
         if (!s.add(state, mine, peer)) return;
