@@ -143,13 +143,20 @@ const Face &faceOf(const std::string &file) {
 // The glyph index of a Unicode character in a face (0: none).
 unsigned long glyphIndex(const Face &face, uint32_t cp) { return face.ft ? FT_Get_Char_Index(face.ft, cp) : 0; }
 
-// A glyph's advance in ems, unhinted, as the PDF reader sets the next glyph
-// after it (0 when the face cannot tell).
-double advanceEms(const Face &face, unsigned long index) {
-    if (!face.ft || !face.ft->units_per_EM ||
-        FT_Load_Glyph(face.ft, static_cast<FT_UInt>(index), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0)
-        return 0;
-    return static_cast<double>(face.ft->glyph->advance.x) / face.ft->units_per_EM;
+// A glyph's advance at a size, unhinted, as the PDF reader sets the next
+// glyph after it (0 when the face cannot tell); each glyph of a face is
+// looked up once.
+std::map<std::pair<const Face *, unsigned long>, int32_t> Advances;  // in font units
+
+double advanceUnits(const Face &face, unsigned long index, double size) {
+    if (!face.ft || !face.ft->units_per_EM) return 0;
+    auto [at, added] = Advances.try_emplace({&face, index}, 0);
+    if (added) {
+        FT_Fixed v = 0;
+        if (FT_Get_Advance(face.ft, static_cast<FT_UInt>(index), FT_LOAD_NO_SCALE, &v) == 0)
+            at->second = static_cast<int32_t>(v);
+    }
+    return static_cast<double>(at->second) / face.ft->units_per_EM * size;
 }
 
 std::string directoryOf(const char *file) {
@@ -259,7 +266,7 @@ void clearTextPage() {
 // advance the cell of 10 to the inch, as high as its size: a line of text
 // then needs no placing glyph by glyph.
 double textFontWidth(const Face &face) {
-    double ems = advanceEms(face, glyphIndex(face, '0'));
+    double ems = advanceUnits(face, glyphIndex(face, '0'), 1);
     return ems > 0 ? CellWidth / ems : TextFontSize;
 }
 
@@ -466,20 +473,6 @@ struct PageContent {
 };
 bool PageOpen;
 PageContent Form, Figures;
-
-// Glyph advances in font units, looked up once per glyph of a face.
-std::map<std::pair<const Face *, unsigned long>, int32_t> Advances;
-
-double advanceUnits(const Face &face, unsigned long index, double size) {
-    if (!face.ft || !face.ft->units_per_EM) return 0;
-    auto [at, added] = Advances.try_emplace({&face, index}, 0);
-    if (added) {
-        FT_Fixed v = 0;
-        if (FT_Get_Advance(face.ft, static_cast<FT_UInt>(index), FT_LOAD_NO_SCALE, &v) == 0)
-            at->second = static_cast<int32_t>(v);
-    }
-    return static_cast<double>(at->second) / face.ft->units_per_EM * size;
-}
 
 // Where a glyph's natural place (just after the glyph before, as the PDF
 // reader sets it) may stand in for its place on the page: up to a dot to
