@@ -47,35 +47,52 @@ inline std::vector<PdfWord> pdfWords(const std::string &pdf) {
     return out;
 }
 
-// Page `page` (from 1) at dpi dots per inch, dark dots set.
-inline Picture pdfPicture(const std::string &pdf, int page, int dpi) {
-    std::string out = pdf + "-render";
-    std::string cmd = "pdftoppm -mono -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
-                      std::to_string(page) + " -singlefile '" + pdf + "' '" + out + "'";
-    Picture p;
-    if (system(cmd.c_str()) != 0) return p;
-    std::string pbm = readBytes(out + ".pbm");
-    size_t at = 0;
+// Page `page` (from 1) rendered by pdftoppm with `mode` (-mono, -gray) at
+// dpi dots per inch: the netpbm file's bytes, its header's fields (magic,
+// width, height and, for grey, the top level) and where its dots begin;
+// no fields when it cannot be rendered.
+struct RenderedPage {
+    std::string bytes;
     std::vector<std::string> fields;
-    while (fields.size() < 3 && at < pbm.size()) {
-        while (at < pbm.size() && isspace(static_cast<unsigned char>(pbm[at]))) at++;
-        if (at < pbm.size() && pbm[at] == '#') {
-            while (at < pbm.size() && pbm[at] != '\n') at++;
+    size_t dots = 0;
+};
+inline RenderedPage renderPage(const std::string &pdf, int page, int dpi, const char *mode, size_t fieldCount) {
+    std::string out = pdf + "-render" + mode;
+    std::string cmd = std::string("pdftoppm ") + mode + " -r " + std::to_string(dpi) + " -f " +
+                      std::to_string(page) + " -l " + std::to_string(page) + " -singlefile '" + pdf + "' '" + out +
+                      "'";
+    RenderedPage r;
+    if (system(cmd.c_str()) != 0) return r;
+    r.bytes = readBytes(out + (std::string(mode) == "-mono" ? ".pbm" : ".pgm"));
+    const std::string &b = r.bytes;
+    size_t at = 0;
+    while (r.fields.size() < fieldCount && at < b.size()) {
+        while (at < b.size() && isspace(static_cast<unsigned char>(b[at]))) at++;
+        if (at < b.size() && b[at] == '#') {
+            while (at < b.size() && b[at] != '\n') at++;
             continue;
         }
         size_t start = at;
-        while (at < pbm.size() && !isspace(static_cast<unsigned char>(pbm[at]))) at++;
-        fields.push_back(pbm.substr(start, at - start));
+        while (at < b.size() && !isspace(static_cast<unsigned char>(b[at]))) at++;
+        r.fields.push_back(b.substr(start, at - start));
     }
-    at++;
-    if (fields.size() < 3 || fields[0] != "P4") return p;
-    int w = atoi(fields[1].c_str()), h = atoi(fields[2].c_str());
-    p = Picture(w, h);
+    r.dots = at + 1;
+    return r;
+}
+
+// Page `page` (from 1) at dpi dots per inch, dark dots set.
+inline Picture pdfPicture(const std::string &pdf, int page, int dpi) {
+    RenderedPage r = renderPage(pdf, page, dpi, "-mono", 3);
+    Picture p;
+    if (r.fields.size() < 3 || r.fields[0] != "P4") return p;
+    int w = atoi(r.fields[1].c_str()), h = atoi(r.fields[2].c_str());
     size_t rowBytes = (static_cast<size_t>(w) + 7) / 8;
-    if (pbm.size() < at + rowBytes * static_cast<size_t>(h)) return Picture();
+    if (r.bytes.size() < r.dots + rowBytes * static_cast<size_t>(h)) return p;
+    p = Picture(w, h);
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
-            if (static_cast<uint8_t>(pbm[at + static_cast<size_t>(y) * rowBytes + x / 8]) & (0x80 >> (x % 8))) p.set(x, y);
+            if (static_cast<uint8_t>(r.bytes[r.dots + static_cast<size_t>(y) * rowBytes + x / 8]) & (0x80 >> (x % 8)))
+                p.set(x, y);
     return p;
 }
 
@@ -90,30 +107,14 @@ struct GreyPicture {
 };
 
 inline GreyPicture pdfGreyPicture(const std::string &pdf, int page, int dpi) {
-    std::string out = pdf + "-grey";
-    std::string cmd = "pdftoppm -gray -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
-                      std::to_string(page) + " -singlefile '" + pdf + "' '" + out + "'";
+    RenderedPage r = renderPage(pdf, page, dpi, "-gray", 4);
     GreyPicture p;
-    if (system(cmd.c_str()) != 0) return p;
-    std::string pgm = readBytes(out + ".pgm");
-    size_t at = 0;
-    std::vector<std::string> fields;
-    while (fields.size() < 4 && at < pgm.size()) {
-        while (at < pgm.size() && isspace(static_cast<unsigned char>(pgm[at]))) at++;
-        if (at < pgm.size() && pgm[at] == '#') {
-            while (at < pgm.size() && pgm[at] != '\n') at++;
-            continue;
-        }
-        size_t start = at;
-        while (at < pgm.size() && !isspace(static_cast<unsigned char>(pgm[at]))) at++;
-        fields.push_back(pgm.substr(start, at - start));
-    }
-    at++;
-    if (fields.size() < 4 || fields[0] != "P5" || fields[3] != "255") return p;
-    int w = atoi(fields[1].c_str()), h = atoi(fields[2].c_str());
-    if (pgm.size() < at + static_cast<size_t>(w) * static_cast<size_t>(h)) return p;
+    if (r.fields.size() < 4 || r.fields[0] != "P5" || r.fields[3] != "255") return p;
+    int w = atoi(r.fields[1].c_str()), h = atoi(r.fields[2].c_str());
+    size_t size = static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (r.bytes.size() < r.dots + size) return p;
     p.width = w;
     p.height = h;
-    p.levels.assign(pgm.begin() + static_cast<long>(at), pgm.begin() + static_cast<long>(at + static_cast<size_t>(w) * h));
+    p.levels.assign(r.bytes.begin() + static_cast<long>(r.dots), r.bytes.begin() + static_cast<long>(r.dots + size));
     return p;
 }
