@@ -165,41 +165,33 @@ struct SideBySide {
     }
 };
 
-void BM_FullReturnPdf_BesideEnscriptPs2pdf(benchmark::State &state) {
+// The full return printed as PDF by `program` into `output`, beside
+// enscript | ps2pdf of its text printout.
+void fullReturnBesideEnscript(benchmark::State &state, const char *program, const char *output) {
     MaximalReturn &m = maximal();
     if (!m.error.empty()) return state.SkipWithError(m.error.c_str());
     if (system("command -v enscript >/dev/null && command -v ps2pdf >/dev/null") != 0)
         return state.SkipWithError("enscript or ps2pdf is not installed (./bench.sh installs them)");
     SideBySide s;
     for (auto _ : state) {
-        Run mine = runProcess({Program, "print", "PINNED.T93", "--full", "--printer", "PDF", "-o", "full.pdf"}, m.dir);
+        Run mine = runProcess({program, "print", "PINNED.T93", "--full", "--printer", "PDF", "-o", output}, m.dir);
         Run peer = runProcess({"sh", "-c", "enscript -B -q -o - full.txt | ps2pdf - enscript.pdf"}, m.dir);
         if (!s.add(state, mine, peer)) return;
     }
     s.report(state, "enscript");
-    state.counters["kb"] = static_cast<double>(fileSize(m.path("full.pdf"))) / 1000;
+    state.counters["kb"] = static_cast<double>(fileSize(m.path(output))) / 1000;
     state.counters["enscript_kb"] = static_cast<double>(fileSize(m.path("enscript.pdf"))) / 1000;
+}
+
+void BM_FullReturnPdf_BesideEnscriptPs2pdf(benchmark::State &state) {
+    fullReturnBesideEnscript(state, Program.c_str(), "full.pdf");
 }
 BENCHMARK(BM_FullReturnPdf_BesideEnscriptPs2pdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The same, with every form in the typewriter style: the text printout's
 // own pages as PDF beside enscript's.
 void BM_FullReturnTypewriterPdf_BesideEnscriptPs2pdf(benchmark::State &state) {
-    MaximalReturn &m = maximal();
-    if (!m.error.empty()) return state.SkipWithError(m.error.c_str());
-    if (system("command -v enscript >/dev/null && command -v ps2pdf >/dev/null") != 0)
-        return state.SkipWithError("enscript or ps2pdf is not installed (./bench.sh installs them)");
-    SideBySide s;
-    for (auto _ : state) {
-        Run mine = runProcess(
-            {ORVATA_TYPEWRITER_PRINT, "print", "PINNED.T93", "--full", "--printer", "PDF", "-o", "typewriter.pdf"},
-            m.dir);
-        Run peer = runProcess({"sh", "-c", "enscript -B -q -o - full.txt | ps2pdf - enscript.pdf"}, m.dir);
-        if (!s.add(state, mine, peer)) return;
-    }
-    s.report(state, "enscript");
-    state.counters["kb"] = static_cast<double>(fileSize(m.path("typewriter.pdf"))) / 1000;
-    state.counters["enscript_kb"] = static_cast<double>(fileSize(m.path("enscript.pdf"))) / 1000;
+    fullReturnBesideEnscript(state, ORVATA_TYPEWRITER_PRINT, "typewriter.pdf");
 }
 BENCHMARK(BM_FullReturnTypewriterPdf_BesideEnscriptPs2pdf)
     ->UseManualTime()
