@@ -34,7 +34,7 @@ bool RecordLines::usable() const {
 }
 
 int32_t &RecordLines::operator[](int i) const {
-    static int32_t scratch;
+    static thread_local int32_t scratch;
     if (!b_->numbers || i < 0 || i >= b_->numberCount) {
         scratch = 0;
         return scratch;
@@ -43,7 +43,7 @@ int32_t &RecordLines::operator[](int i) const {
 }
 
 char &RecordLines::at(int position) const {
-    static char scratch;
+    static thread_local char scratch;
     if (!b_->strings || position < 1 || position > b_->stringSize - 1) {
         scratch = ' ';
         return scratch;

@@ -149,19 +149,19 @@ int32_t parseAmount(const char *text, int decimals) {
 
 uint32_t MulDivRemainder = 0;
 
-// The 64-bit quotient, with the remainder left in MulDivRemainder.
-static uint64_t mulDiv64(uint32_t a, uint32_t b, uint32_t c) {
+// The 64-bit quotient and its remainder.
+static uint64_t mulDiv64(uint32_t a, uint32_t b, uint32_t c, uint32_t &remainder) {
     if (c == 0) {
-        MulDivRemainder = 0;
+        remainder = 0;
         return 0;
     }
     uint64_t product = static_cast<uint64_t>(a) * b;
-    MulDivRemainder = static_cast<uint32_t>(product % c);
+    remainder = static_cast<uint32_t>(product % c);
     return product / c;
 }
 
 uint32_t mulDiv(uint32_t a, uint32_t b, uint32_t c) {
-    uint64_t q = mulDiv64(a, b, c);
+    uint64_t q = mulDiv64(a, b, c, MulDivRemainder);
     return q > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(q);
 }
 
@@ -172,9 +172,12 @@ int32_t mulDivRound(int32_t a, int32_t b, int32_t c) {
     // Divisors are positive in use; a negative one still gives the true sign.
     bool negative = ((a < 0) ^ (b < 0) ^ (c < 0)) != 0;
     uint32_t divisor = magnitudeOf(c);
-    uint64_t q = mulDiv64(magnitudeOf(a), magnitudeOf(b), divisor);
+    // The remainder stays its own: rounding reads nothing another caller
+    // of mulDiv may have left.
+    uint32_t remainder;
+    uint64_t q = mulDiv64(magnitudeOf(a), magnitudeOf(b), divisor, remainder);
     // Half away from zero: up when the remainder is at least half the divisor.
-    if (2 * static_cast<uint64_t>(MulDivRemainder) >= divisor) q++;
+    if (2 * static_cast<uint64_t>(remainder) >= divisor) q++;
     // A result beyond 32 bits (never met in the forms) saturates.
     if (negative) return q > 0x80000000u ? INT32_MIN : static_cast<int32_t>(-static_cast<int64_t>(q));
     return q > INT32_MAX ? INT32_MAX : static_cast<int32_t>(q);

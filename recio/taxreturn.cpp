@@ -144,7 +144,7 @@ void TaxReturn::use(RecordBuffer &buffer) {
 }
 
 int32_t &TaxReturn::total(int i) const {
-    static int32_t scratch;
+    static thread_local int32_t scratch;
     int slot = rec0010::return_totals.first + i;
     if (i < 0 || i >= rec0010::return_totals.count || !header || !header->numbers || slot >= header->numberCount) {
         scratch = 0;
@@ -154,7 +154,7 @@ int32_t &TaxReturn::total(int i) const {
 }
 
 char &TaxReturn::status(int k) const {
-    static char scratch;
+    static thread_local char scratch;
     int index = rec0010::return_status.position - 1 + k;
     if (k < 0 || !header || !header->strings || index >= header->stringSize - 1) {
         scratch = ' ';

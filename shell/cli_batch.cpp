@@ -3,9 +3,9 @@
 // that gives none reported on standard error and passed over. The rows
 // stream through: what is held at any time does not grow with the input.
 // With --jobs N the rows are dealt in turn to N worker processes and their
-// answers are taken back in the same turn. (Each return keeps its forms'
-// working state, but the calculation still shares a few scratch slots, so
-// a worker is a process, not a thread.)
+// answers are taken back in the same turn. (A calculation keeps all it
+// needs in its own return, so workers could be threads; the driver deals
+// rows to processes over pipes as it was built.)
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
